@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "host/render_device.h"
+
 struct TextureRecord;
 
 class TextureHandle {
@@ -36,9 +38,9 @@ class TextureHandle {
   void WaitUntilLoaded();
   // True when no load is running for this handle; does not wait.
   bool IsLoaded();
-  // Waits, then the device texture (a host::TextureId), or 0 when the handle
-  // holds none.
-  uint32_t GetTexture();
+  // Waits, then the device texture, or kNoTexture when the handle holds none.
+  // (The drawing calls use ResolveTexture of platform/draw.h, defined here.)
+  host::TextureId GetTexture();
   // Waits, then drops the reference; the handle holds nothing afterwards.
   bool Release();
   // False, and nothing changes, when the handle already holds exactly `name`
