@@ -99,6 +99,16 @@ TEST_P(TextureCacheTest, UnreadableFilesLeaveTheHandleLoadedWithoutATexture) {
   EXPECT_EQ(TextureRecordCount(), 0);
 }
 
+TEST_P(TextureCacheTest, ImagesBeyondTheDevicesTextureLimitAreUnreadable) {
+  rec->SetMaxTextureSize(64);
+  TextureHandle padded_too_big, fits;
+  LoadTextureAsync(padded_too_big, "data\\tex\\a", 0);  // 100x60 needs 128x128
+  LoadTextureAsync(fits, "data\\tex\\b", 0);            // 64x64
+  EXPECT_EQ(padded_too_big.GetTexture(), host::kNoTexture);
+  EXPECT_FALSE(padded_too_big.HasRecord());
+  EXPECT_NE(fits.GetTexture(), host::kNoTexture);
+}
+
 TEST_P(TextureCacheTest, ReleasedImageComesBackFromTheCacheUntilItsRecordIsReused) {
   TextureHandle h;
   LoadTextureAsync(h, "data\\tex\\a", kColourKey);
