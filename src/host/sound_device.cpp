@@ -173,6 +173,14 @@ void FakeSoundDevice::AdvanceFrames(uint32_t frames) {
   if (keep_output_) output_.insert(output_.end(), block.begin(), block.end());
 }
 
+void FakeSoundDevice::AdvanceMilliseconds(uint32_t ms) {
+  ms_advanced_ += ms;
+  const uint64_t due = ms_advanced_ * kOutputRate / 1000;
+  const uint64_t frames = due - frames_for_ms_;
+  frames_for_ms_ = due;
+  AdvanceFrames(static_cast<uint32_t>(frames));
+}
+
 std::shared_ptr<SoundDevice> OpenSoundDevice() {
   switch (g_choice) {
     case Choice::kInstalled:

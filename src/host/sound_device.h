@@ -104,7 +104,9 @@ class FakeSoundDevice final : public SoundDevice {
   // Mixes `frames` output frames (44100 per second) and advances every
   // playing buffer's cursor accordingly.
   void AdvanceFrames(uint32_t frames);
-  void AdvanceMilliseconds(uint32_t ms) { AdvanceFrames(static_cast<uint32_t>(uint64_t{ms} * kOutputRate / 1000)); }
+  // Keeps the fraction of a frame over, so that many small steps add up to
+  // exactly the frames of their total time.
+  void AdvanceMilliseconds(uint32_t ms);
   // Interleaved stereo samples of everything mixed since the last Clear.
   const std::vector<int16_t>& Output() const { return output_; }
   void ClearOutput() { output_.clear(); }
@@ -113,6 +115,8 @@ class FakeSoundDevice final : public SoundDevice {
  private:
   std::vector<int16_t> output_;
   bool keep_output_ = true;
+  uint64_t ms_advanced_ = 0;
+  uint64_t frames_for_ms_ = 0;
 };
 
 // Figures of the real device, for tests and diagnostics.

@@ -306,6 +306,7 @@ void CVeskSoundStreamBuffer::Prime(int32_t position) {
     NextReadPosition = from + n;
   }
   WriteCursor = n % RingSize;
+  HasLoopSeam = false;
   EndOffset = 0;
   Ending = false;
   Primed = true;
@@ -384,6 +385,10 @@ void CVeskSoundStreamBuffer::Update() {
   }
   if (!DSBuffer->Lock(WriteCursor, free, &r1, &n1, &r2, &n2)) return;
   const int32_t position = SeekPending ? LoopStart : kReadOn;
+  if (SeekPending) {
+    LoopSeam = WriteCursor;
+    HasLoopSeam = true;
+  }
   SeekPending = false;
   uint32_t n = n1;
   Reader->Read(position, r1, n);
@@ -404,7 +409,17 @@ void CVeskSoundStreamBuffer::Update() {
 uint32_t CVeskSoundStreamBuffer::GetPosition() {
   if (!DSBuffer || DataSize == 0) return 0;
   const uint32_t p = DSBuffer->GetCurrentPosition();
-  const uint32_t behind = (WriteCursor - p + RingSize) % RingSize;
+  uint32_t behind = (WriteCursor - p + RingSize) % RingSize;
+  // Every fill ends at the play cursor, so a write cursor on the play cursor
+  // means a full ring, not an empty one (else the position is 8 s ahead right
+  // after Play and after each refill).
+  if (behind == 0) behind = RingSize;
+  // Until the cursor reaches the place where the audio from the loop point
+  // was written, it still plays the file's last bytes.
+  if (HasLoopSeam) {
+    const uint32_t to_seam = (LoopSeam - p + RingSize) % RingSize;
+    if (to_seam > 0 && to_seam < behind && to_seam <= DataSize) return DataSize - to_seam;
+  }
   const int64_t size = DataSize;
   return static_cast<uint32_t>(((int64_t{NextReadPosition} - behind) % size + size) % size);
 }

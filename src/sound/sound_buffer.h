@@ -165,4 +165,7 @@ class CVeskSoundStreamBuffer final : public CVeskSoundBuffer {
   bool SeekPending = false;
   int32_t LoopStart = kReadFromStart;
   bool Primed = false;
+  // Ring offset where the audio from the loop point begins, for positions.
+  uint32_t LoopSeam = 0;
+  bool HasLoopSeam = false;
 };
