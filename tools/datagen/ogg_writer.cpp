@@ -6,6 +6,11 @@
 
 #include "datagen/wav_writer.h"
 
+// libvorbisenc keeps part of its set-up for more than two channels after
+// vorbis_info_clear; the tests make such files to see them refused. Read only
+// by LeakSanitizer.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
+
 namespace datagen {
 
 namespace {
