@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
+
 #include "datagen/ogg_writer.h"
 #include "datagen/tone_generator.h"
 #include "host/clock.h"
@@ -121,8 +123,28 @@ void BM_DecodeOneSecondOfOgg(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOneSecondOfOgg)->Unit(benchmark::kMillisecond);
 
+// The refill after a pass of the track: the seek to the loop point and the
+// second read from there, which the decoder could not run ahead for.
+void BM_SeekToLoopPointAndReadOneSecond(benchmark::State& state) {
+  MusicFile file;
+  CTOggFile ogg;
+  if (!ogg.Open(file.Path())) {
+    state.SkipWithError("cannot open the music");
+    return;
+  }
+  std::vector<uint8_t> second(176400);
+  for (auto _ : state) {
+    uint32_t n = 176400;
+    ogg.Read(2000, second.data(), n);
+    benchmark::DoNotOptimize(second.data());
+  }
+  ogg.Close();
+}
+BENCHMARK(BM_SeekToLoopPointAndReadOneSecond)->Unit(benchmark::kMillisecond);
+
 // The whole refill as the game thread meets it: the per-frame update that
-// finds a second of the ring played and fills it from the Ogg reader.
+// finds a second of the ring played and fills it from the Ogg reader, whose
+// decoder has run ahead meanwhile.
 void BM_RefillOneSecondOfOggMusic(benchmark::State& state) {
   MusicFile file;
   host::ManualClock clock;
@@ -144,6 +166,8 @@ void BM_RefillOneSecondOfOggMusic(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     device->AdvanceMilliseconds(1000);
+    // A second passes between refills in the game; the decoder uses it.
+    usleep(30000);
     state.ResumeTiming();
     VeskSound_Update();
   }

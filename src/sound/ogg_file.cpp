@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "host/file_system.h"
 #include "sound/vesk_sound.h"
-
-struct CTOggFile::Decoder {
-  std::FILE* File = nullptr;
-  OggVorbis_File Vorbis;
-  vorbis_info* Info = nullptr;
-};
 
 namespace {
 
@@ -32,13 +31,129 @@ long TellCallback(void* source) { return static_cast<long>(ftello(static_cast<st
 
 constexpr ov_callbacks kCallbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
 
+// How far the decoder runs ahead of the reads, in seconds of audio.
+constexpr uint32_t kAheadSeconds = 2;
+constexpr size_t kPacketBytes = 8192;
+
 }  // namespace
+
+// The decoder runs ahead of the reads on a thread of its own, so that a
+// stream's refill of a second of music costs the game thread a copy instead of
+// the decoding. What a read delivers is exactly what decoding in the read
+// would give: the same bytes in the same order, ending where the stream ends
+// and stopping at a gap in the stream as a direct read would.
+struct CTOggFile::Decoder {
+  std::FILE* File = nullptr;
+  OggVorbis_File Vorbis;
+  vorbis_info* Info = nullptr;
+
+  std::mutex Mutex;  // guards everything below and every use of Vorbis once the thread runs
+  std::condition_variable Wake;
+  std::vector<uint8_t> Ahead;  // a ring of decoded bytes
+  size_t Head = 0;             // offset of the oldest queued byte
+  size_t Queued = 0;
+  uint64_t Produced = 0;  // bytes queued since the last seek
+  uint64_t Consumed = 0;  // bytes delivered since the last seek
+  std::deque<uint64_t> Gaps;  // values of Produced where a decode reported a gap
+  bool StreamEnded = false;
+  bool Quit = false;
+  std::thread Worker;
+
+  void Start(size_t capacity) {
+    Ahead.resize(capacity);
+    Worker = std::thread([this] { Run(); });
+  }
+
+  void Shut() {
+    if (Worker.joinable()) {
+      {
+        std::lock_guard lock(Mutex);
+        Quit = true;
+      }
+      Wake.notify_all();
+      Worker.join();
+    }
+  }
+
+  // Caller holds the lock. One call of the decoder into the ring.
+  void DecodeAhead() {
+    uint8_t packet[kPacketBytes];
+    int section = 0;
+    const long r = ov_read(&Vorbis, reinterpret_cast<char*>(packet), sizeof packet, 0, 2, 1, &section);
+    if (r == 0) {
+      StreamEnded = true;
+      return;
+    }
+    if (r < 0) {
+      if (r != OV_HOLE) {
+        StreamEnded = true;
+        return;
+      }
+      Gaps.push_back(Produced);
+      return;
+    }
+    for (long i = 0; i < r; ++i) Ahead[(Head + Queued + i) % Ahead.size()] = packet[i];
+    Queued += static_cast<size_t>(r);
+    Produced += static_cast<uint64_t>(r);
+  }
+
+  void Run() {
+    std::unique_lock lock(Mutex);
+    for (;;) {
+      Wake.wait(lock, [this] {
+        return Quit || (!StreamEnded && Gaps.size() < 16 && Queued + kPacketBytes <= Ahead.size());
+      });
+      if (Quit) return;
+      DecodeAhead();
+    }
+  }
+
+  // Caller holds the lock.
+  void Seek(double seconds) {
+    ov_time_seek(&Vorbis, seconds);
+    Head = Queued = 0;
+    Produced = Consumed = 0;
+    Gaps.clear();
+    StreamEnded = false;
+  }
+
+  // Caller holds the lock. Delivers queued bytes, then decodes in place
+  // when the decoder has not got that far. False at the end of the stream
+  // or at a gap.
+  bool Take(uint8_t* out, uint32_t want, uint32_t& got) {
+    got = 0;
+    while (got < want) {
+      if (!Gaps.empty() && Gaps.front() == Consumed) {
+        Gaps.pop_front();
+        return false;
+      }
+      if (Queued == 0) {
+        if (StreamEnded) return false;
+        DecodeAhead();
+        continue;
+      }
+      uint64_t n = std::min<uint64_t>(want - got, Queued);
+      if (!Gaps.empty()) n = std::min<uint64_t>(n, Gaps.front() - Consumed);
+      const size_t first = std::min<size_t>(static_cast<size_t>(n), Ahead.size() - Head);
+      std::memcpy(out + got, Ahead.data() + Head, first);
+      std::memcpy(out + got + first, Ahead.data(), static_cast<size_t>(n) - first);
+      Head = (Head + static_cast<size_t>(n)) % Ahead.size();
+      Queued -= static_cast<size_t>(n);
+      Consumed += n;
+      got += static_cast<uint32_t>(n);
+    }
+    return true;
+  }
+};
 
 CTOggFile::CTOggFile() = default;
 
 CTOggFile::~CTOggFile() {
   GetVeskSound().Log("OggFile");
-  if (State) ov_clear(&State->Vorbis);
+  if (State) {
+    State->Shut();
+    ov_clear(&State->Vorbis);
+  }
 }
 
 CTIAudioFile* CTOggFile::CreateInstance() const { return new CTOggFile; }
@@ -48,6 +163,7 @@ bool CTOggFile::Open(const char* path) {
   if (!path) return false;
   SetFileName(path);
   if (State) {
+    State->Shut();
     ov_clear(&State->Vorbis);
     State.reset();
   }
@@ -84,6 +200,7 @@ bool CTOggFile::Open(const char* path) {
   Format = std::move(f);
   DataSize = static_cast<uint32_t>(bytes);
   LengthMs = static_cast<uint32_t>(seconds * 1000.0);
+  d->Start(std::max<size_t>(size_t{Format.AvgBytesPerSec} * kAheadSeconds, kPacketBytes * 2));
   State = std::move(d);
   return true;
 }
@@ -93,28 +210,28 @@ bool CTOggFile::Read(int32_t position, uint8_t* buffer, uint32_t& count) {
     count = 0;
     return false;
   }
-  OggVorbis_File* vf = &State->Vorbis;
-  if (position == kReadFromStart) {
-    ov_time_seek(vf, 0.0);
-  } else if (position != kReadOn) {
-    ov_time_seek(vf, static_cast<uint32_t>(position) / 1000.0);
+  Decoder& d = *State;
+  bool filled;
+  {
+    std::lock_guard lock(d.Mutex);
+    // The seek's result is not checked: a failed seek reads on.
+    if (position == kReadFromStart) {
+      d.Seek(0.0);
+    } else if (position != kReadOn) {
+      d.Seek(static_cast<uint32_t>(position) / 1000.0);
+    }
+    uint32_t got = 0;
+    filled = d.Take(buffer, count, got) && got == count;
+    count = got;
   }
-  uint32_t total = 0;
-  while (total < count) {
-    int section = 0;
-    const int ask = static_cast<int>(std::min<uint32_t>(count - total, INT_MAX));
-    const long r = ov_read(vf, reinterpret_cast<char*>(buffer + total), ask, 0, 2, 1, &section);
-    if (r <= 0) break;
-    total += static_cast<uint32_t>(r);
-  }
-  const bool filled = total == count;
-  count = total;
+  d.Wake.notify_one();
   return filled;
 }
 
 bool CTOggFile::Close() {
   bool ok = true;
   if (State) {
+    State->Shut();
     ok = ov_clear(&State->Vorbis) == 0;
     State.reset();
   }

@@ -261,3 +261,57 @@ TEST(AudioFileFactory, ExtensionsAreMatchedExactly) {
 }
 
 }  // namespace
+
+#include <vorbis/vorbisfile.h>
+
+namespace {
+
+// Everything vorbisfile decodes from the position on, read directly.
+std::vector<uint8_t> DecodeDirectly(const char* path, double seek_seconds) {
+  OggVorbis_File vf;
+  std::vector<uint8_t> all;
+  if (ov_fopen(path, &vf) != 0) return all;
+  if (seek_seconds > 0) ov_time_seek(&vf, seek_seconds);
+  char chunk[4096];
+  int section;
+  long r;
+  while ((r = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0) all.insert(all.end(), chunk, chunk + r);
+  ov_clear(&vf);
+  return all;
+}
+
+// The reader decodes ahead on a thread of its own; what it delivers must be
+// what decoding in each read would give, whatever the sizes of the reads.
+TEST(OggFile, ReadsDeliverTheDecodedStreamInOrder) {
+  ScratchFolder scratch;
+  datagen::OggSpec spec;
+  ASSERT_TRUE(datagen::WriteOggFile("m.ogg", datagen::MakeMelody(330, 5000, 100, 7, 44100, 2, 0.4), spec));
+  const std::vector<uint8_t> whole = DecodeDirectly("m.ogg", 0);
+  const std::vector<uint8_t> from_3s = DecodeDirectly("m.ogg", 3.0);
+  ASSERT_GT(whole.size(), 800000u);
+
+  CTOggFile ogg;
+  ASSERT_TRUE(ogg.Open("m.ogg"));
+  std::vector<uint8_t> got;
+  const uint32_t sizes[] = {1000, 7, 176400, 3, 500000, 64};
+  size_t k = 0;
+  for (;;) {
+    std::vector<uint8_t> part(sizes[k++ % 6]);
+    uint32_t n = static_cast<uint32_t>(part.size());
+    const bool filled = ogg.Read(got.empty() ? kReadFromStart : kReadOn, part.data(), n);
+    got.insert(got.end(), part.begin(), part.begin() + n);
+    if (!filled) break;
+  }
+  EXPECT_TRUE(got == whole);
+
+  std::vector<uint8_t> part(from_3s.size() + 100);
+  uint32_t n = static_cast<uint32_t>(part.size());
+  EXPECT_FALSE(ogg.Read(3000, part.data(), n));
+  part.resize(n);
+  EXPECT_TRUE(part == from_3s);
+  n = 10;
+  EXPECT_FALSE(ogg.Read(kReadOn, part.data(), n));
+  EXPECT_EQ(n, 0u);
+}
+
+}  // namespace
