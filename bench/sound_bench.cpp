@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "datagen/ogg_writer.h"
@@ -39,6 +41,12 @@ host::PcmFormat Format(uint16_t channels, uint32_t rate) {
   f.block_align = static_cast<uint16_t>(channels * 2);
   f.avg_bytes_per_sec = rate * f.block_align;
   return f;
+}
+
+int64_t ThreadCpuNs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
 // Music with some noise in it, so the encoder spends bits as on real music.
@@ -161,6 +169,9 @@ void BM_RefillOneSecondOfOggMusic(benchmark::State& state) {
     return;
   }
   VeskSound_Play(0, true);
+  host::SystemClock wall;
+  int64_t worst = 0;
+  int64_t worst_cpu = 0;
   // An update that only finds the end of the file (and seeks to the loop
   // point on the next) fills nothing; it is timed as it comes.
   for (auto _ : state) {
@@ -169,12 +180,24 @@ void BM_RefillOneSecondOfOggMusic(benchmark::State& state) {
     // A second passes between refills in the game; the decoder uses it.
     usleep(30000);
     state.ResumeTiming();
+    const int64_t from = wall.Counter();
+    const int64_t cpu_from = ThreadCpuNs();
     VeskSound_Update();
+    const int64_t took = wall.Counter() - from;
+    const int64_t cpu = ThreadCpuNs() - cpu_from;
+    if (took > worst) {
+      worst = took;
+      worst_cpu = cpu;
+    }
   }
+  // The slowest refill, which includes those after a pass of the track.
+  state.counters["worst_ms"] = static_cast<double>(worst) * 1000.0 / static_cast<double>(wall.Frequency());
+  state.counters["worst_cpu_ms"] = static_cast<double>(worst_cpu) / 1e6;
   ResetSoundLibrary();
   host::InstallSoundDevice(nullptr);
   host::SetClock(nullptr);
 }
-BENCHMARK(BM_RefillOneSecondOfOggMusic)->Unit(benchmark::kMillisecond);
+// A fixed count: each refill waits out its second of decoding time untimed.
+BENCHMARK(BM_RefillOneSecondOfOggMusic)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

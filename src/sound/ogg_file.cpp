@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "host/file_system.h"
 #include "sound/vesk_sound.h"
 
@@ -57,6 +60,12 @@ struct CTOggFile::Decoder {
   std::deque<uint64_t> Gaps;  // values of Produced where a decode reported a gap
   bool StreamEnded = false;
   bool Quit = false;
+  // A seek asked for by a read of no bytes, done by the thread; and where the
+  // last seek went while nothing has been delivered since.
+  bool SeekQueued = false;
+  double QueuedSeek = 0.0;
+  bool AtSeek = false;
+  double SeekedTo = 0.0;
   std::thread Worker;
 
   void Start(size_t capacity) {
@@ -98,18 +107,34 @@ struct CTOggFile::Decoder {
   }
 
   void Run() {
+    // A batch thread does not take the processor from the game thread that
+    // woke it; the decoder has a second to catch up, and one that falls
+    // behind only means the read decodes the rest itself.
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
     std::unique_lock lock(Mutex);
     for (;;) {
       Wake.wait(lock, [this] {
-        return Quit || (!StreamEnded && Gaps.size() < 16 && Queued + kPacketBytes <= Ahead.size());
+        return Quit || SeekQueued ||
+               (!StreamEnded && Gaps.size() < 16 && Queued + kPacketBytes <= Ahead.size());
       });
       if (Quit) return;
+      if (SeekQueued) {
+        Seek(QueuedSeek);
+        continue;
+      }
       DecodeAhead();
     }
   }
 
   // Caller holds the lock.
   void Seek(double seconds) {
+    SeekQueued = false;
+    // Nothing delivered since a seek to the same place: the queue already
+    // holds what follows it.
+    if (AtSeek && SeekedTo == seconds && Consumed == 0) return;
+    AtSeek = true;
+    SeekedTo = seconds;
     ov_time_seek(&Vorbis, seconds);
     Head = Queued = 0;
     Produced = Consumed = 0;
@@ -122,6 +147,7 @@ struct CTOggFile::Decoder {
   // or at a gap.
   bool Take(uint8_t* out, uint32_t want, uint32_t& got) {
     got = 0;
+    if (SeekQueued) Seek(QueuedSeek);
     while (got < want) {
       if (!Gaps.empty() && Gaps.front() == Consumed) {
         Gaps.pop_front();
@@ -140,6 +166,7 @@ struct CTOggFile::Decoder {
       Head = (Head + static_cast<size_t>(n)) % Ahead.size();
       Queued -= static_cast<size_t>(n);
       Consumed += n;
+      AtSeek = false;
       got += static_cast<uint32_t>(n);
     }
     return true;
@@ -214,14 +241,20 @@ bool CTOggFile::Read(int32_t position, uint8_t* buffer, uint32_t& count) {
   bool filled;
   {
     std::lock_guard lock(d.Mutex);
-    // The seek's result is not checked: a failed seek reads on.
-    if (position == kReadFromStart) {
-      d.Seek(0.0);
-    } else if (position != kReadOn) {
-      d.Seek(static_cast<uint32_t>(position) / 1000.0);
+    // The seek's result is not checked: a failed seek reads on. A read of no
+    // bytes leaves the seek to the decoder's thread, so that a stream can
+    // ask for its loop point ahead of the refill that reads from there.
+    if (position != kReadOn) {
+      const double seconds = position == kReadFromStart ? 0.0 : static_cast<uint32_t>(position) / 1000.0;
+      if (count == 0) {
+        d.SeekQueued = true;
+        d.QueuedSeek = seconds;
+      } else {
+        d.Seek(seconds);
+      }
     }
     uint32_t got = 0;
-    filled = d.Take(buffer, count, got) && got == count;
+    filled = (count == 0 && position != kReadOn) || (d.Take(buffer, count, got) && got == count);
     count = got;
   }
   d.Wake.notify_one();

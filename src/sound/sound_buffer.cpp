@@ -398,6 +398,10 @@ void CVeskSoundStreamBuffer::Update() {
     if (Loop) {
       SeekPending = true;
       NextReadPosition = LoopStartBytes();
+      // Lets the reader seek now, so that the next refill finds the audio
+      // after the loop point decoded instead of decoding it then.
+      uint32_t none = 0;
+      Reader->Read(LoopStart, nullptr, none);
     } else {
       EndOffset = WriteCursor;
       Ending = true;

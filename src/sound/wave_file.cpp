@@ -136,7 +136,7 @@ bool CTWaveFile::Read(int32_t position, uint8_t* buffer, uint32_t& count) {
     DataLeft = DataSize - static_cast<uint32_t>(skip);
   }
   const uint32_t n = std::min(count, DataLeft);
-  const size_t got = std::fread(buffer, 1, n, File);
+  const size_t got = n > 0 ? std::fread(buffer, 1, n, File) : 0;
   DataLeft -= static_cast<uint32_t>(got);
   count = static_cast<uint32_t>(got);
   return got == n;
