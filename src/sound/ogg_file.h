@@ -1,8 +1,11 @@
 #pragma once
 // Decodes Ogg Vorbis files to 16-bit signed little-endian PCM through
 // vorbisfile, reading the file through callbacks of our own.
+//
+// An open reader decodes up to two seconds ahead of its reads on a thread of
+// its own; reads deliver the same bytes a decode in the read would. A read of
+// no bytes at a position only seeks, and leaves the seek to that thread.
 
-#include <cstdio>
 #include <memory>
 
 #include "sound/audio_file.h"

@@ -312,6 +312,17 @@ TEST(OggFile, ReadsDeliverTheDecodedStreamInOrder) {
   n = 10;
   EXPECT_FALSE(ogg.Read(kReadOn, part.data(), n));
   EXPECT_EQ(n, 0u);
+
+  // A read of no bytes only seeks (the decoder does it ahead); what follows,
+  // read on or from the same place, starts there.
+  for (int32_t then : {kReadOn, 3000}) {
+    uint32_t none = 0;
+    EXPECT_TRUE(ogg.Read(3000, nullptr, none));
+    std::vector<uint8_t> again(100000);
+    n = static_cast<uint32_t>(again.size());
+    EXPECT_TRUE(ogg.Read(then, again.data(), n));
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), from_3s.begin())) << then;
+  }
 }
 
 }  // namespace
