@@ -172,8 +172,8 @@ void BM_RefillOneSecondOfOggMusic(benchmark::State& state) {
   host::SystemClock wall;
   int64_t worst = 0;
   int64_t worst_cpu = 0;
-  // An update that only finds the end of the file (and seeks to the loop
-  // point on the next) fills nothing; it is timed as it comes.
+  // Every update is timed as it comes, also the one that finds the end of
+  // the file and the one after it that reads from the loop point.
   for (auto _ : state) {
     state.PauseTiming();
     device->AdvanceMilliseconds(1000);
