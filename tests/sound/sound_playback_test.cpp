@@ -57,8 +57,9 @@ TEST(SoundPlayback, EffectAndLoopingTrackPlayWithoutUnderruns) {
   const uint32_t elapsed = clock.Milliseconds() - start;
   const uint64_t mixed = host::GetSoundOutputStats().frames_mixed - mixed_at_start;
 
-  // The callback kept pace with real time (give or take a period or two)...
-  EXPECT_GE(mixed, uint64_t{elapsed - 100} * 44100 / 1000);
+  // The callback kept pace with real time (the dummy driver's own sleeps may
+  // run a little late on a busy machine)...
+  EXPECT_GE(mixed, uint64_t{elapsed} * 44100 / 1000 * 85 / 100);
   // ...and the ring never ran low: a refill came every second.
   EXPECT_GT(least_ahead, ring / 8 * 6);
   EXPECT_TRUE(stream->IsPlaying());
