@@ -53,7 +53,11 @@ bool FindFontFile(const std::string& family, bool bold, std::string& file, int& 
                        : "";
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    face_is_bold = weight >= FC_WEIGHT_DEMIBOLD;
+    // fontconfig marks a regular face matched for bold with "embolden" (and
+    // reports the weight asked for): that face still needs synthesis.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    face_is_bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
   }
   FcPatternDestroy(match);
   return ok;
