@@ -145,7 +145,7 @@ std::unique_ptr<GlyphFace> GlyphFace::Open(const std::string& family, int cell_h
   if (bold && !face_is_bold) {
     // Synthesised bold: thicker strokes, mostly sideways so the glyph keeps
     // to its cell; at least a whole pixel so small text reads as bold.
-    const long px = std::max(1L, std::lround(ppem / 24.0));
+    const long px = std::max(1L, std::lround(ppem / 16.0));
     impl.bold_x = px * 64;
     impl.bold_y = cell_height >= 24 ? px * 32 : 0;
   }
