@@ -6,6 +6,7 @@
 #include "platform/draw.h"
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
+#include "ui/window_sources.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void CComSkillData::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32
   }
   const uint32_t tint = MultiplyColor(colour, icon_colour);
 
-  TextureHandle& sheet = GetRecordSources().SystemSheet();
+  TextureHandle& sheet = GetWindowSources().SystemSheet();
   const int32_t source_x = 16 * (category + 5);
   for (const uint32_t pass : {0x60FFFFFFu, tint}) {
     if (small) {

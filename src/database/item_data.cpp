@@ -7,6 +7,7 @@
 #include "database/record_sources.h"
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
+#include "ui/window_sources.h"
 
 namespace {
 
@@ -142,10 +143,10 @@ void CItemData::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t r
   }
   if ((row_value & ItemRowFlags::NewMark) && !is_nothing) {
     // Blinks through cells 1, 0, 2, 0, ten frames each.
-    const int32_t phase = (sources.PlayTime() / 10) % 4;
+    const int32_t phase = (GetWindowSources().PlayTime() / 10) % 4;
     const int32_t cell = phase == 0 ? 1 : phase == 2 ? 2 : 0;
-    DrawWindowSpriteClipped(window, sources.SystemSheet(), 0, 64, 16 * (cell + 9), 48, 16,
-                            x - 20, y + 12, 0xFFFFFFFF);
+    DrawWindowSpriteClipped(window, GetWindowSources().SystemSheet(), 0, 64, 16 * (cell + 9),
+                            48, 16, x - 20, y + 12, 0xFFFFFFFF);
   }
 
   DrawWindowText(window, Name, 0, x + 40, y + 4, c, 0);

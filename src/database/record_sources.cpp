@@ -3,15 +3,12 @@
 #include "platform/texture_cache.h"
 
 struct RecordSourcesStandIn::Sheets {
-  TextureHandle System;
   TextureHandle ItemIcons[5];
   TextureHandle StatusIcons[2];
 };
 
 RecordSourcesStandIn::RecordSourcesStandIn() : sheets_(std::make_unique<Sheets>()) {}
 RecordSourcesStandIn::~RecordSourcesStandIn() = default;
-
-TextureHandle& RecordSourcesStandIn::SystemSheet() { return sheets_->System; }
 
 // Out-of-range sheets fall back to the first one; callers only ask for 0-4 and 0-1.
 TextureHandle& RecordSourcesStandIn::ItemIconSheet(int32_t sheet) {
@@ -35,7 +32,6 @@ void RecordSourcesStandIn::CountSpentProduce(int32_t crop) {
 }
 
 void RecordSourcesStandIn::Reset() {
-  Playtime = 0;
   Gold = 0;
   for (int32_t& n : ItemStock) n = 0;
   for (int32_t& n : Crops) n = 0;

@@ -6,6 +6,7 @@
 #include "database/record_sources.h"
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
+#include "ui/window_sources.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void CSkillData::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t 
     default: icon_x = 192; icon_y = 0; break;
   }
   if (icon_x >= 0) {
-    TextureHandle& sheet = GetRecordSources().SystemSheet();
+    TextureHandle& sheet = GetWindowSources().SystemSheet();
     if (small) {
       DrawWindowSprite(window, sheet, 0, icon_x, icon_y, 32, 32, x, y - 2, 24, 24, 0xFFFFFFFF);
     } else {

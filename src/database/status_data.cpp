@@ -5,6 +5,7 @@
 #include "database/record_sources.h"
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
+#include "ui/window_sources.h"
 
 CStatusData::CStatusData(const char* name, int32_t id, const char* english_name,
                          int32_t default_turns, uint8_t negative, uint8_t show_count,
@@ -25,7 +26,7 @@ void CStatusData::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t
                              uint32_t) {
   RecordSources& sources = GetRecordSources();
   // The icon steps every 16 frames through four frames side by side.
-  const int32_t frame = (sources.PlayTime() / 16) % 4;
+  const int32_t frame = (GetWindowSources().PlayTime() / 16) % 4;
   const int32_t column = frame + 4 * ((Value / 8) % 2);
   const int32_t row = Value % 8;
   DrawWindowSpriteClipped(window, sources.StatusIconSheet(Value / 16), 0, 32 * column, 32 * row,
