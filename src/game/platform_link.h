@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-struct TextureHandle;
+class TextureHandle;
 
 // Input: the keyboard counter of the Escape key (1 on the press frame) and
 // the logical keys' per-frame update.
@@ -53,3 +53,7 @@ struct PlatformStandInState {
 };
 PlatformStandInState& PlatformStandIn();
 void ResetPlatformStandIn();
+
+// The frame loop keeps a fixed step on its next pass while this is set; the
+// shell clears it each frame and sets it only while the field runs undisturbed.
+extern bool FixedStepFlag;

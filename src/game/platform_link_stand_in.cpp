@@ -23,8 +23,13 @@ std::string Format(const char* format, auto... args) {
 
 }  // namespace
 
+bool FixedStepFlag = false;
+
 PlatformStandInState& PlatformStandIn() { return platform_state; }
-void ResetPlatformStandIn() { platform_state = MakeInitial(); }
+void ResetPlatformStandIn() {
+  platform_state = MakeInitial();
+  FixedStepFlag = false;
+}
 
 int32_t EscapeKeyCounter() { return platform_state.escape_counter; }
 void UpdateVirtualKeys() { StandInLog("UpdateVirtualKeys"); }
