@@ -28,6 +28,9 @@ struct WindowEvent {
 
 class Window {
  public:
+  static constexpr int kClientWidth = 640;
+  static constexpr int kClientHeight = 480;
+
   // Starts SDL's video subsystem on first use. Null with a message in
   // `error` when no window can be made. `opengl` asks for a window that can
   // hold an OpenGL context.

@@ -1,0 +1,21 @@
+#pragma once
+// The OpenGL 3.3 core render device on the main window. The back buffer is
+// a 640x480 framebuffer object; presenting scales it into the window (aspect
+// kept, nearest filtering) and waits for the retrace unless the video driver
+// is headless. Strips drawn one after another with the same state are sent as
+// one draw call; nothing is reordered.
+
+#include <memory>
+#include <string>
+
+#include "host/render_device.h"
+
+namespace host {
+
+class Window;
+
+// Null, with the reason in `error`, when no OpenGL 3.3 core context can be
+// made on the window. The window must outlive the device.
+std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* error);
+
+}  // namespace host

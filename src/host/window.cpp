@@ -1,0 +1,112 @@
+#include "host/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+// Our quit message; registered once so that it never collides with SDL's own.
+Uint32 QuitEventType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+bool VideoUp(std::string* error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Closing the window is the game's decision (its window procedure), not SDL's.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscreen, bool opengl,
+                                       std::string* error) {
+  if (!VideoUp(error)) return nullptr;
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (opengl) {
+    flags |= SDL_WINDOW_OPENGL;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  }
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                     SDL_WINDOWPOS_UNDEFINED, kClientWidth, kClientHeight, flags);
+  if (!sdl) {
+    if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = sdl;
+  window->fullscreen_ = fullscreen;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->headless_ =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  SDL_DisableScreenSaver();
+  QuitEventType();
+  return window;
+}
+
+Window::~Window() {
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+
+bool Window::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    return false;
+  }
+  if (!fullscreen) SDL_SetWindowSize(window_, kClientWidth, kClientHeight);
+  fullscreen_ = fullscreen;
+  return true;
+}
+
+void Window::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+void Window::DrawableSize(int* width, int* height) const {
+  SDL_GL_GetDrawableSize(window_, width, height);
+  if (*width <= 0 || *height <= 0) SDL_GetWindowSize(window_, width, height);
+}
+
+bool Window::PollEvent(WindowEvent* event) {
+  SDL_Event e;
+  if (!SDL_PollEvent(&e)) return false;
+  *event = WindowEvent{};
+  if (e.type == QuitEventType()) {
+    event->type = WindowEventType::Quit;
+    event->quit_code = e.user.code;
+  } else if (e.type == SDL_QUIT) {
+    // A quit from outside (a signal, the session ending) closes the window
+    // the way the user would, so the game still saves its settings.
+    event->type = WindowEventType::CloseRequested;
+  } else if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: event->type = WindowEventType::CloseRequested; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: event->type = WindowEventType::Activated; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: event->type = WindowEventType::Deactivated; break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+void Window::PostQuit(int code) {
+  SDL_Event e{};
+  e.type = QuitEventType();
+  e.user.code = code;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace host
