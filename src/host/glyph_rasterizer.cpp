@@ -53,7 +53,11 @@ bool FindFontFile(const std::string& family, bool bold, std::string& file, int& 
                        : "";
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    face_is_bold = weight >= FC_WEIGHT_DEMIBOLD;
+    // fontconfig marks a regular face matched for bold with "embolden" (and
+    // reports the weight asked for): that face still needs synthesis.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    face_is_bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
   }
   FcPatternDestroy(match);
   return ok;
@@ -141,7 +145,7 @@ std::unique_ptr<GlyphFace> GlyphFace::Open(const std::string& family, int cell_h
   if (bold && !face_is_bold) {
     // Synthesised bold: thicker strokes, mostly sideways so the glyph keeps
     // to its cell; at least a whole pixel so small text reads as bold.
-    const long px = std::max(1L, std::lround(ppem / 24.0));
+    const long px = std::max(1L, std::lround(ppem / 16.0));
     impl.bold_x = px * 64;
     impl.bold_y = cell_height >= 24 ? px * 32 : 0;
   }

@@ -1,0 +1,212 @@
+#include "platform/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datagen/bmp_writer.h"
+#include "host/input_device.h"
+#include "host/render_device.h"
+#include "platform/draw.h"
+#include "platform/framework.h"
+
+namespace {
+
+using datagen::kColourKey;
+using datagen::Picture;
+
+class TextureCacheTest : public ::testing::TestWithParam<TextureLoaderMode> {
+ protected:
+  void SetUp() override {
+    Framework.Release(true);
+    DestroyTextureRecords();
+    auto device = std::make_unique<host::RecordingDevice>();
+    rec = device.get();
+    ASSERT_TRUE(Framework.InitWithDevice(std::move(device), std::make_unique<host::ScriptedInput>()));
+    SetTextureLoaderMode(GetParam());
+    std::filesystem::create_directories("data/tex");
+    // Keyed corner pixel, so the colour key in force can be read back.
+    Picture p(100, 60, 0xFF204060u);
+    p.At(0, 0) = kColourKey;
+    ASSERT_TRUE(datagen::WriteBmpFile("data\\tex\\a", datagen::EncodeBmp24(p)));
+    ASSERT_TRUE(datagen::WriteBmpFile("data\\tex\\b", datagen::EncodeBmp24(Picture(64, 64))));
+    ASSERT_TRUE(datagen::WriteBmpFile("data\\tex\\broken", {'B', 'M', 1, 2, 3}));
+  }
+  void TearDown() override {
+    Framework.JoinLoaderThreads();
+    Framework.Release(true);
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+  }
+
+  uint32_t TopLeftTexel(TextureHandle& h) {
+    uint32_t texel = 0xDEADBEEF;
+    EXPECT_TRUE(rec->ReadPixels(h.GetTexture(), 0, 0, 1, 1, &texel));
+    return texel;
+  }
+
+  host::RecordingDevice* rec = nullptr;
+};
+
+TEST_P(TextureCacheTest, HandlesShareOneRecordAndTheFirstColourKey) {
+  TextureHandle first, second;
+  EXPECT_FALSE(LoadTextureAsync(first, "data\\tex\\a", kColourKey));
+  first.WaitUntilLoaded();
+  EXPECT_TRUE(LoadTextureAsync(second, "data\\tex\\a", 0));
+  EXPECT_EQ(first.GetTexture(), second.GetTexture());
+  EXPECT_NE(first.GetTexture(), host::kNoTexture);
+  EXPECT_EQ(TopLeftTexel(second), 0u) << "the first request's key stays";
+  EXPECT_EQ(TextureFilesRead(), 1);
+  // The same name again reads nothing; a name differing in case is another file.
+  EXPECT_TRUE(LoadTextureAsync(first, "data\\tex\\a", 0));
+  EXPECT_EQ(TextureFilesRead(), 1);
+  EXPECT_FALSE(LoadTextureAsync(first, "data\\tex\\A", 0));
+  first.WaitUntilLoaded();
+  EXPECT_FALSE(first.HasRecord());
+  EXPECT_EQ(TextureFilesRead(), 2);
+}
+
+TEST_P(TextureCacheTest, ImagesArePaddedSquares) {
+  TextureHandle a, b;
+  LoadTextureAsync(a, "data\\tex\\a", kColourKey);
+  LoadTextureAsync(b, "data\\tex\\b", 0);
+  const TextureView va = ResolveTexture(a), vb = ResolveTexture(b);
+  EXPECT_EQ(va.width, 128);
+  EXPECT_EQ(va.height, 128);
+  EXPECT_EQ(vb.width, 64);
+  EXPECT_FALSE(va.is_render_target);
+  int w = 0, h = 0;
+  ASSERT_TRUE(rec->TextureSize(va.texture, &w, &h));
+  EXPECT_EQ(w, 128);
+  uint32_t texel = 0;
+  ASSERT_TRUE(rec->ReadPixels(va.texture, 99, 59, 1, 1, &texel));
+  EXPECT_EQ(texel, 0xFF204060u);
+}
+
+TEST_P(TextureCacheTest, UnreadableFilesLeaveTheHandleLoadedWithoutATexture) {
+  for (const char* name : {"data\\tex\\missing", "data\\tex\\broken"}) {
+    SCOPED_TRACE(name);
+    TextureHandle h;
+    EXPECT_FALSE(LoadTextureAsync(h, name, kColourKey));
+    h.WaitUntilLoaded();
+    EXPECT_TRUE(h.IsLoaded());
+    EXPECT_FALSE(h.HasRecord());
+    EXPECT_EQ(h.GetTexture(), host::kNoTexture);
+    EXPECT_FALSE(DrawSpriteRect(h, 0, 0, 0, 16, 16, 0, 0));
+  }
+  EXPECT_EQ(TextureRecordCount(), 0);
+}
+
+TEST_P(TextureCacheTest, ReleasedImageComesBackFromTheCacheUntilItsRecordIsReused) {
+  TextureHandle h;
+  LoadTextureAsync(h, "data\\tex\\a", kColourKey);
+  const host::TextureId a = h.GetTexture();
+  EXPECT_TRUE(h.Release());
+  EXPECT_FALSE(h.HasRecord());
+  EXPECT_TRUE(LoadTextureAsync(h, "data\\tex\\a", 0));
+  EXPECT_EQ(h.GetTexture(), a);
+  EXPECT_EQ(TextureFilesRead(), 1);
+
+  // Letting "a" go and loading "b" reuses the free record; "a" is read again.
+  h.Release();
+  TextureHandle other;
+  EXPECT_FALSE(LoadTextureAsync(other, "data\\tex\\b", 0));
+  other.GetTexture();
+  EXPECT_EQ(TextureRecordCount(), 1);
+  EXPECT_FALSE(LoadTextureAsync(h, "data\\tex\\a", kColourKey));
+  h.GetTexture();
+  EXPECT_EQ(TextureFilesRead(), 3);
+  EXPECT_EQ(TextureRecordCount(), 2);
+  // The reused record's old texture was freed, not leaked.
+  EXPECT_EQ(rec->LiveTextureCount(), 2);
+}
+
+TEST_P(TextureCacheTest, RenderTargetsAreNeverFoundByName) {
+  TextureHandle target, image;
+  ASSERT_TRUE(CreateRenderTargetTexture(target));
+  const TextureView v = ResolveTexture(target);
+  EXPECT_TRUE(v.is_render_target);
+  EXPECT_EQ(v.width, 640);
+  EXPECT_EQ(v.height, 480);
+  EXPECT_TRUE(SetRenderTargetTexture(&target));
+  EXPECT_EQ(RenderWidth(), 640);
+  SetRenderTargetTexture(nullptr);
+  EXPECT_FALSE(LoadTextureAsync(image, "", 0));
+  image.WaitUntilLoaded();
+  EXPECT_FALSE(image.HasRecord());
+  // Making it again lets the old record go and reuses it.
+  ASSERT_TRUE(CreateRenderTargetTexture(target));
+  EXPECT_EQ(TextureRecordCount(), 1);
+}
+
+TEST_P(TextureCacheTest, DestroyedRecordsLeaveHandlesEmpty) {
+  TextureHandle h;
+  LoadTextureAsync(h, "data\\tex\\a", kColourKey);
+  h.WaitUntilLoaded();
+  Framework.Release(true);
+  EXPECT_EQ(TextureRecordCount(), 0);
+  ASSERT_TRUE(Framework.InitWithDevice(std::make_unique<host::RecordingDevice>(), nullptr));
+  TextureHandle fresh;
+  LoadTextureAsync(fresh, "data\\tex\\b", 0);
+  fresh.WaitUntilLoaded();
+  EXPECT_FALSE(h.HasRecord()) << "a handle of the old cache must not see the new one";
+  EXPECT_TRUE(h.Release());
+  EXPECT_TRUE(fresh.HasRecord());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, TextureCacheTest,
+                         ::testing::Values(TextureLoaderMode::Threads,
+                                           TextureLoaderMode::Synchronous),
+                         [](const auto& info) {
+                           return info.param == TextureLoaderMode::Threads ? "Threads"
+                                                                           : "Synchronous";
+                         });
+
+// The game starts many loads at once and then draws: each draw waits for its
+// own image while the loader threads finish one by one.
+TEST(TextureLoaderThreads, GameWaitsForEachImageWhileThreadsFinish) {
+  Framework.Release(true);
+  ASSERT_TRUE(Framework.InitWithDevice(std::make_unique<host::RecordingDevice>(), nullptr));
+  SetTextureLoaderMode(TextureLoaderMode::Threads);
+  std::filesystem::create_directories("data/many");
+  constexpr int kFiles = 12;
+  for (int i = 0; i < kFiles; ++i) {
+    Picture p(16 + i * 9, 20, 0xFF000000u | static_cast<uint32_t>(i));
+    ASSERT_TRUE(datagen::WriteBmpFile("data\\many\\" + std::to_string(i), datagen::EncodeBmp24(p)));
+  }
+  // Three handles per file: the later ones either share the record or start
+  // their own thread, depending on timing; every one must end with the image.
+  std::vector<std::unique_ptr<TextureHandle>> handles;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kFiles; ++i) {
+      handles.push_back(std::make_unique<TextureHandle>());
+      LoadTextureAsync(*handles.back(), ("data\\many\\" + std::to_string(i)).c_str(), 0);
+    }
+  }
+  for (size_t k = 0; k < handles.size(); ++k) {
+    const int i = static_cast<int>(k % kFiles);
+    const TextureView v = ResolveTexture(*handles[k]);
+    ASSERT_NE(v.texture, host::kNoTexture) << k;
+    uint32_t texel = 0;
+    ASSERT_TRUE(Framework.Device()->ReadPixels(v.texture, 0, 0, 1, 1, &texel));
+    EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(i)) << k;
+  }
+  // Letting go and asking again while other threads still register.
+  for (int i = 0; i < kFiles; ++i) {
+    handles[i]->Release();
+    LoadTextureAsync(*handles[i], ("data\\many\\" + std::to_string((i + 5) % kFiles)).c_str(), 0);
+  }
+  for (int i = 0; i < kFiles; ++i) {
+    uint32_t texel = 0;
+    ASSERT_TRUE(Framework.Device()->ReadPixels(handles[i]->GetTexture(), 0, 0, 1, 1, &texel));
+    EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>((i + 5) % kFiles));
+  }
+  EXPECT_EQ(Framework.CloseFinishedLoaderThreads() >= 0, true);
+  Framework.JoinLoaderThreads();
+  handles.clear();
+  Framework.Release(true);
+}
+
+}  // namespace
