@@ -6,9 +6,12 @@
 #include "game/battle_service.h"
 #include "game/game_state.h"
 #include "game/menu_service.h"
-#include "game/platform_link.h"
+#include "game/shell_platform.h"
 #include "game/scene_service.h"
 #include "game/sound_helpers.h"
+#include "host/key_codes.h"
+#include "platform/framework.h"
+#include "platform/input.h"
 
 int32_t SceneState = kSceneTitle;
 BattleInFadeRecord BattleInFade;
@@ -16,6 +19,7 @@ BattleOutFadeRecord BattleOutFade;
 SceneChangeFadeRecord SceneChangeFade;
 PendingDestinationRecord& PendingDestination = SceneChangeFade.Destination;
 SceneSnapshotRecord SceneSnapshot;
+bool FixedStepFlag = false;
 int32_t EndingFrameCounter = 0;
 
 namespace {
@@ -128,21 +132,22 @@ uint32_t Grey(int32_t g) {
 }
 
 void DrawSnapshot() {
-  SetBlendMode(1);
+  ShellPlatform& platform = GetShellPlatform();
+  platform.SetBlendMode(1);
   if (BattleInFade.Active) {
     const int32_t d = BattleInFade.Counter;
     if (d < kChangeFrame) {
       // The field zooms into its centre: from d = 14 the source is one point.
       const int32_t e = std::min(6 * d, 80);
       const uint32_t colour = d <= 10 ? 0xFFFFFFFFu : Grey((20 - d) * 255 / 10);
-      DrawTextureStretched(SceneSnapshot.Texture, 4 * e, 3 * e, kScreenWidth - 8 * e,
+      platform.DrawTextureStretched(SceneSnapshot.Texture, 4 * e, 3 * e, kScreenWidth - 8 * e,
                            kScreenHeight - 6 * e, 0, 0, kScreenWidth, kScreenHeight, colour);
     }
   } else {
-    DrawTextureStretched(SceneSnapshot.Texture, 0, 0, kScreenWidth, kScreenHeight, 0, 0,
+    platform.DrawTextureStretched(SceneSnapshot.Texture, 0, 0, kScreenWidth, kScreenHeight, 0, 0,
                          kScreenWidth, kScreenHeight, 0xFFFFFFFFu);
   }
-  SetBlendMode(0);
+  platform.SetBlendMode(0);
 }
 
 }  // namespace
@@ -171,9 +176,9 @@ int32_t FadeOverlayAlpha() {
 }
 
 void UpdateGame() {
-  if (EscapeKeyCounter() == 1 && FindOpenMenu(MenuType::ExitYesNo) == nullptr) {
+  if (Framework.KeyCounters[host::key::Escape] == 1 && FindOpenMenu(MenuType::ExitYesNo) == nullptr) {
     if (SceneState == kSceneTitle) {
-      DestroyMainWindow();
+      GetShellPlatform().DestroyMainWindow();
     } else {
       OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
     }
@@ -213,14 +218,15 @@ void UpdateGame() {
 }
 
 void DrawGame() {
+  ShellPlatform& platform = GetShellPlatform();
   const bool frozen = SceneFrozen();
   if (frozen) {
     if (!SceneSnapshot.SnapshotTaken) {
-      SetRenderTargetTexture(SceneSnapshot.Texture);
-      ClearScreen();
+      platform.SetRenderTarget(&SceneSnapshot.Texture);
+      platform.ClearScreen();
       DrawScene();
       SceneSnapshot.SnapshotTaken = true;
-      SetRenderTargetBackBuffer();
+      platform.SetRenderTarget(nullptr);
     }
   } else {
     SceneSnapshot.SnapshotTaken = false;
@@ -231,7 +237,7 @@ void DrawGame() {
   if (frozen) DrawSnapshot();
   if (alpha > 0) {
     const uint32_t black = static_cast<uint32_t>(alpha) << 24;
-    FillGradientRect(0, 0, kScreenWidth, kScreenHeight, black, black, black, black);
+    platform.FillRect(0, 0, kScreenWidth, kScreenHeight, black);
   }
   DrawMenuChain();
   if (!(SceneState == kSceneTitle && TitleListActive)) DrawPointerCursor();

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class TextureHandle;
+#include "platform/texture_cache.h"
 
 enum : int32_t {
   kSceneField = 0,
@@ -65,8 +65,10 @@ struct SceneChangeFadeRecord {
   bool Applied = false;
 };
 
+// The still picture of the scene; a 640x480 render-target texture made at
+// start-up.
 struct SceneSnapshotRecord {
-  TextureHandle* Texture = nullptr;
+  TextureHandle Texture;
   bool SnapshotTaken = false;
 };
 
@@ -76,6 +78,11 @@ extern SceneChangeFadeRecord SceneChangeFade;
 extern PendingDestinationRecord& PendingDestination;
 extern SceneSnapshotRecord SceneSnapshot;
 extern int32_t EndingFrameCounter;
+
+// The frame loop keeps a fixed step on its next pass while this is set: the
+// shell clears it each frame and sets it only while the field runs
+// undisturbed; every scene-change request clears it.
+extern bool FixedStepFlag;
 
 void UpdateGame();
 void DrawGame();

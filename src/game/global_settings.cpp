@@ -1,8 +1,10 @@
 #include "game/global_settings.h"
 
-#include "game/platform_link.h"
+#include "game/shell_platform.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
+#include "platform/framework.h"
+#include "platform/input.h"
 
 GlobalSettingsRecord GlobalSettings;
 
@@ -77,16 +79,18 @@ void WriteGlobalSettings(GlobalSettingsRecord& settings) {
 }
 
 void ApplyGlobalSettings(GlobalSettingsRecord& settings) {
-  for (int32_t key = 4; key <= 6; ++key) SetPadMapEntry(key, settings.PadButtons[key]);
+  for (int32_t key = KeyDecide; key <= KeyCancel; ++key) {
+    GameSystem.PadMap[key] = settings.PadButtons[key];
+  }
 
   const bool fullscreen = settings.Fullscreen != 0;
-  if (fullscreen != FrameworkFullscreen()) {
-    SetFrameworkFullscreen(fullscreen);
-    if (FrameworkReady()) ResetDisplay();
+  if (fullscreen != Framework.Fullscreen) {
+    Framework.Fullscreen = fullscreen;
+    if (Framework.Ready) GetShellPlatform().SwitchDisplay();
   }
 
   const bool cursor_shown = !fullscreen;
-  if (cursor_shown != FrameworkCursorShown()) ShowMouseCursor(cursor_shown);
+  if (cursor_shown != Framework.CursorShown) GetShellPlatform().ShowCursor(cursor_shown);
 }
 
 void WriteGlobalSettingsAtExit() { WriteGlobalSettingsFile(GlobalSettings); }

@@ -9,9 +9,12 @@
 #include "game/battle_service.h"
 #include "game/game_state.h"
 #include "game/menu_service.h"
-#include "game/platform_link.h"
+#include "host/key_codes.h"
+#include "platform/framework.h"
+#include "platform/input.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
+#include "support/shell_platform_recorder.h"
 
 namespace {
 
@@ -34,7 +37,8 @@ class GameFrame : public ::testing::Test {
 
   static void ResetAll() {
     ResetGameFrame();
-    ResetPlatformStandIn();
+    ResetInput();
+    FixedStepFlag = false;
     ResetSceneStandIn();
     ResetBattleStandIn();
     ResetMenuServiceStandIn();
@@ -48,6 +52,8 @@ class GameFrame : public ::testing::Test {
     Log update;
     Log draw;
   };
+  void SetEscape(int counter) { Framework.KeyCounters[host::key::Escape] = counter; }
+
   FrameLog Frame() {
     FrameLog f;
     ClearShellStandInLog();
@@ -58,6 +64,8 @@ class GameFrame : public ::testing::Test {
     f.draw = ShellStandInLog();
     return f;
   }
+
+  ShellPlatformRecorder platform_;
 
   static void StartInField() {
     SceneState = kSceneField;
@@ -100,20 +108,20 @@ TEST_F(GameFrame, UpdateAndDrawRunInTheirOrder) {
     Log draw;
   } cases[] = {
       {kSceneTitle,
-       {"sound tick", "UpdateVirtualKeys", "UpdateTitle", "UpdatePointerCursor"},
+       {"UpdateTitle", "UpdatePointerCursor"},
        {"DrawTitle", "DrawPointerCursor"}},
       {kSceneField,
-       {"sound tick", "UpdateVirtualKeys", "TickBGMRestart", "UpdateField", "UpdatePointerCursor"},
+       {"TickBGMRestart", "UpdateField", "UpdatePointerCursor"},
        {"DrawField", "DrawPointerCursor"}},
       {kSceneBattle,
-       {"sound tick", "UpdateVirtualKeys", "UpdateBattle", "UpdatePointerCursor"},
+       {"UpdateBattle", "UpdatePointerCursor"},
        {"DrawBattle", "DrawPointerCursor"}},
       {kSceneVillage,
-       {"sound tick", "UpdateVirtualKeys", "UpdateVillage", "UpdatePointerCursor"},
+       {"UpdateVillage", "UpdatePointerCursor"},
        {"DrawVillage", "DrawPointerCursor"}},
-      {kSceneEnding, {"sound tick", "UpdateVirtualKeys", "UpdatePointerCursor"},
+      {kSceneEnding, {"UpdatePointerCursor"},
        {"DrawEnding", "DrawPointerCursor"}},
-      {7, {"sound tick", "UpdateVirtualKeys", "UpdatePointerCursor"}, {"DrawPointerCursor"}},
+      {7, {"UpdatePointerCursor"}, {"DrawPointerCursor"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -165,9 +173,11 @@ TEST_F(GameFrame, EscapeAtTheTitleAndElsewhere) {
     if (c.question_open) OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
     const size_t calls_before = MenuServiceStandInCalls().size();
     FixedStepFlag = true;
-    PlatformStandIn().escape_counter = c.escape_counter;
+    SetEscape(c.escape_counter);
+    Framework.KeyCounters[VirtualKeyCode(KeyDecide)] = 1;  // shows whether the keys were read
     const FrameLog f = Frame();
-    EXPECT_EQ(PlatformStandIn().window_destroyed, c.ends_program);
+    EXPECT_EQ(platform_.window_destroyed, c.ends_program);
+    platform_.window_destroyed = false;
     const size_t opened = MenuServiceStandInCalls().size() - calls_before;
     EXPECT_EQ(opened, c.opens_question ? 1u : 0u);
     if (c.opens_question) {
@@ -175,9 +185,9 @@ TEST_F(GameFrame, EscapeAtTheTitleAndElsewhere) {
       EXPECT_EQ(MenuServiceStandInCalls().back().parent, MenuRoot);
       EXPECT_EQ(MenuServiceStandInCalls().back().parameter, 0);
     }
-    // Nothing else of the update runs on an Escape frame, not even the sound
-    // tick or the pointer cursor.
-    EXPECT_EQ(Has(f.update, "sound tick"), c.rest_runs);
+    // Nothing else of the update runs on an Escape frame, not even the
+    // logical keys or the pointer cursor.
+    EXPECT_EQ(GameSystem.VirtualKeyCounters[KeyDecide], c.rest_runs ? 1 : 0);
     EXPECT_EQ(Has(f.update, "UpdatePointerCursor"), c.rest_runs);
     EXPECT_EQ(GameState.PlayTime, c.rest_runs ? 1 : 0);
     if (!c.rest_runs) {
@@ -190,7 +200,7 @@ TEST_F(GameFrame, EscapeAtTheTitleAndElsewhere) {
 TEST_F(GameFrame, EscapeQuestionOpensOnceWhileHeld) {
   StartInField();
   for (int counter : {1, 2, 3, 4, -1, 1}) {
-    PlatformStandIn().escape_counter = counter;
+    SetEscape(counter);
     Frame();
   }
   EXPECT_EQ(MenuServiceStandInCalls().size(), 1u);
@@ -242,7 +252,7 @@ TEST_F(GameFrame, OnlyTheLastMenuReadsInputAndChildrenGoWhenFinished) {
   CMenuData* first = OpenMenu(MenuType::StartMenu, MenuRoot, 0);
   CMenuData* help = OpenMenu(MenuType::ItemHelp, MenuRoot, 3);
   FrameLog f = Frame();
-  EXPECT_EQ(f.update, (Log{"sound tick", "UpdateVirtualKeys", "menu 0 update", "menu 15 update input",
+  EXPECT_EQ(f.update, (Log{"menu 0 update", "menu 15 update input",
                            "UpdatePointerCursor"}));
   EXPECT_EQ(f.draw[f.draw.size() - 3], "menu 0 draw");
   EXPECT_EQ(f.draw[f.draw.size() - 2], "menu 15 draw");

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "game/platform_link.h"
 #include "game/shell_stand_in_log.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
+#include "platform/framework.h"
+#include "platform/input.h"
 #include "support/scratch_folder.h"
+#include "support/shell_platform_recorder.h"
 
 namespace {
 
@@ -39,9 +41,20 @@ class SettingsFile : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     InitGlobalSettings();
-    ResetPlatformStandIn();
+    ResetInput();
+    Framework.Ready = false;
+    Framework.Fullscreen = false;
+    Framework.CursorShown = true;
     ClearShellStandInLog();
   }
+  void TearDown() override {
+    Framework.Ready = false;
+    Framework.Fullscreen = false;
+    Framework.CursorShown = true;
+    ScratchFolderTest::TearDown();
+  }
+
+  ShellPlatformRecorder platform_;
 };
 
 TEST_F(SettingsFile, LayoutIsSeventyTwoLittleEndianBytes) {
@@ -68,9 +81,9 @@ TEST_F(SettingsFile, RoundTripThroughTheFile) {
 TEST_F(SettingsFile, MissingFileKeepsDefaultsAndStartsWindowed) {
   ReadGlobalSettings();
   EXPECT_TRUE(SameRecord(GlobalSettings, GlobalSettingsRecord{}));
-  EXPECT_FALSE(PlatformStandIn().fullscreen);
-  EXPECT_TRUE(PlatformStandIn().cursor_shown);
-  for (int key = 0; key < 20; ++key) EXPECT_EQ(PadMapEntry(key), key);
+  EXPECT_FALSE(Framework.Fullscreen);
+  EXPECT_TRUE(Framework.CursorShown);
+  for (int key = 0; key < 20; ++key) EXPECT_EQ(GameSystem.PadMap[key], key);
 }
 
 TEST_F(SettingsFile, ShortFileTakesWhatIsThereAndDefaultsTheRest) {
@@ -115,7 +128,7 @@ TEST_F(SettingsFile, ShortFileOnDiskNeverTurnsOnFullScreen) {
   ReadGlobalSettings();
   EXPECT_EQ(GlobalSettings.Fullscreen, 0);
   EXPECT_EQ(GlobalSettings.SoundTestUnlocked, 0);
-  EXPECT_FALSE(PlatformStandIn().fullscreen);
+  EXPECT_FALSE(Framework.Fullscreen);
 }
 
 TEST_F(SettingsFile, ValuesThatDoNotFitKeepTheirDefaults) {
@@ -165,10 +178,10 @@ TEST_F(SettingsFile, ApplyMapsOnlyTheDecideMenuAndCancelButtons) {
   GlobalSettingsRecord s;
   for (int i = 0; i < 7; ++i) s.PadButtons[i] = 30 - i;
   ApplyGlobalSettings(s);
-  for (int key = 0; key < 4; ++key) EXPECT_EQ(PadMapEntry(key), key);
-  EXPECT_EQ(PadMapEntry(4), 26);
-  EXPECT_EQ(PadMapEntry(5), 25);
-  EXPECT_EQ(PadMapEntry(6), 24);
+  for (int key = 0; key < 4; ++key) EXPECT_EQ(GameSystem.PadMap[key], key);
+  EXPECT_EQ(GameSystem.PadMap[4], 26);
+  EXPECT_EQ(GameSystem.PadMap[5], 25);
+  EXPECT_EQ(GameSystem.PadMap[6], 24);
 }
 
 TEST_F(SettingsFile, DisplaySwitchOnlyWhenTheDeviceExistsAndTheModeChanged) {
@@ -187,35 +200,35 @@ TEST_F(SettingsFile, DisplaySwitchOnlyWhenTheDeviceExistsAndTheModeChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.ready << c.framework_fullscreen << int(c.setting));
-    ResetPlatformStandIn();
-    PlatformStandIn().ready = c.ready;
-    PlatformStandIn().fullscreen = c.framework_fullscreen;
-    PlatformStandIn().cursor_shown = !c.framework_fullscreen;
+    platform_.display_switches = 0;
+    Framework.Ready = c.ready;
+    Framework.Fullscreen = c.framework_fullscreen;
+    Framework.CursorShown = !c.framework_fullscreen;
     GlobalSettingsRecord s;
     s.Fullscreen = c.setting;
     WriteGlobalSettings(s);
-    EXPECT_EQ(PlatformStandIn().reset_display_calls, c.switches);
-    EXPECT_EQ(PlatformStandIn().fullscreen, c.setting == 1);
-    EXPECT_EQ(PlatformStandIn().cursor_shown, c.cursor_shown);
+    EXPECT_EQ(platform_.display_switches, c.switches);
+    EXPECT_EQ(Framework.Fullscreen, c.setting == 1);
+    EXPECT_EQ(Framework.CursorShown, c.cursor_shown);
   }
 }
 
 TEST_F(SettingsFile, ReadingAtStartUpNeverSwitchesTheDisplay) {
   ASSERT_TRUE(WriteGlobalSettingsFile(Sample()));
   ReadGlobalSettings();
-  EXPECT_TRUE(PlatformStandIn().fullscreen);
-  EXPECT_EQ(PlatformStandIn().reset_display_calls, 0);
+  EXPECT_TRUE(Framework.Fullscreen);
+  EXPECT_EQ(platform_.display_switches, 0);
 }
 
 TEST_F(SettingsFile, ExitWritesWithoutSwitchingTheDisplayAgain) {
   // Full screen was set, then the window lost the focus and fell back to a
   // window: the exit keeps the saved setting and does not switch back.
   GlobalSettings.Fullscreen = 1;
-  PlatformStandIn().ready = true;
-  PlatformStandIn().fullscreen = false;
+  Framework.Ready = true;
+  Framework.Fullscreen = false;
   WriteGlobalSettingsAtExit();
-  EXPECT_EQ(PlatformStandIn().reset_display_calls, 0);
-  EXPECT_FALSE(PlatformStandIn().fullscreen);
+  EXPECT_EQ(platform_.display_switches, 0);
+  EXPECT_FALSE(Framework.Fullscreen);
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes));
   EXPECT_EQ(DecodeGlobalSettings(bytes).Fullscreen, 1);
@@ -227,7 +240,7 @@ TEST_F(SettingsFile, UnwritableFileStillAppliesAndKeepsNoPartialFile) {
   s.PadButtons[5] = 12;
   EXPECT_FALSE(WriteGlobalSettingsFile(s));
   WriteGlobalSettings(s);
-  EXPECT_EQ(PadMapEntry(5), 12);
+  EXPECT_EQ(GameSystem.PadMap[5], 12);
   EXPECT_FALSE(std::filesystem::exists("save"));
 }
 
