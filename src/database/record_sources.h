@@ -1,7 +1,9 @@
 #pragma once
 // What the database records read from the running game when they draw or
-// spend a charge: the icon sheets loaded at start-up, the play time, the
+// spend a charge: the item and status icon sheets loaded at start-up, the
 // party's money, the storehouse and farm counts and the spent-produce option.
+// The system sheet and the play time come from the window framework's sources
+// (ui/window_sources.h), which the rows read like every other list row.
 // It is one narrow interface so that the database depends on neither the
 // shell nor the game state; the shell installs its own with
 // InstallRecordSources at start-up.
@@ -18,13 +20,10 @@ class RecordSources {
  public:
   virtual ~RecordSources() = default;
 
-  // The system image, the five item-icon sheets (0-4) and the two
-  // status-icon sheets (0-1) loaded at start-up.
-  virtual TextureHandle& SystemSheet() = 0;
+  // The five item-icon sheets (0-4) and the two status-icon sheets (0-1)
+  // loaded at start-up.
   virtual TextureHandle& ItemIconSheet(int32_t sheet) = 0;
   virtual TextureHandle& StatusIconSheet(int32_t sheet) = 0;
-  // GameState::PlayTime, in frames.
-  virtual int32_t PlayTime() = 0;
   // GameState::Money.
   virtual int32_t Money() = 0;
   // GameState::ItemStock of an ItemId 0-415; 0 outside.
@@ -50,10 +49,8 @@ class RecordSourcesStandIn final : public RecordSources {
   RecordSourcesStandIn();
   ~RecordSourcesStandIn() override;
 
-  TextureHandle& SystemSheet() override;
   TextureHandle& ItemIconSheet(int32_t sheet) override;
   TextureHandle& StatusIconSheet(int32_t sheet) override;
-  int32_t PlayTime() override { return Playtime; }
   int32_t Money() override { return Gold; }
   int32_t StorehouseCount(int32_t item) override;
   int32_t CropCount(int32_t crop) override;
@@ -63,7 +60,6 @@ class RecordSourcesStandIn final : public RecordSources {
   // Back to a new game's values: everything 0, the option off.
   void Reset();
 
-  int32_t Playtime = 0;
   int32_t Gold = 0;
   int32_t ItemStock[416] = {};
   int32_t Crops[32] = {};
