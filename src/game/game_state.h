@@ -83,3 +83,24 @@ struct GameStateRecord {
 };
 
 extern GameStateRecord GameState;
+
+// The game state of a fresh game: every field reset as a new game starts
+// (the options only while TitleOptionsSet is 0), the first four characters in
+// the active party, 300 money, the first market and storehouse goods, the
+// flea market rolled, everyone healed. Leaves the battle cursors, the
+// bestiary, TitleOptionsSet, the music numbers, PreviousMonth and the
+// shortcut's position and music as they were.
+void NewGame(GameStateRecord& state);
+
+// Into the first chapter: the map change to its start, its party in the
+// active slots (on Hard characters 0 and 1 trade places), CurrentMonth 0.
+void StartAtFirstDestination();
+
+// A remembered battle-menu cursor by its code: bit 31 set, bits 8-15 the
+// member number 0-9, bits 0-7 the character id. Members 0-6 are ints 0-6 of
+// the record, 7-9 ints 8-10; anything else (bits 16-30 included) is none.
+int32_t* GetBattleCursorRef(int32_t (&record)[GameStateRecord::kCursorInts], uint32_t code);
+// Stores the value under the code in the record of character code & 0xFF;
+// codes without bit 31 do nothing.
+void SetBattleCursor(uint32_t code, int32_t (&records)[GameStateRecord::kCharacterCount][GameStateRecord::kCursorInts],
+                     int32_t value);

@@ -10,6 +10,11 @@
 //   - MemberAbilityIndex is the first of the 64 ability entries equal to the
 //     ability, or -1; MarkAbilityUsed is told which entry was found.
 //   - RestoreMember heals in full and refills every plant to its full count.
+//   - InitMemberFromBase makes the character anew from its base data.
+//   - MemberBoardHasSkill: the skill is placed on the birthstone board.
+//   - MemberFreeSpaceSkills are the four free-space skill slots (-1 empty);
+//     MemberFreeSpaceSlotCount is how many of them the character may use.
+//   - RecalcMember recalculates the record after a change.
 
 #include <cstdint>
 
@@ -26,13 +31,23 @@ void UnequipMemberRow(GameStateRecord& state, int32_t character, int32_t row);
 int32_t MemberAbilityIndex(const GameStateRecord& state, int32_t character, int32_t ability);
 void MarkAbilityUsed(const GameStateRecord& state, int32_t character, int32_t index);
 void RestoreMember(GameStateRecord& state, int32_t character);
+void InitMemberFromBase(GameStateRecord& state, int32_t character);
+bool MemberBoardHasSkill(const GameStateRecord& state, int32_t character, int32_t skill);
+int32_t* MemberFreeSpaceSkills(GameStateRecord& state, int32_t character);
+int32_t MemberFreeSpaceSlotCount(const GameStateRecord& state, int32_t character);
+void RecalcMember(GameStateRecord& state, int32_t character);
 
 // Stand-in only: the records themselves, for tests to fill and read.
 struct MemberStandIn {
   ItemEntry Items[kMemberItemRows];
   bool Equipped[kMemberItemRows] = {};
   int32_t Abilities[kMemberAbilityCount];
+  int32_t BoardSkills[8];
+  int32_t FreeSpaceSkills[4];
+  int32_t FreeSpaceSlots = 0;
   int32_t Damage = 0;
+  int32_t InitCalls = 0;
+  int32_t RecalcCalls = 0;
   int32_t UnequipCalls = 0;
   int32_t AbilityUses = 0;
   MemberStandIn();

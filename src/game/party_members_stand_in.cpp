@@ -9,6 +9,8 @@ MemberStandIn members[kCharacters];
 
 MemberStandIn::MemberStandIn() {
   for (int32_t& a : Abilities) a = -1;
+  for (int32_t& s : BoardSkills) s = -1;
+  for (int32_t& s : FreeSpaceSkills) s = -1;
 }
 
 MemberStandIn& PartyMemberStandIn(int32_t character) { return members[character]; }
@@ -52,4 +54,31 @@ void RestoreMember(GameStateRecord&, int32_t character) {
   for (ItemEntry& e : m.Items) {
     if (ItemId::IsProduce(e.Item)) e.Count = UseItemTable[e.Item - ItemId::FirstProduce].FullCount;
   }
+}
+
+void InitMemberFromBase(GameStateRecord&, int32_t character) {
+  if (!IsCharacterId(character)) return;
+  const int32_t calls = members[character].InitCalls;
+  members[character] = MemberStandIn{};
+  members[character].InitCalls = calls + 1;
+}
+
+bool MemberBoardHasSkill(const GameStateRecord&, int32_t character, int32_t skill) {
+  if (!IsCharacterId(character) || skill < 0) return false;
+  for (int32_t s : members[character].BoardSkills) {
+    if (s == skill) return true;
+  }
+  return false;
+}
+
+int32_t* MemberFreeSpaceSkills(GameStateRecord&, int32_t character) {
+  return IsCharacterId(character) ? members[character].FreeSpaceSkills : nullptr;
+}
+
+int32_t MemberFreeSpaceSlotCount(const GameStateRecord&, int32_t character) {
+  return IsCharacterId(character) ? members[character].FreeSpaceSlots : 0;
+}
+
+void RecalcMember(GameStateRecord&, int32_t character) {
+  if (IsCharacterId(character)) ++members[character].RecalcCalls;
 }
