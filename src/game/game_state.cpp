@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/chapter_link.h"
+#include "database/month_data.h"
 #include "game/game_frame.h"
 #include "game/party_members.h"
 #include "game/scene_service.h"
@@ -75,11 +75,11 @@ void NewGame(GameStateRecord& s) {
 }
 
 void StartAtFirstDestination() {
-  const ChapterStart first = ChapterStartOf(0);
-  RequestMapChange(SceneChangeFade, first.Map, first.X, first.Y, first.Z, 0);
+  const CMonthData& first = DestinationTable[0];
+  RequestMapChange(SceneChangeFade, first.StartMap, first.StartX, first.StartY, first.StartZ, 0);
   GameState.StorehouseReachable = 0;
   for (int32_t slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
-    int32_t member = first.Party[slot];
+    int32_t member = first.ChapterParty[slot];
     if (GameState.Difficulty & 1) {
       if (member == 0) {
         member = 1;

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "database/item_data.h"
-#include "game/chapter_link.h"
+#include "database/month_data.h"
 #include "game/inventory.h"
 #include "game/party_members.h"
 
@@ -141,10 +141,11 @@ void JoinActiveParty(int32_t character) {
   for (int32_t slot = 0; slot < kActive; ++slot) {
     if (state.PartySlots[slot] == character) return;
   }
-  const ChapterStart chapter = ChapterStartOf(state.CurrentMonth);
+  // Outside a chapter no slot is kept for a joiner.
+  const CMonthData* chapter = GetDestination(state.CurrentMonth);
   int32_t chosen = -1;
-  for (int32_t slot = 0; slot < kActive && chosen < 0; ++slot) {
-    if (state.PartySlots[slot] == -1 && chapter.Party[slot] != -1) chosen = slot;
+  for (int32_t slot = 0; slot < kActive && chosen < 0 && chapter != nullptr; ++slot) {
+    if (state.PartySlots[slot] == -1 && chapter->ChapterParty[slot] != -1) chosen = slot;
   }
   for (int32_t slot = 0; slot < kActive && chosen < 0; ++slot) {
     if (state.PartySlots[slot] == -1) chosen = slot;

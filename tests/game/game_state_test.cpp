@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/chapter_link.h"
+#include "database/month_data.h"
 #include "game/game_frame.h"
 #include "game/party_helpers.h"
 #include "game/party_members.h"
@@ -17,7 +17,6 @@ class NewGameState : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPartyMemberStandIns();
-    ResetChapterStandIn();
     ResetSceneStandIn();
     ResetGameFrame();
     GameState = {};
@@ -148,8 +147,11 @@ TEST_F(NewGameState, FirstDestinationByDifficulty) {
     NewGame(GameState);
     GameState.Difficulty = c.difficulty;
     GameState.StorehouseReachable = 1;
-    std::copy(std::begin(c.party), std::end(c.party), ChapterStandIn(0).Party);
+    int32_t* party = DestinationTable[0].ChapterParty;
+    const std::vector<int32_t> saved(party, party + 4);
+    std::copy(std::begin(c.party), std::end(c.party), party);
     StartAtFirstDestination();
+    std::copy(saved.begin(), saved.end(), party);
     EXPECT_EQ(std::vector<int32_t>(GameState.PartySlots, GameState.PartySlots + 4), c.slots);
     EXPECT_EQ(GameState.CurrentMonth, 0);
     EXPECT_EQ(GameState.StorehouseReachable, 0);
@@ -301,26 +303,38 @@ TEST_F(PartyHelpers, SetPartySlotSendsTheDisplacedToTheReserveFront) {
 
 TEST_F(PartyHelpers, JoinActivePartyPrefersTheChaptersKeptSlots) {
   NewGame(GameState);
+  // Row 13 fixes character 0 and keeps slots 1-3 for members who join.
   GameState.CurrentMonth = 13;
-  ChapterStandIn(13).Party[0] = 0;
-  ChapterStandIn(13).Party[1] = -1;
-  ChapterStandIn(13).Party[2] = -2;
-  ChapterStandIn(13).Party[3] = -2;
+  const int32_t kept[4] = {0, -2, -2, -2};
+  ASSERT_TRUE(std::equal(kept, kept + 4, DestinationTable[13].ChapterParty));
   const int32_t slots[19] = {0, -1, -1, 3, 6, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::copy(std::begin(slots), std::end(slots), GameState.PartySlots);
   GameState.Joined[1] = GameState.Joined[2] = 0;
   GameState.Joined[6] = 1;
   JoinActiveParty(6);
-  EXPECT_EQ(Slots(GameState), SlotsOf({0, -1, 6, 3}));  // slot 2 is kept; the old reserve place goes
+  EXPECT_EQ(Slots(GameState), SlotsOf({0, 6, -1, 3}));  // the old reserve place goes
   JoinActiveParty(6);
-  EXPECT_EQ(Slots(GameState), SlotsOf({0, -1, 6, 3}));
+  EXPECT_EQ(Slots(GameState), SlotsOf({0, 6, -1, 3}));
   GameState.Joined[7] = 1;
   JoinActiveParty(7);
-  EXPECT_EQ(Slots(GameState), SlotsOf({0, 7, 6, 3}));
+  EXPECT_EQ(Slots(GameState), SlotsOf({0, 6, 7, 3}));
+  // A slot the player fills (-1) is taken only when no kept slot is free.
+  int32_t* party = DestinationTable[13].ChapterParty;
+  party[1] = -1;
+  GameState.PartySlots[1] = -1;
+  GameState.PartySlots[3] = -1;
+  GameState.Joined[9] = 1;
+  JoinActiveParty(9);
+  party[1] = -2;
+  EXPECT_EQ(GameState.PartySlots[3], 9);
+  EXPECT_EQ(GameState.PartySlots[1], -1);
+  GameState.Joined[10] = 1;
+  JoinActiveParty(10);
+  EXPECT_EQ(GameState.PartySlots[1], 10);
   GameState.Joined[8] = 1;
   JoinActiveParty(8);  // four active: nothing changes
   EXPECT_EQ(std::vector<int32_t>(GameState.PartySlots, GameState.PartySlots + 4),
-            (std::vector<int32_t>{0, 7, 6, 3}));
+            (std::vector<int32_t>{0, 10, 7, 9}));
 }
 
 TEST_F(PartyHelpers, BoardMaskAndUnusableFreeSpaceSkills) {
