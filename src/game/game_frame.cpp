@@ -10,6 +10,7 @@
 #include "game/scene_service.h"
 #include "game/sound_helpers.h"
 #include "host/key_codes.h"
+#include "platform/entry.h"
 #include "platform/framework.h"
 #include "platform/input.h"
 
@@ -19,7 +20,6 @@ BattleOutFadeRecord BattleOutFade;
 SceneChangeFadeRecord SceneChangeFade;
 PendingDestinationRecord& PendingDestination = SceneChangeFade.Destination;
 SceneSnapshotRecord SceneSnapshot;
-bool FixedStepFlag = false;
 int32_t EndingFrameCounter = 0;
 
 namespace {

@@ -12,6 +12,8 @@
 //                 fade ends there (counter 255).
 // The scene is frozen (drawn from a snapshot taken once) while the first menu
 // of the chain is open or a fade runs, except on a fade's frame 20.
+// UpdateGame decides the frame loop's FixedStepFlag (platform/entry.h): set
+// only while the field runs undisturbed; every scene-change request clears it.
 
 #include <cstdint>
 
@@ -78,11 +80,6 @@ extern SceneChangeFadeRecord SceneChangeFade;
 extern PendingDestinationRecord& PendingDestination;
 extern SceneSnapshotRecord SceneSnapshot;
 extern int32_t EndingFrameCounter;
-
-// The frame loop keeps a fixed step on its next pass while this is set: the
-// shell clears it each frame and sets it only while the field runs
-// undisturbed; every scene-change request clears it.
-extern bool FixedStepFlag;
 
 void UpdateGame();
 void DrawGame();

@@ -1,6 +1,7 @@
 #include "game/shell_platform.h"
 
 #include "host/window.h"
+#include "platform/entry.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
@@ -9,18 +10,12 @@ namespace {
 
 class PlatformCalls final : public ShellPlatform {
  public:
-  void SwitchDisplay() override {
-    // Our display switch keeps every texture (no device is made anew), so
-    // switching the window is the whole of it.
-    if (Framework.Ready && Framework.Window() != nullptr) {
-      Framework.Window()->SetFullscreen(Framework.Fullscreen);
-    }
-  }
+  void SwitchDisplay() override { Framework.ResetDisplay(); }
   void ShowCursor(bool shown) override {
     Framework.CursorShown = shown;
-    if (Framework.Window() != nullptr) Framework.Window()->ShowCursor(shown);
+    if (MainWindowHandle != nullptr) MainWindowHandle->ShowCursor(shown);
   }
-  void DestroyMainWindow() override { host::Window::PostQuit(0); }
+  void DestroyMainWindow() override { ::DestroyMainWindow(); }
 
   void SetRenderTarget(TextureHandle* target) override { SetRenderTargetTexture(target); }
   void ClearScreen() override { ::ClearScreen(); }

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/menu_service.h"
 #include "host/key_codes.h"
+#include "platform/entry.h"
 #include "platform/framework.h"
 #include "platform/input.h"
 #include "game/scene_service.h"
