@@ -193,17 +193,28 @@ TEST(TextureLoaderThreads, GameWaitsForEachImageWhileThreadsFinish) {
     ASSERT_TRUE(Framework.Device()->ReadPixels(v.texture, 0, 0, 1, 1, &texel));
     EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(i)) << k;
   }
-  // Letting go and asking again while other threads still register.
-  for (int i = 0; i < kFiles; ++i) {
-    handles[i]->Release();
-    LoadTextureAsync(*handles[i], ("data\\many\\" + std::to_string((i + 5) % kFiles)).c_str(), 0);
+  // Letting go and asking again while other threads still register and reuse
+  // free records: a record bound twice would show another file's picture.
+  std::vector<int> want(handles.size());
+  for (size_t k = 0; k < handles.size(); ++k) want[k] = static_cast<int>(k % kFiles);
+  for (int round = 1; round <= 6; ++round) {
+    for (size_t k = 0; k < handles.size(); k += 1 + round % 3) {
+      want[k] = static_cast<int>((k * 7 + round * 5) % kFiles);
+      if (round % 2) handles[k]->Release();
+      LoadTextureAsync(*handles[k], ("data\\many\\" + std::to_string(want[k])).c_str(), 0);
+    }
+    for (size_t k = 0; k < handles.size(); k += 2) {
+      uint32_t texel = 0;
+      ASSERT_TRUE(Framework.Device()->ReadPixels(handles[k]->GetTexture(), 0, 0, 1, 1, &texel));
+      EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(want[k])) << round << " " << k;
+    }
+    Framework.CloseFinishedLoaderThreads();
   }
-  for (int i = 0; i < kFiles; ++i) {
+  for (size_t k = 0; k < handles.size(); ++k) {
     uint32_t texel = 0;
-    ASSERT_TRUE(Framework.Device()->ReadPixels(handles[i]->GetTexture(), 0, 0, 1, 1, &texel));
-    EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>((i + 5) % kFiles));
+    ASSERT_TRUE(Framework.Device()->ReadPixels(handles[k]->GetTexture(), 0, 0, 1, 1, &texel));
+    EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(want[k])) << k;
   }
-  EXPECT_EQ(Framework.CloseFinishedLoaderThreads() >= 0, true);
   Framework.JoinLoaderThreads();
   handles.clear();
   Framework.Release(true);
