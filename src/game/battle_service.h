@@ -13,6 +13,12 @@
 
 #include <cstdint>
 
+#include "platform/texture_cache.h"
+
+// The battle's 640x480 render-target texture, made at start-up; only the
+// battle draws with it.
+extern TextureHandle BattleScreenCopy;
+
 void LoadBattleField();
 void SetupBattle();
 void UpdateBattle();

@@ -2,6 +2,8 @@
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 
+TextureHandle BattleScreenCopy;
+
 namespace {
 BattleStandInState battle_state;
 }

@@ -15,6 +15,20 @@ void DrawField();
 void TickBGMRestart();
 void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir);
 void EndEventSkip();
+// The 31 map-chip sheets and a first call of the map loader, at start-up.
+void LoadMapChips();
+
+// The battle request the field fills; start-up sets its enemy count.
+struct BattleRequestRecord {
+  int32_t Party = -1;
+  int32_t Leader = 0;
+  int32_t Level = 0;
+  int32_t Count = 0;
+  int32_t Field = 0;
+  int32_t Flags = 0;
+  int32_t LevelBonus = 0;
+};
+extern BattleRequestRecord BattleRequest;
 
 // Battle requests of the field: BeginBattle arms the battle-in fade and starts
 // loading the battlefield; EndBattle, called by the battle, arms the

@@ -7,6 +7,7 @@
 #include "game/shell_stand_in_log.h"
 
 uint32_t EventSkipState = 0;
+BattleRequestRecord BattleRequest;
 bool TitleListActive = false;
 
 namespace {
@@ -54,6 +55,8 @@ void EndBattle(bool escaped) {
   BattleOutFade.Counter = 0;
   BattleOutFade.Escaped = escaped;
 }
+
+void LoadMapChips() { StandInLog("LoadMapChips"); }
 
 void InitTitle() { StandInLog("InitTitle"); }
 void UpdateTitle() { StandInLog("UpdateTitle"); }
