@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +30,13 @@ class TextureCacheTest : public ::testing::TestWithParam<TextureLoaderMode> {
     rec = device.get();
     ASSERT_TRUE(Framework.InitWithDevice(std::move(device), std::make_unique<host::ScriptedInput>()));
     SetTextureLoaderMode(GetParam());
+    // A folder per test: the tests run in parallel processes.
+    previous_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string folder = std::string("scratch/") + info->test_suite_name() + "." + info->name();
+    std::replace(folder.begin() + 8, folder.end(), '/', '_');
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
     std::filesystem::create_directories("data/tex");
     // Keyed corner pixel, so the colour key in force can be read back.
     Picture p(100, 60, 0xFF204060u);
@@ -39,7 +49,9 @@ class TextureCacheTest : public ::testing::TestWithParam<TextureLoaderMode> {
     Framework.JoinLoaderThreads();
     Framework.Release(true);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
+    std::filesystem::current_path(previous_);
   }
+  std::filesystem::path previous_;
 
   uint32_t TopLeftTexel(TextureHandle& h) {
     uint32_t texel = 0xDEADBEEF;
