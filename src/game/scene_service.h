@@ -30,9 +30,11 @@ struct BattleRequestRecord {
 };
 extern BattleRequestRecord BattleRequest;
 
-// Battle requests of the field: BeginBattle arms the battle-in fade and starts
+// Battle requests of the field: BeginBattle arms the battle-in fade, stops
+// the field music (unless it is kept), plays the encounter sound and starts
 // loading the battlefield; EndBattle, called by the battle, arms the
-// battle-out fade with the escape result.
+// battle-out fade with the escape result and brings the field music back.
+// (The stand-in does not re-equip the members' first rows.)
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 

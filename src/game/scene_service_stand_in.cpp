@@ -3,6 +3,8 @@
 
 #include "game/battle_service.h"
 #include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/sound_helpers.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 
@@ -42,10 +44,16 @@ void EndEventSkip() {
   EventSkipState = 0;
 }
 
-void BeginBattle(int32_t /*first_strike*/) {
+void BeginBattle(int32_t first_strike) {
   StandInLog("BeginBattle");
   BattleInFade.Active = true;
   BattleInFade.Counter = 0;
+  constexpr int32_t kFieldMusicKept = 0x8000000;
+  if (GameState.FieldBGM != 8 && GameState.FieldBGM != 16 && !(BattleRequest.Flags & kFieldMusicKept)) {
+    PlayBGM(0, false);
+  }
+  PlaySE(23);
+  if (first_strike == 1) BattleRequest.Flags |= 0x8;
   LoadBattleField();
 }
 
@@ -54,6 +62,7 @@ void EndBattle(bool escaped) {
   BattleOutFade.Active = true;
   BattleOutFade.Counter = 0;
   BattleOutFade.Escaped = escaped;
+  PlayBGM(GameState.FieldBGM, false);
 }
 
 void LoadMapChips() { StandInLog("LoadMapChips"); }
