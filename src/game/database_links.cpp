@@ -3,7 +3,9 @@
 #include "database/game_state_link.h"
 #include "database/record_sources.h"
 #include "game/game_state.h"
+#include "game/global_settings.h"
 #include "game/inventory.h"
+#include "ui/window_sources.h"
 
 TextureHandle SystemSheet;
 TextureHandle StatusIconSheets[2];
@@ -45,7 +47,26 @@ class ShellGameStateLink final : public GameStateLink {
   }
 };
 
+class ShellWindowSources final : public WindowSources {
+ public:
+  TextureHandle& SystemSheet() override { return ::SystemSheet; }
+  int32_t PlayTime() override { return GameState.PlayTime; }
+  CElement* ChapterRecord(int32_t difficulty, int32_t entry) override {
+    return StandInWindowSources().ChapterRecord(difficulty, entry);
+  }
+  CElement* CharacterBase(int32_t character) override {
+    StandInWindowSources().CurrentMonth = GameState.CurrentMonth;
+    return StandInWindowSources().CharacterBase(character);
+  }
+  bool PadButton(int32_t key, int32_t* button) override {
+    if (key < 0 || key >= GlobalSettingsRecord::kPadButtonCount) return false;
+    if (button != nullptr) *button = GlobalSettings.PadButtons[key];
+    return true;
+  }
+};
+
 ShellRecordSources record_sources;
+ShellWindowSources window_sources;
 ShellGameStateLink game_state_link;
 
 }  // namespace
@@ -53,4 +74,5 @@ ShellGameStateLink game_state_link;
 void InstallDatabaseLinks() {
   InstallRecordSources(&record_sources);
   InstallGameStateLink(&game_state_link);
+  InstallWindowSources(&window_sources);
 }
