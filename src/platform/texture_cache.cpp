@@ -1,5 +1,6 @@
 #include "platform/texture_cache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -267,8 +268,11 @@ bool LoadTextureAsync(TextureHandle& handle, const char* path, uint32_t colour_k
     }
   }
   host::RenderDevice* device = Framework.Device();
-  TextureLoadRequest request{&handle, path, colour_key,
-                      device ? device->MaxTextureSize() : kDefaultMaxTextureSide};
+  // The device's limit, and never more than the reader's own bound, which
+  // keeps what one bad file can make the loader allocate small.
+  const int max_side = device ? std::min(device->MaxTextureSize(), kDefaultMaxTextureSide)
+                              : kDefaultMaxTextureSide;
+  TextureLoadRequest request{&handle, path, colour_key, max_side};
   if (s.mode == TextureLoaderMode::Synchronous) {
     TextureLoaderThread(request);
     return false;
