@@ -34,7 +34,8 @@ int32_t CountItem(GameStateRecord& state, int32_t item, bool take, int32_t mode)
     const int32_t character = state.PartySlots[slot];
     ItemEntry* list = MemberItemList(state, character);
     if (list == nullptr) continue;
-    for (int32_t row = 0; row < kMemberItemRows; ++row) {
+    const int32_t rows = MemberItemRowCount(state, character);
+    for (int32_t row = 0; row < rows; ++row) {
       if (list[row].Item != item) continue;
       count += Units(item, list[row].Count);
       if (take) {
@@ -74,7 +75,8 @@ void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse) {
     const int32_t character = state.PartySlots[slot];
     ItemEntry* list = MemberItemList(state, character);
     if (list == nullptr) continue;
-    for (int32_t row = 0; row < kMemberItemRows; ++row) {
+    const int32_t rows = MemberItemRowCount(state, character);
+    for (int32_t row = 0; row < rows; ++row) {
       if (list[row].Item != item) continue;
       if (IsStackableItem(item) && list[row].Count > 1) {
         --list[row].Count;

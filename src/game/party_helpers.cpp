@@ -73,7 +73,8 @@ void ReturnReserveEquipment(GameStateRecord& state) {
   for (int32_t character = 0; character < GameStateRecord::kCharacterCount; ++character) {
     if (InAnySlot(state, character)) continue;
     ItemEntry* list = MemberItemList(state, character);
-    for (int32_t row = 0; row < kMemberItemRows; ++row) {
+    const int32_t rows = MemberItemRowCount(state, character);
+    for (int32_t row = 0; row < rows; ++row) {
       const int32_t item = list[row].Item;
       if (item < 0 || item >= ItemId::None || ItemTable[item]->Price != -1) continue;
       AddItem(state, item, list[row].Count);

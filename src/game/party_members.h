@@ -4,7 +4,8 @@
 // record (CPlayerData) is in: the stand-in keeps, per character, a 16-row item
 // list, the equipped row marks and a list of 64 abilities, and keeps these
 // contracts:
-//   - MemberItemList gives the character's 16 rows ({416, 0} when empty).
+//   - MemberItemList gives the character's 16 rows ({416, 0} when empty);
+//     only the first MemberItemRowCount of them are inside the list.
 //   - UnequipMemberRow takes the row off the worn rows (the record is then
 //     recalculated).
 //   - MemberAbilityIndex is the first of the 64 ability entries equal to the
@@ -27,6 +28,7 @@ inline constexpr int32_t kMemberAbilityCount = 64;
 bool IsCharacterId(int32_t character);
 ItemEntry* MemberItemList(GameStateRecord& state, int32_t character);
 const ItemEntry* MemberItemList(const GameStateRecord& state, int32_t character);
+int32_t MemberItemRowCount(const GameStateRecord& state, int32_t character);
 void UnequipMemberRow(GameStateRecord& state, int32_t character, int32_t row);
 int32_t MemberAbilityIndex(const GameStateRecord& state, int32_t character, int32_t ability);
 void MarkAbilityUsed(const GameStateRecord& state, int32_t character, int32_t index);
@@ -40,6 +42,7 @@ void RecalcMember(GameStateRecord& state, int32_t character);
 // Stand-in only: the records themselves, for tests to fill and read.
 struct MemberStandIn {
   ItemEntry Items[kMemberItemRows];
+  int32_t ListSize = kMemberItemRows;
   bool Equipped[kMemberItemRows] = {};
   int32_t Abilities[kMemberAbilityCount];
   int32_t BoardSkills[8];

@@ -29,6 +29,12 @@ const ItemEntry* MemberItemList(const GameStateRecord&, int32_t character) {
   return IsCharacterId(character) ? members[character].Items : nullptr;
 }
 
+int32_t MemberItemRowCount(const GameStateRecord&, int32_t character) {
+  if (!IsCharacterId(character)) return 0;
+  const int32_t size = members[character].ListSize;
+  return size < 0 ? 0 : (size > kMemberItemRows ? kMemberItemRows : size);
+}
+
 void UnequipMemberRow(GameStateRecord&, int32_t character, int32_t row) {
   if (!IsCharacterId(character) || row < 0 || row >= kMemberItemRows) return;
   members[character].Equipped[row] = false;

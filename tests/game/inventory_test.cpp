@@ -340,3 +340,18 @@ TEST_F(Inventory, ShopManGoodsFollowTheMarketStock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Inventory, RowsOutsideAMembersListAreNotItems) {
+  PartyMemberStandIn(0).ListSize = 4;
+  Row(0, 3) = {kSword, 0};
+  Row(0, 4) = {kSword, 0};  // beyond the list
+  EXPECT_EQ(CountItem(state_, kSword, false, 0), 1);
+  RemoveItem(state_, kSword, false);
+  RemoveItem(state_, kSword, false);
+  EXPECT_EQ(Row(0, 3).Item, 416);
+  EXPECT_EQ(Row(0, 4).Item, kSword);
+}
+
+}  // namespace
