@@ -1,6 +1,7 @@
 #include "game/database_links.h"
 
 #include "database/game_state_link.h"
+#include "database/party_state_link.h"
 #include "database/record_sources.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
@@ -65,7 +66,17 @@ class ShellWindowSources final : public WindowSources {
   }
 };
 
+class ShellPartyStateLink final : public PartyStateLink {
+ public:
+  int32_t CurrentMonth() override { return GameState.CurrentMonth; }
+  void AddItem(int32_t item, int32_t count) override { ::AddItem(GameState, item, count); }
+  void ReturnItemFromCharacter(const CPlayerData& member, int32_t item, int32_t count) override {
+    ::ReturnItemFromCharacter(GameState, member, item, count);
+  }
+};
+
 ShellRecordSources record_sources;
+ShellPartyStateLink party_state_link;
 ShellWindowSources window_sources;
 ShellGameStateLink game_state_link;
 
@@ -75,4 +86,5 @@ void InstallDatabaseLinks() {
   InstallRecordSources(&record_sources);
   InstallGameStateLink(&game_state_link);
   InstallWindowSources(&window_sources);
+  InstallPartyStateLink(&party_state_link);
 }

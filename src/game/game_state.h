@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "database/character_data.h"
+
 struct BestiaryRow {
   static constexpr int32_t kFlagCount = 135;
   int32_t DefeatCount = 0;
@@ -59,6 +61,8 @@ struct GameStateRecord {
   int32_t PreviousMonth = 0;
   int32_t Flag[128] = {};
   uint8_t Box[512] = {};
+
+  CPlayerData Characters[kCharacterCount];  // index = character id
 
   uint8_t Joined[kCharacterCount] = {};
   uint8_t EggFriend[kCharacterCount] = {};  // present only from CurrentMonth 17 on

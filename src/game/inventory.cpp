@@ -89,6 +89,16 @@ void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse) {
   }
 }
 
+void ReturnItemFromCharacter(GameStateRecord& state, const CPlayerData& member, int32_t item,
+                             int32_t count) {
+  for (const CPlayerData& character : state.Characters) {
+    if (&character == &member) {
+      AddItem(state, item, count);
+      return;
+    }
+  }
+}
+
 int32_t PutItemInBag(GameStateRecord& state, int32_t item) {
   for (int32_t i = 0; i < GameStateRecord::kBagSize; ++i) {
     ItemBagEntry& entry = state.ItemBag[i];

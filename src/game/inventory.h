@@ -20,6 +20,12 @@ int32_t CountItem(GameStateRecord& state, int32_t item, bool take, int32_t mode)
 // storehouse (when reachable or asked), then the active members in slot order.
 void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse);
 
+// The way back for an item a member's list pushes out: into the storehouse,
+// but only from one of the fifteen members of the state (a preview copy of a
+// member hands nothing back).
+void ReturnItemFromCharacter(GameStateRecord& state, const CPlayerData& member, int32_t item,
+                             int32_t count);
+
 // The first free bag entry gets the item (a plant with its full charges);
 // its index, or -1 when the bag is full.
 int32_t PutItemInBag(GameStateRecord& state, int32_t item);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/game_state_link.h"
+#include "database/party_state_link.h"
 #include "database/record_sources.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
@@ -21,6 +22,7 @@ class DatabaseLinks : public ::testing::Test {
     InstallRecordSources(nullptr);
     InstallGameStateLink(nullptr);
     InstallWindowSources(nullptr);
+    InstallPartyStateLink(nullptr);
     GameState = {};
   }
 };
@@ -59,6 +61,14 @@ TEST_F(DatabaseLinks, RecordsReadAndWriteTheGameState) {
   g.SetBestiaryFlag(128, 0);
   g.SetBestiaryFlag(0, 135);
   EXPECT_EQ(GameState.BestiaryTable[127].Flags[134], 1);
+
+  GameState.CurrentMonth = 7;
+  PartyStateLink& p = GetPartyStateLink();
+  EXPECT_EQ(p.CurrentMonth(), 7);
+  p.AddItem(288, 3);
+  EXPECT_EQ(GameState.ItemStock[288], 10);
+  p.ReturnItemFromCharacter(GameState.Characters[0], 5, 0);
+  EXPECT_EQ(GameState.ItemStock[5], 1);
 
   WindowSources& w = GetWindowSources();
   EXPECT_EQ(&w.SystemSheet(), &SystemSheet);

@@ -7,7 +7,8 @@
 #include "database/month_data.h"
 #include "game/game_frame.h"
 #include "game/party_helpers.h"
-#include "game/party_members.h"
+#include "database/character_data.h"
+#include "database/item_data.h"
 #include "game/scene_service.h"
 #include "platform/random.h"
 
@@ -16,7 +17,6 @@ namespace {
 class NewGameState : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPartyMemberStandIns();
     ResetSceneStandIn();
     ResetGameFrame();
     GameState = {};
@@ -51,7 +51,7 @@ TEST_F(NewGameState, FreshGameDefaults) {
   s.PreviousMonth = 6;
   s.Shortcut = {5, 1, 2, 3, 1, 9};
   s.BattleCursorMemory[2][4] = 3;
-  PartyMemberStandIn(3).Damage = 40;
+  s.Characters[3].Damage = 40;
   NewGame(s);
 
   EXPECT_EQ(s.Flag[5], 0);
@@ -92,8 +92,11 @@ TEST_F(NewGameState, FreshGameDefaults) {
   // jewel-shop goods in month 1.
   EXPECT_NE(s.FleaMarketGoods[0], 416);
   // Every character made anew and healed.
-  for (int c = 0; c < 15; ++c) EXPECT_EQ(PartyMemberStandIn(c).InitCalls, 1);
-  EXPECT_EQ(PartyMemberStandIn(3).Damage, 0);
+  for (int c = 0; c < 15; ++c) {
+    EXPECT_EQ(s.Characters[c].Value, c);
+    EXPECT_EQ(s.Characters[c].Level, CharacterBaseTable[c].InitialLevel);
+    EXPECT_EQ(s.Characters[c].Damage, 0);
+  }
   // Kept as they were.
   EXPECT_EQ(s.BestiaryTable[3].DefeatCount, 11);
   EXPECT_EQ(s.CurrentBGM, 8);
@@ -204,11 +207,11 @@ TEST_F(PartyHelpers, HasPartyAbilityLooksAtActiveThenJoined) {
   NewGame(GameState);
   GameState.PartySlots[4] = 6;
   GameState.Joined[6] = 1;
-  PartyMemberStandIn(6).Abilities[3] = 285;   // reserve member
-  PartyMemberStandIn(9).Abilities[0] = 286;   // egg friend, not joined
+  GameState.Characters[6].AddAbility(285);  // reserve member
+  GameState.Characters[9].AddAbility(286);  // egg friend, not joined
   GameState.EggFriend[9] = 1;
   GameState.CurrentMonth = 17;
-  PartyMemberStandIn(2).Abilities[5] = 287;
+  GameState.Characters[2].AddAbility(287);
   struct Case {
     int32_t ability;
     bool include_all, found;
@@ -219,18 +222,16 @@ TEST_F(PartyHelpers, HasPartyAbilityLooksAtActiveThenJoined) {
     SCOPED_TRACE(c.ability);
     EXPECT_EQ(HasPartyAbility(GameState, c.ability, c.include_all), c.found);
   }
-  EXPECT_EQ(PartyMemberStandIn(2).AbilityUses, 1);
-  EXPECT_EQ(PartyMemberStandIn(6).AbilityUses, 1);
 }
 
 TEST_F(PartyHelpers, SeasonAbilitiesGiveTheirMonths) {
   NewGame(GameState);
   EXPECT_EQ(GetAbilityFeatureMask(false), 0);
-  PartyMemberStandIn(0).Abilities[0] = 319;
+  GameState.Characters[0].AddAbility(319);
   EXPECT_EQ(GetAbilityFeatureMask(false), 0x38);
-  PartyMemberStandIn(1).Abilities[0] = 338;
-  PartyMemberStandIn(2).Abilities[0] = 339;
-  PartyMemberStandIn(3).Abilities[0] = 340;
+  GameState.Characters[1].AddAbility(338);
+  GameState.Characters[2].AddAbility(339);
+  GameState.Characters[3].AddAbility(340);
   EXPECT_EQ(GetAbilityFeatureMask(false), 0x1FFE);
 }
 
@@ -338,42 +339,59 @@ TEST_F(PartyHelpers, JoinActivePartyPrefersTheChaptersKeptSlots) {
 }
 
 TEST_F(PartyHelpers, BoardMaskAndUnusableFreeSpaceSkills) {
+  // A board table where only the month specials of characters 1 (month 0)
+  // and 3 (month 2) grant skill 50.
+  static BoardSkillRows table;
+  for (auto& character : table)
+    for (auto& month : character)
+      for (int32_t& skill : month) skill = -1;
+  table[1][0][7] = 50;
+  table[3][2][7] = 50;
+  InstallBoardSkillTable(&table);
   NewGame(GameState);
-  PartyMemberStandIn(1).BoardSkills[0] = 50;
-  PartyMemberStandIn(3).BoardSkills[2] = 50;
+  for (CPlayerData& m : GameState.Characters)
+    for (auto& month : m.BirthstoneBoard)
+      for (int32_t& cell : month) cell = 0;
+  GameState.Characters[1].BirthstoneBoard[0][5] = 8;
+  GameState.Characters[3].BirthstoneBoard[2][5] = 8;
   EXPECT_EQ(GetPartyMemberMask(GameState, 50), 0b1010);
   EXPECT_EQ(GetPartyMemberMask(GameState, -1), 0);
 
-  MemberStandIn& m = PartyMemberStandIn(0);
-  m.FreeSpaceSlots = 3;
+  CPlayerData& m = GameState.Characters[0];
+  for (int32_t space : {252, 273, 401}) m.AddAbility(space);  // three free-space slots
   m.FreeSpaceSkills[0] = 50;  // carried by a board: kept
   m.FreeSpaceSkills[1] = 51;  // carried by none: dropped
   m.FreeSpaceSkills[3] = 52;  // beyond the usable slots: left alone
   DropUnusableEquipment(GameState);
+  InstallBoardSkillTable(nullptr);
   EXPECT_EQ(m.FreeSpaceSkills[0], 50);
   EXPECT_EQ(m.FreeSpaceSkills[1], -1);
   EXPECT_EQ(m.FreeSpaceSkills[3], 52);
-  EXPECT_GE(m.RecalcCalls, 1);
 }
 
 TEST_F(PartyHelpers, ReserveHandsBackUnpricedEquipment) {
   NewGame(GameState);
-  PartyMemberStandIn(8).Items[2] = {156, 0};  // priced -1
-  PartyMemberStandIn(8).Items[3] = {5, 0};
-  PartyMemberStandIn(1).Items[0] = {177, 0};  // active: kept
+  ASSERT_EQ(ItemTable[156]->Price, -1);
+  for (CPlayerData& m : GameState.Characters)
+    for (ItemEntry& e : m.Items) e = ItemEntry{};
+  GameState.Characters[8].Items[2] = {156, 0};
+  GameState.Characters[8].Items[3] = {5, 0};
+  GameState.Characters[1].Items[0] = {177, 0};  // active: kept
   ReturnReserveEquipment(GameState);
-  EXPECT_EQ(PartyMemberStandIn(8).Items[2].Item, 416);
-  EXPECT_EQ(PartyMemberStandIn(8).Items[3].Item, 5);
-  EXPECT_EQ(PartyMemberStandIn(1).Items[0].Item, 177);
+  EXPECT_EQ(GameState.Characters[8].Items[2].Item, 416);
+  EXPECT_EQ(GameState.Characters[8].Items[3].Item, 5);
+  EXPECT_EQ(GameState.Characters[1].Items[0].Item, 177);
   EXPECT_EQ(GameState.ItemStock[156], 1);
 }
 
 TEST_F(PartyHelpers, HealAllRestoresEveryoneAndForgetsSpentProduce) {
   NewGame(GameState);
-  PartyMemberStandIn(12).Damage = 30;
+  GameState.Characters[12].Damage = 30;
+  GameState.Characters[12].SPUsed[2] = 4;
   GameState.SpentProduce[4] = 2;
   HealAll(GameState);
-  EXPECT_EQ(PartyMemberStandIn(12).Damage, 0);
+  EXPECT_EQ(GameState.Characters[12].Damage, 0);
+  EXPECT_EQ(GameState.Characters[12].SPUsed[2], 0);
   EXPECT_EQ(GameState.SpentProduce[4], 0);
 }
 

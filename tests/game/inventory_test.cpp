@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "database/item_data.h"
+#include "database/character_data.h"
 #include "game/party_members.h"
 #include "game/shop_stock.h"
 #include "platform/random.h"
@@ -32,13 +34,19 @@ class Inventory : public ::testing::Test {
     state_.PartySlots[4] = 5;  // one member in the reserve
     state_.Joined[5] = 1;
     state_.Month = 1;
-    ResetPartyMemberStandIns();
+    // Every member as a new game makes it, with an empty list and nothing worn.
+    for (int32_t c = 0; c < 15; ++c) {
+      CPlayerData& m = state_.Characters[c];
+      m.InitFromBase(c);
+      for (ItemEntry& e : m.Items) e = ItemEntry{};
+      m.MainWeaponRow = m.SecondWeaponRow = m.ArmourRow = -1;
+      for (int32_t& row : m.AccessoryRows) row = -1;
+      m.Recalc();
+      ASSERT_GE(m.ListSize, 4);
+    }
   }
-  void TearDown() override { ResetPartyMemberStandIns(); }
 
-  static ItemEntry& Row(int32_t character, int32_t row) {
-    return PartyMemberStandIn(character).Items[row];
-  }
+  ItemEntry& Row(int32_t character, int32_t row) { return state_.Characters[character].Items[row]; }
 
   GameStateRecord state_;
 };
@@ -115,10 +123,8 @@ TEST_F(Inventory, CountItemOverMembersBagAndStorehouse) {
     state_.StorehouseReachable = c.reachable;
     EXPECT_EQ(CountItem(state_, kGarnet, false, c.mode), c.count);
   }
-  PartyMemberStandIn(0).Equipped[3] = true;
   EXPECT_EQ(CountItem(state_, kGarnet, true, 2), 9);
   EXPECT_EQ(Row(0, 3).Item, 416);
-  EXPECT_FALSE(PartyMemberStandIn(0).Equipped[3]);
   EXPECT_EQ(Row(5, 0).Item, 416);
   EXPECT_EQ(state_.ItemBag[2].Item, 416);
   EXPECT_EQ(state_.ItemStock[kGarnet], 0);
@@ -128,8 +134,9 @@ TEST_F(Inventory, CountItemOverMembersBagAndStorehouse) {
 TEST_F(Inventory, RemoveItemTakesTheFirstPlaceInOrder) {
   // One unit at a time: bag, storehouse (when reachable or asked), the active
   // members in slot order; the reserve never.
-  Row(2, 5) = {kSword, 0};
-  Row(1, 7) = {kSword, 0};
+  Row(2, 2) = {kSword, 0};
+  Row(1, 3) = {kSword, 0};
+  state_.Characters[1].MainWeaponRow = 3;
   Row(5, 0) = {kSword, 0};
   state_.ItemBag[4] = {kSword, 0};
   state_.ItemStock[kSword] = 1;
@@ -144,17 +151,17 @@ TEST_F(Inventory, RemoveItemTakesTheFirstPlaceInOrder) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.emptied);
     const GameStateRecord before = state_;
-    const ItemEntry r1 = Row(1, 7), r2 = Row(2, 5);
+    const ItemEntry r1 = Row(1, 3), r2 = Row(2, 2);
     state_.StorehouseReachable = s.reachable;
     RemoveItem(state_, kSword, s.from_storehouse);
     const std::string what = s.emptied;
     EXPECT_EQ(state_.ItemBag[4].Item != before.ItemBag[4].Item, what == "bag");
     EXPECT_EQ(state_.ItemStock[kSword] != before.ItemStock[kSword], what == "storehouse");
-    EXPECT_EQ(Row(1, 7).Item != r1.Item, what == "member 1");
-    EXPECT_EQ(Row(2, 5).Item != r2.Item, what == "member 2");
+    EXPECT_EQ(Row(1, 3).Item != r1.Item, what == "member 1");
+    EXPECT_EQ(Row(2, 2).Item != r2.Item, what == "member 2");
     EXPECT_EQ(Row(5, 0).Item, kSword);
   }
-  EXPECT_EQ(PartyMemberStandIn(1).UnequipCalls, 1);
+  EXPECT_EQ(state_.Characters[1].MainWeaponRow, -1);  // the removed row is taken off
 }
 
 TEST_F(Inventory, RemoveItemLowersStacksFirst) {
@@ -195,7 +202,7 @@ TEST_F(Inventory, BagFillsInOrderAndEmptiesToStorehouseOrMarket) {
 TEST_F(Inventory, CropCountRisesWithAbility320OfAnyJoinedCharacter) {
   state_.FarmPlanted[3] = 5;
   EXPECT_EQ(GetCropCount(state_, 3), 5);
-  PartyMemberStandIn(5).Abilities[10] = 320;  // in the reserve, joined
+  state_.Characters[5].AddAbility(320);  // in the reserve, joined
   EXPECT_EQ(GetCropCount(state_, 3), 8);
   state_.FarmPlanted[3] = -3;
   EXPECT_EQ(GetCropCount(state_, 3), -4);  // truncating toward zero, as the game
@@ -251,9 +258,10 @@ TEST_F(Inventory, UnlockMonthAddsTheMarketGoodsAndShopMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << " month " << c.month);
+    state_ = {};
     SetUp();
     state_.Difficulty = c.difficulty;
-    if (c.business_317) PartyMemberStandIn(0).Abilities[0] = 317;
+    if (c.business_317) state_.Characters[0].AddAbility(317);
     UnlockMonth(state_, c.month);
     EXPECT_EQ(state_.Month, c.month);
     EXPECT_EQ(state_.MarketStock[c.item], c.added);
@@ -261,13 +269,17 @@ TEST_F(Inventory, UnlockMonthAddsTheMarketGoodsAndShopMarks) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(state_.ShopNewGoods[i], c.new_goods[i]) << i;
   }
   // A month not above Month changes nothing, new-goods markers included.
+  state_ = {};
   SetUp();
   state_.Month = 4;
   state_.ShopNewGoods[1] = 7;
   const GameStateRecord before = state_;
   UnlockMonth(state_, 4);
   UnlockMonth(state_, 2);
-  EXPECT_EQ(0, std::memcmp(&before, &state_, sizeof state_));
+  EXPECT_EQ(state_.Month, 4);
+  EXPECT_EQ(0, std::memcmp(before.MarketStock, state_.MarketStock, sizeof state_.MarketStock));
+  EXPECT_EQ(0, std::memcmp(before.MarketNew, state_.MarketNew, sizeof state_.MarketNew));
+  EXPECT_EQ(0, std::memcmp(before.ShopNewGoods, state_.ShopNewGoods, sizeof state_.ShopNewGoods));
 }
 
 TEST_F(Inventory, RollShopStockWithOnlyFixedGoods) {
@@ -291,7 +303,9 @@ TEST_F(Inventory, RollShopStockWithOnlyFixedGoods) {
 TEST_F(Inventory, RollShopStockPicksTwoToSevenDistinctCandidates) {
   int sizes[9] = {};
   for (int seed = 1; seed <= 200; ++seed) {
-    SetUp();
+    state_.FleaMarketGoods[0] = 0;
+    std::fill(std::begin(state_.MarketStock), std::end(state_.MarketStock), 0);
+    std::fill(std::begin(state_.MarketNew), std::end(state_.MarketNew), 0);
     for (int32_t item = 300; item < 312; ++item) state_.MarketStock[item] = 1;  // candidates
     state_.MarketStock[kKeyItem] = 1;
     state_.MarketNew[305] = 1;
@@ -344,7 +358,7 @@ TEST_F(Inventory, ShopManGoodsFollowTheMarketStock) {
 namespace {
 
 TEST_F(Inventory, RowsOutsideAMembersListAreNotItems) {
-  PartyMemberStandIn(0).ListSize = 4;
+  state_.Characters[0].ListSize = 4;
   Row(0, 3) = {kSword, 0};
   Row(0, 4) = {kSword, 0};  // beyond the list
   EXPECT_EQ(CountItem(state_, kSword, false, 0), 1);
@@ -352,6 +366,18 @@ TEST_F(Inventory, RowsOutsideAMembersListAreNotItems) {
   RemoveItem(state_, kSword, false);
   EXPECT_EQ(Row(0, 3).Item, 416);
   EXPECT_EQ(Row(0, 4).Item, kSword);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Inventory, OnlyTheStatesOwnMembersHandItemsBack) {
+  ReturnItemFromCharacter(state_, state_.Characters[2], kSword, 0);
+  EXPECT_EQ(state_.ItemStock[kSword], 1);
+  const CPlayerData preview = state_.Characters[2];  // as the equipment preview copies it
+  ReturnItemFromCharacter(state_, preview, kSword, 0);
+  EXPECT_EQ(state_.ItemStock[kSword], 1);
 }
 
 }  // namespace
