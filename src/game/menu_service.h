@@ -9,12 +9,11 @@
 //     or asked to close (state 0 or 1), true when the chain is empty or its
 //     first menu is closing (state 2 or more).
 //   - A menu asked to close (state 1) runs its closing animation one state per
-//     frame (2-12) and is finished above 12; its parent then removes it from
-//     the chain (what hung from it moves up).
+//     frame (2-12) and is finished above 12; its parent then takes it out of
+//     the chain (what hung from it moves up) and deletes it.
 //   - DrawMenuChain draws every menu of the chain, first to last.
 // In place of real menus every stand-in menu logs its update (and whether it
-// read input) and its draw to the shell's stand-in log. Removed menus stay
-// owned by ui/menu_service.h's stand-in until its reset.
+// read input) and its draw to the shell's stand-in log.
 
 #include "ui/menu_service.h"
 

@@ -15,8 +15,17 @@ std::string Name(const CMenuData* menu) {
   return "menu " + std::to_string(static_cast<int32_t>(menu->Type));
 }
 
+// A parent deletes its finished child; what hung from the child moves up.
+void DropFinishedChildren(CMenuData* parent) {
+  while (parent->Next != nullptr && Finished(parent->Next)) {
+    CMenuData* finished = parent->Next;
+    parent->Next = finished->Next;
+    DeleteStandInMenu(finished);
+  }
+}
+
 void UpdateStandInMenu(CMenuData* menu) {
-  while (menu->Next != nullptr && Finished(menu->Next)) menu->Next = menu->Next->Next;
+  DropFinishedChildren(menu);
   const bool top = menu->Next == nullptr;
   StandInLog(Name(menu) + (top ? " update input" : " update"));
   if (menu->State >= 1) ++menu->State;
@@ -26,9 +35,7 @@ void UpdateStandInMenu(CMenuData* menu) {
 }  // namespace
 
 bool UpdateMenuChain() {
-  while (MenuRoot->Next != nullptr && Finished(MenuRoot->Next)) {
-    MenuRoot->Next = MenuRoot->Next->Next;
-  }
+  DropFinishedChildren(MenuRoot);
   CMenuData* first = MenuRoot->Next;
   if (first != nullptr) {
     UpdateStandInMenu(first);
