@@ -8,6 +8,7 @@
 
 #include "database/action_data.h"
 #include "database/bgm_data.h"
+#include "database/equipment_values.h"
 #include "database/item_data.h"
 #include "database/skill_data.h"
 #include "database/status_data.h"
@@ -46,7 +47,9 @@ void DumpEquipment(TableDump& dump) {
     }
     dump.Text(skills);
     dump.Int(row.GrantedCount);
-    dump.Text(IsEquipmentRowAuthored(i) ? "authored" : "pending");
+    dump.Text(IsEquipmentRowAuthored(i)           ? "given"
+              : HasAuthoredEquipmentValues(i) ? "authored"
+                                              : "pending");
     dump.EndRow();
   }
 }
