@@ -32,6 +32,12 @@ std::string CaptionUtf8(const std::string& cp932) {
   return out;
 }
 
+// SDL unloads the OpenGL driver with the last window that used it, and the
+// driver's lasting allocations would go unreachable with it. Holding one
+// reference of our own keeps it loaded for the whole run (and spares tests
+// loading it again for every window).
+bool g_gl_library_held = false;
+
 bool VideoUp(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // Closing the window is the game's decision (its window procedure), not SDL's.
@@ -50,6 +56,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
   if (!VideoUp(error)) return nullptr;
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (opengl) {
+    if (!g_gl_library_held) g_gl_library_held = SDL_GL_LoadLibrary(nullptr) == 0;
     flags |= SDL_WINDOW_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -77,7 +84,8 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
 }
 
 Window::~Window() {
-  if (window_) SDL_DestroyWindow(window_);
+  if (!window_) return;
+  SDL_DestroyWindow(window_);
 }
 
 void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, CaptionUtf8(caption).c_str()); }

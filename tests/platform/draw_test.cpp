@@ -262,7 +262,7 @@ TEST_F(DrawTest, RenderTargetTextureStaysChosenAcrossFrames) {
   Framework.BeginFrame();
   EXPECT_EQ(rec->RenderTarget(), target.texture);    // chosen again
 
-  EXPECT_TRUE(SetRenderTargetTexture(static_cast<TextureHandle*>(nullptr)));
+  EXPECT_TRUE(SetRenderTargetSurface());
   EXPECT_EQ(RenderWidth(), 640);
   EXPECT_EQ(RenderHeight(), 480);
   Framework.EndFrame();

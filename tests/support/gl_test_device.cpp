@@ -34,3 +34,4 @@ GLTestDevice::~GLTestDevice() {
 }
 
 }  // namespace testing_support
+
