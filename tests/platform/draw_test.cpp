@@ -8,6 +8,7 @@
 #include "host/input_device.h"
 #include "host/render_device.h"
 #include "platform/framework.h"
+#include "platform/texture_cache.h"
 
 namespace {
 
@@ -171,6 +172,9 @@ TEST_F(DrawTest, TextureWithoutRecordDrawsNothingButClosesBatchAndResetsCulling)
   SetSpriteBatch(1);
   EXPECT_FALSE(DrawTextureStretched(0, 0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, TextureView{}));
   EXPECT_FALSE(DrawTextureRotated(0, 0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 1.0, TextureView{}));
+  TextureHandle empty;  // as after a file that could not be read
+  EXPECT_FALSE(DrawSpriteRect(empty, 0, 0, 0, 8, 8, 0, 0));
+  EXPECT_FALSE(SetRenderTargetTexture(&empty));
   EXPECT_TRUE(rec->Draws().empty());
   EXPECT_EQ(SpriteBatchState(), -1);
   EXPECT_EQ(rec->State().cull, CullMode::CounterClockwise);
@@ -262,7 +266,7 @@ TEST_F(DrawTest, RenderTargetTextureStaysChosenAcrossFrames) {
   Framework.BeginFrame();
   EXPECT_EQ(rec->RenderTarget(), target.texture);    // chosen again
 
-  EXPECT_TRUE(SetRenderTargetSurface());
+  EXPECT_TRUE(SetRenderTargetTexture(static_cast<TextureHandle*>(nullptr)));
   EXPECT_EQ(RenderWidth(), 640);
   EXPECT_EQ(RenderHeight(), 480);
   Framework.EndFrame();
