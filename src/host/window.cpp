@@ -10,12 +10,6 @@ namespace host {
 
 namespace {
 
-// Our quit message; registered once so that it never collides with SDL's own.
-Uint32 QuitEventType() {
-  static const Uint32 type = SDL_RegisterEvents(1);
-  return type;
-}
-
 // Captions come as the game's CP932 bytes; SDL wants UTF-8. Bytes that do
 // not convert end the caption rather than garble it.
 std::string CaptionUtf8(const std::string& cp932) {
@@ -79,7 +73,6 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
   window->headless_ =
       driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   SDL_DisableScreenSaver();
-  QuitEventType();
   return window;
 }
 
@@ -88,7 +81,9 @@ Window::~Window() {
   SDL_DestroyWindow(window_);
 }
 
-void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, CaptionUtf8(caption).c_str()); }
+void Window::SetCaption(const std::string& caption) {
+  SDL_SetWindowTitle(window_, CaptionUtf8(caption).c_str());
+}
 
 bool Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -110,10 +105,7 @@ bool Window::PollEvent(WindowEvent* event) {
   SDL_Event e;
   if (!SDL_PollEvent(&e)) return false;
   *event = WindowEvent{};
-  if (e.type == QuitEventType()) {
-    event->type = WindowEventType::Quit;
-    event->quit_code = e.user.code;
-  } else if (e.type == SDL_QUIT) {
+  if (e.type == SDL_QUIT) {
     // A quit from outside (a signal, the session ending) closes the window
     // the way the user would, so the game still saves its settings.
     event->type = WindowEventType::CloseRequested;
@@ -128,11 +120,5 @@ bool Window::PollEvent(WindowEvent* event) {
   return true;
 }
 
-void Window::PostQuit(int code) {
-  SDL_Event e{};
-  e.type = QuitEventType();
-  e.user.code = code;
-  SDL_PushEvent(&e);
-}
 
 }  // namespace host

@@ -234,6 +234,27 @@ TEST_F(DrawTest, SpriteBatchOpensOnceAndClosesOnce) {
   }
 }
 
+TEST_F(DrawTest, ClearsOfStartFrameAndScreen) {
+  Framework.Release(true);
+  auto device = std::make_unique<RecordingDevice>();
+  rec = device.get();
+  ASSERT_TRUE(Framework.InitWithDevice(std::move(device), nullptr));
+  TextureView target = MakeTexture(64, 64, true);
+  Framework.BeginFrame();
+  SetRenderTargetTexture(target);
+  ClearScreen();
+  Framework.EndFrame();
+  std::vector<std::pair<host::TextureId, uint32_t>> clears;
+  for (const auto& c : rec->Calls()) {
+    if (c.op == RecordingDevice::Op::Clear) clears.push_back({c.target, c.color});
+  }
+  // The new device starts opaque black; frames and ClearScreen clear to transparent black.
+  EXPECT_EQ(clears, (std::vector<std::pair<host::TextureId, uint32_t>>{
+                        {host::kNoTexture, 0xFF000000}, {host::kNoTexture, 0}, {target.texture, 0}}));
+  EXPECT_EQ(rec->Calls().back().op, RecordingDevice::Op::Present);
+  EXPECT_EQ(rec->Calls().back().target, host::kNoTexture);
+}
+
 TEST(MultiplyColor, ChannelsMultiplyInPlaceTruncated) {
   struct Case {
     uint32_t a, b, want;

@@ -229,4 +229,24 @@ TEST_F(GLPixelTest, BatchedStripsKeepTheirOrder) {
   EXPECT_EQ(Pixel(17, 17), 0xFF00FF00u);
 }
 
+TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
+  TextureView snapshot = Texture(640, 480, {}, true);
+  TextureView sprite = Texture(2, 1, {0xFF112233, 0xFF445566});
+  SetBlendMode(BlendOpaque);
+  ASSERT_TRUE(SetRenderTargetTexture(snapshot));
+  FillGradientRect(0, 0, 4, 4, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000);
+  ASSERT_TRUE(SetRenderTargetSurface());
+  for (bool fullscreen : {true, false}) {
+    SCOPED_TRACE(fullscreen);
+    Framework.Fullscreen = fullscreen;
+    Framework.ResetDisplay();
+    EXPECT_TRUE(Framework.Ready);
+    EXPECT_EQ(Read(1, 1, 1, 1, snapshot.texture)[0], 0xFFFF0000u);
+    EXPECT_EQ(Pixel(0, 0), 0u);  // the one empty frame
+    SetBlendMode(BlendOpaque);
+    ASSERT_TRUE(DrawSpriteRect(sprite, 0, 0, 0, 2, 1, 10, 10));
+    EXPECT_EQ(Pixel(11, 10), 0xFF445566u);
+  }
+}
+
 }  // namespace
