@@ -249,4 +249,19 @@ TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
   }
 }
 
+TEST_F(GLPixelTest, DrawsKeepTheTexelsTheyWereGivenAndIdsAreReusedInOrder) {
+  SetBlendMode(BlendOpaque);
+  TextureView tex = Texture(1, 1, {0xFF0000FF});
+  DrawSpriteRect(tex, 0, 0, 0, 1, 1, 0, 0);
+  const uint32_t green = 0xFF00FF00;
+  ASSERT_TRUE(dev->UploadTexture(tex.texture, 0, 0, 1, 1, &green, 1));
+  DrawSpriteRect(tex, 0, 0, 0, 1, 1, 1, 0);
+  // A texture let go and another made in its place within the same frame.
+  dev->DestroyTexture(tex.texture);
+  TextureView next = Texture(1, 1, {0xFFFF0000});
+  DrawSpriteRect(next, 0, 0, 0, 1, 1, 2, 0);
+  const auto row = Read(0, 0, 3, 1);
+  EXPECT_EQ(row, (std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00, 0xFFFF0000}));
+}
+
 }  // namespace
