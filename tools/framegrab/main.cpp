@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/start_up.h"
 #include "support/frame_driver.h"
 
 namespace {
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     if (ec) return Usage("cannot enter " + work_dir);
   }
 
+  // The program as `make run` starts it: the game shell, not the test pattern.
+  InstallGameShell();
   testing_support::FrameDriver::Options options;
   options.device = testing_support::FrameDriver::Device::SoftwareGL;
   options.seed = seed;
