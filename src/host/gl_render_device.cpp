@@ -603,6 +603,7 @@ void GLRenderDevice::RenderThread(SDL_GLContext context) {
   changed_.notify_all();
   if (!ok) {
     executor_.Shutdown();
+    SDL_TLSCleanup();
     return;
   }
   for (;;) {
@@ -619,6 +620,9 @@ void GLRenderDevice::RenderThread(SDL_GLContext context) {
     changed_.notify_all();
   }
   executor_.Shutdown();
+  // SDL keeps the current context in thread-local storage it frees only for
+  // its own threads.
+  SDL_TLSCleanup();
 }
 
 bool GLRenderDevice::Init(std::string* error) {

@@ -10,12 +10,6 @@ namespace host {
 
 namespace {
 
-// Our quit message; registered once so that it never collides with SDL's own.
-Uint32 QuitEventType() {
-  static const Uint32 type = SDL_RegisterEvents(1);
-  return type;
-}
-
 // Captions come as the game's CP932 bytes; SDL wants UTF-8. Bytes that do
 // not convert end the caption rather than garble it.
 std::string CaptionUtf8(const std::string& cp932) {
@@ -31,6 +25,12 @@ std::string CaptionUtf8(const std::string& cp932) {
   out.resize(out.size() - out_left);
   return out;
 }
+
+// SDL unloads the OpenGL driver with the last window that used it, and the
+// driver's lasting allocations would go unreachable with it. Holding one
+// reference of our own keeps it loaded for the whole run (and spares tests
+// loading it again for every window).
+bool g_gl_library_held = false;
 
 bool VideoUp(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -50,6 +50,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
   if (!VideoUp(error)) return nullptr;
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (opengl) {
+    if (!g_gl_library_held) g_gl_library_held = SDL_GL_LoadLibrary(nullptr) == 0;
     flags |= SDL_WINDOW_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -72,15 +73,17 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
   window->headless_ =
       driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   SDL_DisableScreenSaver();
-  QuitEventType();
   return window;
 }
 
 Window::~Window() {
-  if (window_) SDL_DestroyWindow(window_);
+  if (!window_) return;
+  SDL_DestroyWindow(window_);
 }
 
-void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, CaptionUtf8(caption).c_str()); }
+void Window::SetCaption(const std::string& caption) {
+  SDL_SetWindowTitle(window_, CaptionUtf8(caption).c_str());
+}
 
 bool Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -102,10 +105,7 @@ bool Window::PollEvent(WindowEvent* event) {
   SDL_Event e;
   if (!SDL_PollEvent(&e)) return false;
   *event = WindowEvent{};
-  if (e.type == QuitEventType()) {
-    event->type = WindowEventType::Quit;
-    event->quit_code = e.user.code;
-  } else if (e.type == SDL_QUIT) {
+  if (e.type == SDL_QUIT) {
     // A quit from outside (a signal, the session ending) closes the window
     // the way the user would, so the game still saves its settings.
     event->type = WindowEventType::CloseRequested;
@@ -120,11 +120,5 @@ bool Window::PollEvent(WindowEvent* event) {
   return true;
 }
 
-void Window::PostQuit(int code) {
-  SDL_Event e{};
-  e.type = QuitEventType();
-  e.user.code = code;
-  SDL_PushEvent(&e);
-}
 
 }  // namespace host

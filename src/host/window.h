@@ -13,8 +13,8 @@ struct SDL_Window;
 namespace host {
 
 enum class WindowEventType : uint8_t {
-  Quit,                // the quit message posted by PostQuit (or by the system)
-  CloseRequested,      // the user closed the window
+  Quit,                // the game's own quit message (the window never sends it)
+  CloseRequested,      // the user closed the window, or the system asks the program to end
   Activated,           // the window gained the input focus
   Deactivated,         // the window lost it
   ScreenSaverRequest,  // the system asks to start the screen saver
@@ -52,8 +52,6 @@ class Window {
 
   // Takes one pending event; false when the queue is empty.
   bool PollEvent(WindowEvent* event);
-  // Puts a quit event with the code at the end of the queue.
-  static void PostQuit(int code);
 
   // Whether the video driver shows anything (false for the offscreen and
   // dummy drivers: presenting then never waits for the retrace).

@@ -6,6 +6,7 @@
 #include "host/clock.h"
 #include "host/input_device.h"
 #include "host/render_device.h"
+#include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/game_hooks.h"
 
@@ -124,6 +125,9 @@ bool StartGame(StartOptions options, std::string* error) {
     if (error) *error = why;
     return false;
   }
+  // Slot 0 for whatever start-up draws before the game makes its fonts;
+  // the second start-up step makes it anew.
+  CreateFontSlot(0, 15, 0, false, nullptr);
   Call(CurrentGameHooks().InitResources);
   Framework.WindowActive = true;
   return true;

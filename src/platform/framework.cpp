@@ -96,7 +96,9 @@ void CFramework::DrawFrame() {
 
 bool CFramework::Release(bool with_textures) {
   Ready = false;
-  if (with_textures) {
+  // Once the device is gone there is nothing left for the hooks to let go
+  // (the destructor's release after shutdown finds it so).
+  if (with_textures && device_) {
     for (auto& hook : release_hooks_) hook();
   }
   input_.reset();

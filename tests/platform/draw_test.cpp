@@ -8,6 +8,7 @@
 #include "host/input_device.h"
 #include "host/render_device.h"
 #include "platform/framework.h"
+#include "platform/texture_cache.h"
 
 namespace {
 
@@ -171,6 +172,9 @@ TEST_F(DrawTest, TextureWithoutRecordDrawsNothingButClosesBatchAndResetsCulling)
   SetSpriteBatch(1);
   EXPECT_FALSE(DrawTextureStretched(0, 0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, TextureView{}));
   EXPECT_FALSE(DrawTextureRotated(0, 0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 0, 0, 1.0, TextureView{}));
+  TextureHandle empty;  // as after a file that could not be read
+  EXPECT_FALSE(DrawSpriteRect(empty, 0, 0, 0, 8, 8, 0, 0));
+  EXPECT_FALSE(SetRenderTargetTexture(&empty));
   EXPECT_TRUE(rec->Draws().empty());
   EXPECT_EQ(SpriteBatchState(), -1);
   EXPECT_EQ(rec->State().cull, CullMode::CounterClockwise);
@@ -228,6 +232,27 @@ TEST_F(DrawTest, SpriteBatchOpensOnceAndClosesOnce) {
     draw();
     EXPECT_EQ(SpriteBatchState(), -1);
   }
+}
+
+TEST_F(DrawTest, ClearsOfStartFrameAndScreen) {
+  Framework.Release(true);
+  auto device = std::make_unique<RecordingDevice>();
+  rec = device.get();
+  ASSERT_TRUE(Framework.InitWithDevice(std::move(device), nullptr));
+  TextureView target = MakeTexture(64, 64, true);
+  Framework.BeginFrame();
+  SetRenderTargetTexture(target);
+  ClearScreen();
+  Framework.EndFrame();
+  std::vector<std::pair<host::TextureId, uint32_t>> clears;
+  for (const auto& c : rec->Calls()) {
+    if (c.op == RecordingDevice::Op::Clear) clears.push_back({c.target, c.color});
+  }
+  // The new device starts opaque black; frames and ClearScreen clear to transparent black.
+  EXPECT_EQ(clears, (std::vector<std::pair<host::TextureId, uint32_t>>{
+                        {host::kNoTexture, 0xFF000000}, {host::kNoTexture, 0}, {target.texture, 0}}));
+  EXPECT_EQ(rec->Calls().back().op, RecordingDevice::Op::Present);
+  EXPECT_EQ(rec->Calls().back().target, host::kNoTexture);
 }
 
 TEST(MultiplyColor, ChannelsMultiplyInPlaceTruncated) {

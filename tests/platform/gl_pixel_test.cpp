@@ -229,4 +229,39 @@ TEST_F(GLPixelTest, BatchedStripsKeepTheirOrder) {
   EXPECT_EQ(Pixel(17, 17), 0xFF00FF00u);
 }
 
+TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
+  TextureView snapshot = Texture(640, 480, {}, true);
+  TextureView sprite = Texture(2, 1, {0xFF112233, 0xFF445566});
+  SetBlendMode(BlendOpaque);
+  ASSERT_TRUE(SetRenderTargetTexture(snapshot));
+  FillGradientRect(0, 0, 4, 4, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000);
+  ASSERT_TRUE(SetRenderTargetSurface());
+  for (bool fullscreen : {true, false}) {
+    SCOPED_TRACE(fullscreen);
+    Framework.Fullscreen = fullscreen;
+    Framework.ResetDisplay();
+    EXPECT_TRUE(Framework.Ready);
+    EXPECT_EQ(Read(1, 1, 1, 1, snapshot.texture)[0], 0xFFFF0000u);
+    EXPECT_EQ(Pixel(0, 0), 0u);  // the one empty frame
+    SetBlendMode(BlendOpaque);
+    ASSERT_TRUE(DrawSpriteRect(sprite, 0, 0, 0, 2, 1, 10, 10));
+    EXPECT_EQ(Pixel(11, 10), 0xFF445566u);
+  }
+}
+
+TEST_F(GLPixelTest, DrawsKeepTheTexelsTheyWereGivenAndIdsAreReusedInOrder) {
+  SetBlendMode(BlendOpaque);
+  TextureView tex = Texture(1, 1, {0xFF0000FF});
+  DrawSpriteRect(tex, 0, 0, 0, 1, 1, 0, 0);
+  const uint32_t green = 0xFF00FF00;
+  ASSERT_TRUE(dev->UploadTexture(tex.texture, 0, 0, 1, 1, &green, 1));
+  DrawSpriteRect(tex, 0, 0, 0, 1, 1, 1, 0);
+  // A texture let go and another made in its place within the same frame.
+  dev->DestroyTexture(tex.texture);
+  TextureView next = Texture(1, 1, {0xFFFF0000});
+  DrawSpriteRect(next, 0, 0, 0, 1, 1, 2, 0);
+  const auto row = Read(0, 0, 3, 1);
+  EXPECT_EQ(row, (std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00, 0xFFFF0000}));
+}
+
 }  // namespace

@@ -25,7 +25,9 @@ GLTestDevice::GLTestDevice() {
   if (!Framework.InitWithDevice(std::move(device), std::make_unique<host::ScriptedInput>())) {
     device_ = nullptr;
     error_ = "the framework refused the device";
+    return;
   }
+  Framework.AttachWindow(window_.get());
 }
 
 GLTestDevice::~GLTestDevice() {
@@ -34,3 +36,4 @@ GLTestDevice::~GLTestDevice() {
 }
 
 }  // namespace testing_support
+
