@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "window_fixture.h"
 
 struct Expected {
-  enum Kind { Fill, Text, Sprite, Line, Frame } kind = Fill;
+  enum Kind { Fill, Text, Sprite, Line, Frame, Part } kind = Fill;
   int x = 0, y = 0, w = 0, h = 0;  // Fill: pixels; Text: the box; Sprite: the destination
   uint32_t colour = 0;
   int slot = 0, format = 0;
@@ -25,6 +26,7 @@ struct Expected {
   int mirror = 0, sx = 0, sy = 0, sw = 0, sh = 0;
   TextureHandle* texture = nullptr;  // Sprite; null: the system sheet
   double x2 = 0, y2 = 0, width = 0;  // Line: from (x, y)
+  std::function<void()> part;        // Part: draws a piece tested on its own
 };
 
 inline Expected FillAt(int x, int y, int w, int h, uint32_t colour) {
@@ -65,6 +67,15 @@ inline Expected FrameAt(int x, int y, int w, int h, uint32_t colour) {
   return e;
 }
 
+// A piece with tests of its own (a record's list row): the golden names the
+// call that places it, and the replay runs that call.
+inline Expected PartBy(std::function<void()> part) {
+  Expected e;
+  e.kind = Expected::Part;
+  e.part = std::move(part);
+  return e;
+}
+
 class GoldenDrawFixture : public WindowDrawFixture {
  protected:
   std::vector<Call> Replay(const std::vector<Expected>& golden) {
@@ -85,6 +96,9 @@ class GoldenDrawFixture : public WindowDrawFixture {
           break;
         case Expected::Frame:
           DrawWindowFrame(e.x, e.y, e.w, e.h, e.colour);
+          break;
+        case Expected::Part:
+          e.part();
           break;
         case Expected::Line:
           DrawThickLine(e.x, e.y, e.x2, e.y2, e.width, e.colour);
