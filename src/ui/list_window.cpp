@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "database/character_data.h"
 #include "platform/input.h"
 #include "ui/pointer_cursor.h"
 #include "ui/window_sound.h"
@@ -208,4 +209,78 @@ void CListWindow::DrawScrollBar(uint32_t colour) {
   const int32_t knob_y = range > 0 ? Trunc((Height - 32) * (Scroll + 10) / range - 8) : -8;
   DrawWindowSpriteClipped(this, GetWindowSources().SystemSheet(), 0, 16, 32, 16, 16, Width - 37,
                           knob_y, colour);
+}
+
+void CItemListWindow::SetupFromArray(int32_t x, int32_t y, int32_t width,
+                                     const ElementArray& table, const int32_t* indices,
+                                     int32_t count, int32_t visible_rows,
+                                     const int32_t* row_values, bool paging) {
+  CListWindow::SetupFromArray(x, y, width, table, indices, count, visible_rows, row_values,
+                              paging);
+  Height += kHeaderRoom;
+}
+
+void CItemListWindow::SetupFromPointers(int32_t x, int32_t y, int32_t width,
+                                        CElement* const* pointers, const int32_t* indices,
+                                        int32_t count, int32_t visible_rows,
+                                        const int32_t* row_values, bool paging) {
+  CListWindow::SetupFromPointers(x, y, width, pointers, indices, count, visible_rows, row_values,
+                                 paging);
+  Height += kHeaderRoom;
+}
+
+void CItemListWindow::GetCursorPos(int32_t* x, int32_t* y) {
+  int32_t base_y = 0;
+  CListWindow::GetCursorPos(x, &base_y);
+  int32_t offset = 6;
+  if (Cursor >= 3) offset += 12;
+  if (Cursor >= 4) offset += 12;
+  if (Member != nullptr && Cursor >= Member->AccessorySlots + 4) offset += 12;
+  if (y != nullptr) *y = base_y + offset;
+}
+
+void CItemListWindow::DrawHeader(int32_t row, int32_t offset, const char* text,
+                                 uint32_t colour) {
+  const int32_t top = Trunc(row * RowHeight - Scroll) + offset;
+  FillWindowRect(this, 0, top + 2, Width / 3, 2, kTrackColour);
+  DrawWindowText(this, text, 2, -8, top - 9, colour, 0);
+}
+
+void CItemListWindow::Draw(uint32_t colour) {
+  if (!Visible) return;
+  CPlaneWindow::Draw(colour);
+  if (Rows.empty()) return;
+  int32_t offset = -6;
+  // Always from row 0: the headers are placed by counting the groups above.
+  for (int32_t i = 0; i <= VisibleRows + 1; ++i) {
+    const char* header = nullptr;
+    uint32_t header_colour = 0;
+    if (i == 0) {
+      header = "Weapon";
+      header_colour = 0xFFD00000;
+    } else if (i == 3) {
+      header = "Armor";
+      header_colour = 0xFF0000D0;
+    } else if (i == 4) {
+      header = "Accessory";
+      header_colour = 0xFF00B000;
+    }
+    if (header != nullptr) {
+      DrawHeader(i, offset, header, header_colour);
+      offset += 12;
+    }
+    if (Member != nullptr && i == Member->AccessorySlots + 4) {
+      DrawHeader(i, offset, "Use Item", 0xFF0080D0);
+      offset += 12;
+    }
+    if (i == Cursor && Highlight) {
+      FillWindowRect(this, 0, Trunc((i + 1) * RowHeight - Scroll - 22) + offset, Width - 32, 8,
+                     kHighlightColour);
+    }
+    if (CElement* row = RowAt(i)) {
+      row->DrawInList(this, kRowX, Trunc(i * RowHeight - Scroll - 8 + offset), RowValueAt(i),
+                      colour);
+    }
+  }
+  DrawScrollBar(colour);
 }

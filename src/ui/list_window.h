@@ -52,6 +52,8 @@ class ElementArray {
   CElement* (*element_)(char*) = nullptr;
 };
 
+class CPlayerData;
+
 class CListWindow : public CPlaneWindow {
  public:
   static constexpr uint32_t kHighlightColour = 0x8080FFB0;
@@ -119,4 +121,28 @@ class CListWindow : public CPlaneWindow {
  private:
   void KeepCursorInView();
   void SetRows(std::vector<CElement*> rows, const int32_t* row_values);
+};
+
+// The list of a party member's item rows: rows 0-2 the weapons, 3 the armour,
+// then the member's accessory rows and the use items, with a header before
+// each group ("Weapon", "Armor", "Accessory", "Use Item"). The window is 38
+// pixels taller for the headers, and the pointer is moved down past them.
+class CItemListWindow : public CListWindow {
+ public:
+  static constexpr int32_t kHeaderRoom = 38;
+
+  void Draw(uint32_t colour) override;
+  void SetupFromArray(int32_t x, int32_t y, int32_t width, const ElementArray& table,
+                      const int32_t* indices, int32_t count, int32_t visible_rows,
+                      const int32_t* row_values, bool paging) override;
+  void SetupFromPointers(int32_t x, int32_t y, int32_t width, CElement* const* pointers,
+                         const int32_t* indices, int32_t count, int32_t visible_rows,
+                         const int32_t* row_values, bool paging) override;
+  void GetCursorPos(int32_t* x, int32_t* y) override;
+
+  // Whose list is shown; without one there is no "Use Item" header.
+  const CPlayerData* Member = nullptr;
+
+ private:
+  void DrawHeader(int32_t row, int32_t offset, const char* text, uint32_t colour);
 };

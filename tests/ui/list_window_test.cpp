@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cursor_sound.h"
+#include "database/character_data.h"
 #include "golden_draws.h"
 #include "platform/input.h"
 #include "ui/list_rows.h"
@@ -319,6 +320,78 @@ TEST_F(ListWindowDrawing, RowsHighlightAndScrollBar) {
                TextAt(136, 112, 156, 28, 0, "あとで", 0),
                FillAt(286, 66, 2, 66, 0xFF808040),
                SpriteAt(16, 32, 13, 16, 279, 124, 13, 16, 0xFFFFFFFF)});
+}
+
+}  // namespace
+
+namespace {
+
+class ItemListWindow : public GoldenDrawFixture {
+ protected:
+  void SetUp() override {
+    GoldenDrawFixture::SetUp();
+    const char* names[] = {"剣", "槍", "斧", "鎧", "盾", "薬草"};
+    for (int i = 0; i < 6; ++i) rows[i].Name = names[i];
+  }
+  CItem rows[6];
+};
+
+TEST_F(ItemListWindow, PointerStepsDownPastEachHeader) {
+  CPlayerData member;
+  member.AccessorySlots = 3;
+  CItemListWindow list;
+  list.SetupFromArray(100, 50, 240, ElementArray(rows, 6), nullptr, 6, 6, nullptr, false);
+  EXPECT_EQ(list.Height, 6 * 22 + 32 + 38);
+  struct Case {
+    int32_t cursor;
+    bool with_member;
+    int32_t offset;
+  } cases[] = {{0, true, 6}, {2, true, 6}, {3, true, 18}, {4, true, 30}, {6, true, 30},
+               {7, true, 42}, {7, false, 30}};
+  for (const Case& c : cases) {
+    list.Member = c.with_member ? &member : nullptr;
+    list.Cursor = c.cursor;
+    int32_t plain = 0, x = 0, y = 0;
+    list.CListWindow::GetCursorPos(nullptr, &plain);
+    list.GetCursorPos(&x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y - plain, c.offset) << c.cursor << " " << c.with_member;
+  }
+}
+
+// A list at (100, 50), 240 wide, six rows all in view, client area to x 216
+// and y 178; a member without accessory slots, so "Use Item" follows
+// "Accessory" before row 4.
+TEST_F(ItemListWindow, GroupHeadersBetweenTheRows) {
+  CPlayerData member;
+  member.AccessorySlots = 0;
+  CItemListWindow list;
+  list.Member = &member;
+  list.SetupFromArray(100, 50, 240, ElementArray(rows, 6), nullptr, 6, 6, nullptr, false);
+  list.FinishOpening();
+  const auto text = [](int x, int y, const char* t, uint32_t colour, int slot) {
+    return TextAt(116 + x, 66 + y, 216 - x, 178 - y, slot, t, colour);
+  };
+  const auto header = [&](int top, const char* t, uint32_t colour) {
+    return std::vector<Expected>{FillAt(116, 66 + top + 2, 80, 2, 0xFF808040),
+                                 text(-8, top - 9, t, colour, 2)};
+  };
+  std::vector<Expected> golden = {FrameAt(100, 50, 240, 202, 0xFFFFFFFF)};
+  const auto add = [&](std::vector<Expected> part) { golden.insert(golden.end(), part.begin(), part.end()); };
+  add(header(4, "Weapon", 0xFFD00000));
+  golden.push_back(FillAt(116, 66 + 16, 208, 8, CListWindow::kHighlightColour));
+  golden.push_back(text(20, 8, "剣", 0, 0));
+  golden.push_back(text(20, 30, "槍", 0, 0));
+  golden.push_back(text(20, 52, "斧", 0, 0));
+  add(header(82, "Armor", 0xFF0000D0));
+  golden.push_back(text(20, 86, "鎧", 0, 0));
+  add(header(116, "Accessory", 0xFF00B000));
+  add(header(128, "Use Item", 0xFF0080D0));
+  golden.push_back(text(20, 132, "盾", 0, 0));
+  golden.push_back(text(20, 154, "薬草", 0, 0));
+  TakeDraws();
+  list.Draw(0xFFFFFFFF);
+  ExpectDrawn(golden);
 }
 
 }  // namespace
