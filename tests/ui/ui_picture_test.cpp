@@ -3,6 +3,7 @@
 // made. Writes ui_windows.bmp into the test folder to be looked at: a list of
 // item rows with the pointer on its selected row, a chooser, an item help
 // window, the action name board, a member panel and a fighter's status box.
+// (Character 13's portrait is written here; other tests only read it.)
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ class UiPicture : public ::testing::Test {
     for (int y = 8; y < 60; ++y) {
       for (int x = 20; x < 44; ++x) figure.At(x, y) = y < 24 ? 0xFFF0C8A0 : 0xFF4060C0;
     }
-    ASSERT_TRUE(datagen::WriteBmpFile("data\\mapobject\\mapobject907", datagen::EncodeBmp24(figure)));
+    ASSERT_TRUE(datagen::WriteBmpFile("data\\mapobject\\mapobject013", datagen::EncodeBmp24(figure)));
     LoadTextureAsync(StandInWindowSources().SystemSheet(), "data\\uipicture\\system",
                      datagen::kColourKey);
     LoadTextureAsync(StandInRecordSources().ItemIconSheet(0), "data\\uipicture\\icons",
@@ -95,9 +96,23 @@ class Fighter final : public PanelFighter {
 };
 
 TEST_F(UiPicture, WindowsOfTheFramework) {
+  // Character 13's record with a list of its own and a few numbers.
+  CPlayerData member;
+  member.Level = 12;
+  member.Exp = 345.0;
+  member.MaxLP = 180;
+  member.Damage = 35;
+  const double sp_max[] = {6, 4, 2, 1};
+  for (int k = 0; k < 4; ++k) member.SPMax[k] = sp_max[k];
+  member.SPUsed[0] = 2;
+  member.AccessorySlots = 2;
+  const int32_t list_items[] = {0, 18, 416, 94, 122, 138, 256, 257, 288};
   std::vector<CElement*> items;
-  for (int32_t id : {0, 8, 94, 122, 256, 257, 288, 300, 384, 385}) items.push_back(ItemTable[id]);
-  CListWindow list;
+  for (int32_t id : list_items) items.push_back(ItemTable[id]);
+  StandInPanelSources().Members[13] = &member;
+
+  CItemListWindow list;
+  list.Member = &member;
   list.SetupFromPointers(16, 16, 300, items.data(), nullptr, static_cast<int32_t>(items.size()), 6,
                          nullptr, true);
   CSelectWindow select;
@@ -110,9 +125,9 @@ TEST_F(UiPicture, WindowsOfTheFramework) {
   board.Open(360, 430, CBattleActionNameWindow::kWidth,
              CBattleActionNameWindow::kHeight);
   board.ActionId = 1;
-  StandInWindowSources().SetCharacter(907, "ミナ", "");
+  StandInWindowSources().SetCharacter(13, "ミナ", "");
   CCharaDataWindowMenu panel;
-  panel.Setup(0, 370, 907, false);
+  panel.Setup(0, 370, 13, false);
   Fighter fighter;
   CCharaDataWindowMini mini;
   mini.Attach(&fighter);
@@ -147,11 +162,13 @@ TEST_F(UiPicture, WindowsOfTheFramework) {
   ASSERT_TRUE(datagen::WriteBmpFile("ui_windows.bmp", datagen::EncodeBmp24(shot)));
   std::printf("picture: %s\n", std::filesystem::absolute("ui_windows.bmp").c_str());
 
-  // The highlight bar of row 1 lies across the list's client width.
-  const int bar_y = 16 + 16 + (1 + 1) * list.RowHeight - static_cast<int>(list.Scroll) - 22 + 4;
+  // The highlight bar of row 1 (under the "Weapon" header) lies across the
+  // list's client width.
+  const int bar_y = 16 + 16 + (1 + 1) * list.RowHeight - static_cast<int>(list.Scroll) - 22 + 6 + 4;
   const uint32_t bar = shot.At(16 + 16 + 100, bar_y);
   EXPECT_GT(bar & 0xFF, (bar >> 16) & 0xFF) << std::hex << bar;
   panel.Destroy();
+  StandInPanelSources().Members[13] = nullptr;
 }
 
 }  // namespace
