@@ -18,21 +18,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/built_in_table.h"
 #include "ui/element.h"
 #include "ui/plane_window.h"
 
 // A table of records laid out one after another (a built-in table, an array of
 // rows): record i is the i-th element. Size is the number of records when it
 // is known (-1 when not); an index outside a known size gives no row.
+// Arrays and built-in tables bring their size along.
 class ElementArray {
  public:
   ElementArray() = default;
   template <class Record>
-  ElementArray(Record* records, int32_t size = -1)
+  ElementArray(Record* records, int32_t size)
       : base_(reinterpret_cast<char*>(records)),
         stride_(sizeof(Record)),
         size_(records == nullptr ? 0 : size),
         element_(&ElementOf<Record>) {}
+  template <class Record, size_t N>
+  ElementArray(Record (&records)[N]) : ElementArray(records, static_cast<int32_t>(N)) {}
+  // A built-in table of the database, whole.
+  template <class Row, int32_t N, Row* (*Rows)()>
+  ElementArray(const BuiltInTable<Row, N, Rows>& table) : ElementArray(table.begin(), N) {}
 
   // Null for an index outside the table.
   CElement* At(int32_t index) const {

@@ -8,6 +8,7 @@
 
 #include "cursor_sound.h"
 #include "database/character_data.h"
+#include "database/item_data.h"
 #include "golden_draws.h"
 #include "platform/input.h"
 #include "ui/list_rows.h"
@@ -176,6 +177,12 @@ TEST_F(ListWindowKeys, RowsOutsideTheListReadNothing) {
   EXPECT_EQ(list.Rows, (std::vector<CElement*>{&rows[1], nullptr, nullptr}));
   list.SetCursor(1);
   EXPECT_EQ(list.GetSelected(), nullptr);
+
+  // A built-in table knows its size.
+  const int32_t equipment[] = {8, 256};
+  list.SetupFromArray(0, 0, 100, ElementArray(EquipmentTable), equipment, 2, 2, nullptr, false);
+  EXPECT_EQ(list.Rows, (std::vector<CElement*>{&EquipmentTable[8], nullptr}));
+  EXPECT_EQ(list.RowHeight, 26);
 }
 
 TEST_F(ListWindowKeys, ReplacingRowsKeepsTheCursorOnARow) {
