@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "ui/pointer_cursor.h"
+
 // Field. Events are being skipped when EventSkipState >= 0x80000020 (unsigned).
 extern uint32_t EventSkipState;
 bool EventsBeingSkipped();
@@ -48,18 +50,12 @@ void UpdateVillage();
 void DrawVillage();
 void DrawEnding();
 
-// Pointer cursor.
-void SetPointerCursorTarget(int32_t x, int32_t y);
-void UpdatePointerCursor();
-void DrawPointerCursor();
 
 // Stand-in only: lets a test run code inside a scene's update (for example an
 // event that requests a battle or a map change) and returns to a quiet state.
 struct SceneStandInHooks {
   void (*on_update_field)() = nullptr;
   void (*on_load_map)() = nullptr;
-  int32_t pointer_target_x = 0;
-  int32_t pointer_target_y = 0;
 };
 SceneStandInHooks& SceneStandIn();
 void ResetSceneStandIn();

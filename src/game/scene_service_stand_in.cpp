@@ -75,9 +75,3 @@ void UpdateVillage() { StandInLog("UpdateVillage"); }
 void DrawVillage() { StandInLog("DrawVillage"); }
 void DrawEnding() { StandInLog("DrawEnding"); }
 
-void SetPointerCursorTarget(int32_t x, int32_t y) {
-  hooks.pointer_target_x = x;
-  hooks.pointer_target_y = y;
-}
-void UpdatePointerCursor() { StandInLog("UpdatePointerCursor"); }
-void DrawPointerCursor() { StandInLog("DrawPointerCursor"); }

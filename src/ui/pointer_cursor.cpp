@@ -12,6 +12,7 @@ double Y = 480.0;
 int32_t TargetX = 640;
 int32_t TargetY = 480;
 int32_t Counter = 4;
+uint32_t FlickerState = 1;
 // Every byte 0x80: far off the screen until the first sparkles are laid.
 int32_t TrailX[kTrailLength] = {
     -2139062144, -2139062144, -2139062144, -2139062144, -2139062144, -2139062144,
@@ -32,11 +33,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // The flicker's own small generator, so that drawing never consumes the
 // shared stream.
-uint32_t flicker_state = 1;
 
 int32_t FlickerBit() {
-  flicker_state = flicker_state * 1103515245u + 12345u;
-  return static_cast<int32_t>((flicker_state >> 16) & 1u);
+  PointerCursor::FlickerState = PointerCursor::FlickerState * 1103515245u + 12345u;
+  return static_cast<int32_t>((PointerCursor::FlickerState >> 16) & 1u);
 }
 
 int32_t Trunc(double value) {
@@ -57,7 +57,12 @@ void InitPointerCursor() {
   TrailIndex = 0;
   std::memset(TrailX, 0x80, sizeof TrailX);
   std::memset(TrailY, 0x80, sizeof TrailY);
-  flicker_state = 1;
+  FlickerState = 1;
+}
+
+void SetPointerCursorTarget(int32_t x, int32_t y) {
+  PointerCursor::TargetX = x;
+  PointerCursor::TargetY = y;
 }
 
 void UpdatePointerCursor() {

@@ -25,11 +25,15 @@ extern int32_t Counter;
 extern int32_t TrailX[kTrailLength];
 extern int32_t TrailY[kTrailLength];
 extern int32_t TrailIndex;
+// The flicker generator's state; it moves only when the pointer is drawn.
+extern uint32_t FlickerState;
 }  // namespace PointerCursor
 
 // The start values: at (640, 480) aiming there, Counter 4, every sparkle far
 // off the screen, the flicker generator back to its seed.
 void InitPointerCursor();
+// Where the selection's owner wants the pointer this frame.
+void SetPointerCursorTarget(int32_t x, int32_t y);
 // Once per frame, the last step of the frame's update.
 void UpdatePointerCursor();
 // Once per frame, the last step of the frame's draw: sparkles, then the pointer.

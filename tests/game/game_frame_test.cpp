@@ -57,12 +57,18 @@ class GameFrame : public ::testing::Test {
 
   FrameLog Frame() {
     FrameLog f;
+    // The real pointer runs last in both; its counter and its flicker state
+    // show whether it did.
     ClearShellStandInLog();
+    const int32_t counter = PointerCursor::Counter;
     UpdateGame();
     f.update = ShellStandInLog();
+    if (PointerCursor::Counter != counter) f.update.push_back("UpdatePointerCursor");
     ClearShellStandInLog();
+    const uint32_t flicker = PointerCursor::FlickerState;
     DrawGame();
     f.draw = ShellStandInLog();
+    if (PointerCursor::FlickerState != flicker) f.draw.push_back("DrawPointerCursor");
     return f;
   }
 
@@ -328,8 +334,8 @@ TEST_F(GameFrame, FixedStepOnlyWhileTheFieldRunsUndisturbed) {
 TEST_F(GameFrame, FieldFramePointsThePointerAtTheCorner) {
   StartInField();
   Frame();
-  EXPECT_EQ(SceneStandIn().pointer_target_x, 640);
-  EXPECT_EQ(SceneStandIn().pointer_target_y, 480);
+  EXPECT_EQ(PointerCursor::TargetX, 640);
+  EXPECT_EQ(PointerCursor::TargetY, 480);
 }
 
 // Frame n counts from the frame that armed the fade (n = 0).

@@ -165,8 +165,8 @@ TEST_F(NewGameState, FirstDestinationByDifficulty) {
     EXPECT_EQ(PendingDestination.Y, 5);
     EXPECT_EQ(PendingDestination.Z, 3);
     EXPECT_EQ(PendingDestination.Dir, 0);
-    EXPECT_EQ(SceneStandIn().pointer_target_x, 640);
-    EXPECT_EQ(SceneStandIn().pointer_target_y, 480);
+    EXPECT_EQ(PointerCursor::TargetX, 640);
+    EXPECT_EQ(PointerCursor::TargetY, 480);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/global_settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -247,7 +248,7 @@ TEST_F(SettingsFile, UnwritableFileStillAppliesAndKeepsNoPartialFile) {
 TEST_F(SettingsFile, FailedWriteLeavesTheOldFile) {
   ASSERT_TRUE(WriteGlobalSettingsFile(Sample()));
   // A folder where the temporary file would go makes the write fail.
-  std::filesystem::create_directories("save/gsave.tmp/x");
+  std::filesystem::create_directories("save/gsave.tmp" + std::to_string(getpid()) + "/x");
   EXPECT_FALSE(WriteGlobalSettingsFile(GlobalSettingsRecord{}));
   ReadGlobalSettings();
   EXPECT_TRUE(SameRecord(GlobalSettings, Sample()));
