@@ -13,6 +13,7 @@
 #include "database/skill_data.h"
 #include "database/status_data.h"
 #include "table_dump.h"
+#include "world_tables_dump.h"
 
 namespace {
 
@@ -181,7 +182,11 @@ constexpr Table kTables[] = {
     {"SeedTable", DumpSeeds},          {"ItemCategoryTable", DumpCategories},
     {"ItemTable", DumpItemTable},      {"SkillTable", DumpSkills},
     {"ActionTable", DumpActions},      {"StatusTable", DumpStatuses},
-    {"BGMTable", DumpMusic},
+    {"BGMTable", DumpMusic},           {"EnemyTypeTable", DumpEnemyTypes},
+    {"EnemyPartyTable", DumpEnemyParties}, {"PetTable", DumpPets},
+    {"DestinationTable", DumpDestinations}, {"TreasureBoxTable", DumpTreasureBoxes},
+    {"TrapKindTable", DumpTrapKinds},  {"WeaponPoseTable", DumpWeaponPoses},
+    {"SecondWeaponPoseTable", DumpSecondWeaponPoses},
 };
 
 }  // namespace
