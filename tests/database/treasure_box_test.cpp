@@ -111,6 +111,24 @@ TEST(TreasureBoxes, BoxesFitTheirChapter) {
   }
 }
 
+// The key of each lock colour lies in an unlocked box no later than the first
+// box locked with it, so no lock waits for a key the game hands out later.
+TEST(TreasureBoxes, EveryLockColoursKeyComesFirst) {
+  for (int32_t bit = 0; bit < 7; ++bit) {
+    int32_t first_lock = 61, first_key = 61;
+    for (int32_t b = 0; b < kDefinedTreasureBoxes; ++b) {
+      const TreasureBoxData& box = TreasureBoxTable[b];
+      if (box.LockMask == (1 << bit)) first_lock = std::min(first_lock, box.BoxLevel);
+      if (box.LockMask == 0) {
+        for (int32_t item : Items(box)) {
+          if (item == 313 + bit) first_key = std::min(first_key, box.BoxLevel);
+        }
+      }
+    }
+    EXPECT_LE(first_key, first_lock) << "lock " << bit;
+  }
+}
+
 TEST(TreasureBoxes, DefineTakesAtMostTenItemsUpToTheEndMark) {
   TreasureBoxData box;
   box.Define(2, 3, 40, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1});
