@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -27,7 +28,13 @@ FT_Library Library() {
 
 bool FindFontFile(const std::string& family, bool bold, std::string& file, int& index,
                   std::string& found_family, bool& face_is_bold) {
-  if (!FcInit()) return false;
+  static const bool initialised = [] {
+    if (!FcInit()) return false;
+    // Lets fontconfig free its configuration at exit (leak checkers count it).
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  if (!initialised) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   const std::string name = family.empty() ? "sans-serif" : family;
