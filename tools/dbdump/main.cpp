@@ -186,7 +186,7 @@ constexpr Table kTables[] = {
     {"EnemyPartyTable", DumpEnemyParties}, {"PetTable", DumpPets},
     {"DestinationTable", DumpDestinations}, {"TreasureBoxTable", DumpTreasureBoxes},
     {"TrapKindTable", DumpTrapKinds},  {"WeaponPoseTable", DumpWeaponPoses},
-    {"SecondWeaponPoseTable", DumpSecondWeaponPoses},
+    {"SecondWeaponPoseTable", DumpSecondWeaponPoses}, {"BoardSkillTable", DumpBoardSkills},
 };
 
 }  // namespace

@@ -12,3 +12,4 @@ void DumpTreasureBoxes(TableDump& dump);
 void DumpTrapKinds(TableDump& dump);
 void DumpWeaponPoses(TableDump& dump);
 void DumpSecondWeaponPoses(TableDump& dump);
+void DumpBoardSkills(TableDump& dump);
