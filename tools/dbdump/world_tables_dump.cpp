@@ -83,7 +83,8 @@ void DumpEnemyTypes(TableDump& dump) {
 }
 
 void DumpEnemyParties(TableDump& dump) {
-  dump.Section("EnemyPartyTable", "Field\tFlags\tMemberTypes\tMemberLevels\tMemberColumns\tMemberRows");
+  dump.Section("EnemyPartyTable",
+               "Field\tFlags\tMemberTypes\tMemberLevels\tMemberColumns\tMemberRows");
   for (int32_t p = 0; p < EnemyPartyTable.Count; ++p) {
     const EnemyPartyData& row = EnemyPartyTable[p];
     const int32_t n = row.CountMembers();
@@ -131,8 +132,8 @@ void DumpDestinations(TableDump& dump) {
       card.replace(at, 1, "\\n");
     }
     dump.Text(card.c_str());
-    for (int32_t v : {row.Month, row.EnemyLevelNormal, row.EnemyLevelHard, row.StartMap,
-                      row.StartX, row.StartY, row.StartZ}) {
+    for (int32_t v : {row.Month, row.EnemyLevelNormal, row.EnemyLevelHard, row.StartMap, row.StartX,
+                      row.StartY, row.StartZ}) {
       dump.Int(v);
     }
     List(dump, row.ChapterParty, 4);
@@ -146,11 +147,13 @@ void DumpDestinations(TableDump& dump) {
 }
 
 void DumpTreasureBoxes(TableDump& dump) {
-  dump.Section("TreasureBoxTable", "ItemCount\tLockMask\tTrapKind\tTrapDifficulty\tBoxLevel\tItems");
+  dump.Section("TreasureBoxTable",
+               "ItemCount\tLockMask\tTrapKind\tTrapDifficulty\tBoxLevel\tItems");
   for (int32_t b = 0; b < TreasureBoxTable.Count; ++b) {
     const TreasureBoxData& row = TreasureBoxTable[b];
     dump.Row(b);
-    for (int32_t v : {row.ItemCount, row.LockMask, row.TrapKind, row.TrapDifficulty, row.BoxLevel}) {
+    for (int32_t v :
+         {row.ItemCount, row.LockMask, row.TrapKind, row.TrapDifficulty, row.BoxLevel}) {
       dump.Int(v);
     }
     List(dump, row.Items, row.ItemCount);
