@@ -27,7 +27,7 @@ FT_Library Library() {
 }
 
 bool FindFontFile(const std::string& family, bool bold, std::string& file, int& index,
-                  std::string& found_family, bool& face_is_bold) {
+                  std::string& found_family, bool& face_is_bold, bool& fixed_pitch) {
   static const bool initialised = [] {
     if (!FcInit()) return false;
     // Lets fontconfig free its configuration at exit (leak checkers count it).
@@ -65,6 +65,9 @@ bool FindFontFile(const std::string& family, bool bold, std::string& file, int& 
     FcBool embolden = FcFalse;
     FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
     face_is_bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+    int spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+    fixed_pitch = spacing == FC_MONO || spacing == FC_DUAL;
   }
   FcPatternDestroy(match);
   return ok;
@@ -100,6 +103,9 @@ struct GlyphFace::Impl {
   FT_Pos bold_x = 0;  // 26.6 pixels added to every glyph's width and advance
   FT_Pos bold_y = 0;
   bool italic = false;
+  // Fixed-pitch faces: every advance a whole number of half-width cells, so
+  // a full-width character is exactly two half-width ones and columns line up.
+  int half_cell = 0;
 };
 
 GlyphFace::~GlyphFace() {
@@ -115,8 +121,10 @@ std::unique_ptr<GlyphFace> GlyphFace::Open(const std::string& family, int cell_h
   const bool bold = weight >= 600;
   std::string file, found_family;
   int index = 0;
-  bool face_is_bold = false;
-  if (!FindFontFile(family, bold, file, index, found_family, face_is_bold)) return nullptr;
+  bool face_is_bold = false, fixed_pitch = false;
+  if (!FindFontFile(family, bold, file, index, found_family, face_is_bold, fixed_pitch)) {
+    return nullptr;
+  }
 
   std::unique_ptr<GlyphFace> glyphs(new GlyphFace());
   glyphs->impl_ = std::make_unique<Impl>();
@@ -157,6 +165,12 @@ std::unique_ptr<GlyphFace> GlyphFace::Open(const std::string& family, int cell_h
     impl.bold_y = cell_height >= 24 ? px * 32 : 0;
   }
   impl.italic = italic;
+  if (fixed_pitch) {
+    const FT_UInt space = FT_Get_Char_Index(face, ' ');
+    if (space && FT_Load_Glyph(face, space, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) == 0) {
+      impl.half_cell = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
+  }
   glyphs->cell_height_ = cell_height;
   glyphs->ascent_ = static_cast<int>(std::lround(ascent_units * scale));
   glyphs->file_ = file;
@@ -182,7 +196,13 @@ GlyphBitmap GlyphFace::Rasterize(Cp932Code code) {
       FT_Outline_Transform(&slot->outline, &shear);
     }
   }
-  out.advance = static_cast<int>((slot->advance.x + impl_->bold_x + 32) >> 6);
+  if (impl_->half_cell > 0) {
+    const double linear = slot->linearHoriAdvance / 65536.0;
+    const long cells = std::max(1L, std::lround(linear / (impl_->half_cell * 1.0)));
+    out.advance = static_cast<int>(cells * impl_->half_cell + (impl_->bold_x >> 6));
+  } else {
+    out.advance = static_cast<int>((slot->advance.x + impl_->bold_x + 32) >> 6);
+  }
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return out;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return out;

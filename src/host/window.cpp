@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <iconv.h>
+
 #include <cstring>
 
 namespace host {
@@ -12,6 +14,22 @@ namespace {
 Uint32 QuitEventType() {
   static const Uint32 type = SDL_RegisterEvents(1);
   return type;
+}
+
+// Captions come as the game's CP932 bytes; SDL wants UTF-8. Bytes that do
+// not convert end the caption rather than garble it.
+std::string CaptionUtf8(const std::string& cp932) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return cp932;
+  std::string out(cp932.size() * 3 + 1, '\0');
+  char* in = const_cast<char*>(cp932.data());
+  size_t in_left = cp932.size();
+  char* dst = out.data();
+  size_t out_left = out.size();
+  iconv(cd, &in, &in_left, &dst, &out_left);
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
 }
 
 bool VideoUp(std::string* error) {
@@ -41,7 +59,7 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   }
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* sdl = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED,
+  SDL_Window* sdl = SDL_CreateWindow(CaptionUtf8(caption).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                      SDL_WINDOWPOS_UNDEFINED, kClientWidth, kClientHeight, flags);
   if (!sdl) {
     if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
@@ -62,7 +80,7 @@ Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+void Window::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, CaptionUtf8(caption).c_str()); }
 
 bool Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

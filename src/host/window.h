@@ -40,6 +40,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Captions are the game's CP932 bytes.
   void SetCaption(const std::string& caption);
   // Desktop full screen, or windowed at 640x480. False when the system refused.
   bool SetFullscreen(bool fullscreen);

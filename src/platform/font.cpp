@@ -255,7 +255,8 @@ bool DrawFontText(int x, int y, int width, int height, int slot, const char* tex
   if (!g) return false;
   if (color == 0) color = DefaultTextColour[slot];
   host::RenderDevice* device = Framework.Device();
-  if (!text || !*text || !device) return true;
+  if (!device) return false;
+  if (!text || !*text) return true;
   FontState& s = State();
   if (s.device != device) {
     // Pages of another device are gone with it; glyphs are made again.

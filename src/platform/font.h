@@ -51,7 +51,8 @@ bool CreateFontSlot(int slot, int height, int weight, bool italic, const char* f
 
 // Draws the text in the rectangle (x, y)-(x + width, y + height); a negative
 // width or height reaches to the render target's right or bottom edge.
-// False, nothing drawn, for a slot of 16 or more or without a font.
+// False, nothing drawn, for a slot of 16 or more or without a font, and
+// when there is no device.
 bool DrawFontText(int x, int y, int width, int height, int slot, const char* text,
                   uint32_t color, int format);
 

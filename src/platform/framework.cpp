@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "host/gl_render_device.h"
 #include "host/input_device.h"
 #include "host/window.h"
 #include "platform/draw.h"
@@ -28,6 +29,46 @@ bool CFramework::InitWithDevice(std::unique_ptr<host::RenderDevice> device,
   OwnsOffscreenTarget = false;
   Ready = true;
   return true;
+}
+
+bool CFramework::InitDirect3D(host::Window* window) {
+  window_ = window;
+  DeviceError.clear();
+  if (!window) {
+    DeviceError = "there is no window to draw in";
+    return false;
+  }
+  if (window->Fullscreen() != Fullscreen && !window->SetFullscreen(Fullscreen)) {
+    Fullscreen = false;
+    window->SetFullscreen(false);
+  }
+  auto device = host::CreateGLRenderDevice(*window, &DeviceError);
+  if (!device) return false;
+  InitWithDevice(std::move(device), nullptr);
+  InitDirectInput();
+  window->ShowCursor(CursorShown);
+  return true;
+}
+
+void CFramework::SetCursorShown(bool shown) {
+  CursorShown = shown;
+  if (window_) window_->ShowCursor(shown);
+}
+
+void CFramework::ResetDisplay() {
+  if (!Ready) return;
+  Ready = false;
+  CloseSpriteBatch();
+  // Our device and its textures (images, glyphs, render-target contents)
+  // live through the switch, so nothing is saved or made again.
+  if (window_ && !window_->SetFullscreen(Fullscreen)) {
+    Fullscreen = false;
+    window_->SetFullscreen(false);
+  }
+  if (window_) window_->ShowCursor(CursorShown);
+  Ready = device_ != nullptr;
+  BeginFrame();
+  EndFrame();
 }
 
 void CFramework::BeginFrame() {

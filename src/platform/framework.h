@@ -17,6 +17,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "host/render_device.h"
@@ -45,6 +46,13 @@ class CFramework {
   // tests), sets the start state (blend mode 0, modulate), clears to opaque
   // black and opens the input devices. False when no device can be made.
   bool InitDirect3D(host::Window* window);
+  // Why the last InitDirect3D failed.
+  std::string DeviceError;
+  // The window the display switch and the cursor setting act on (none in
+  // tests that draw on the recorder).
+  void AttachWindow(host::Window* window) { window_ = window; }
+  // Shows or hides the mouse cursor over the window.
+  void SetCursorShown(bool shown);
   bool InitWithDevice(std::unique_ptr<host::RenderDevice> device,
                       std::unique_ptr<host::InputDevices> input);
 
@@ -72,6 +80,7 @@ class CFramework {
   bool StartLoaderThread(std::function<void()> body);
   // Closes every listed thread that has ended; returns how many stay.
   int CloseFinishedLoaderThreads();
+  int LoaderThreadCount() const { return static_cast<int>(loader_threads_.size()); }
   // Waits for every listed thread and closes it.
   void JoinLoaderThreads();
 

@@ -1,5 +1,6 @@
 #include "platform/texture_cache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ CacheState& State() {
   return *state;
 }
 
-struct LoadRequest {
+struct TextureLoadRequest {
   TextureHandle* handle;
   std::string path;
   uint32_t colour_key;
@@ -98,7 +99,7 @@ void EnsureReleaseHook(CacheState& s) {
 
 // Binds the handle to the first free record (or a new one) holding the given
 // texture or decoded image. The caller holds the cache lock.
-void RegisterTextureLocked(CacheState& s, bool is_render_target, uint32_t colour_key,
+void RegisterTexture(CacheState& s, bool is_render_target, uint32_t colour_key,
                            TextureHandle& handle, host::TextureId texture,
                            std::vector<uint32_t>* pending, const std::string& name, int width,
                            int height) {
@@ -128,9 +129,22 @@ void RegisterTextureLocked(CacheState& s, bool is_render_target, uint32_t colour
   Access::Generation(handle) = s.generation;
 }
 
+// The first record of that name, free ones too, with one more reference;
+// its first colour key stays. Render targets have no file behind them and are
+// never found by name. The caller holds the cache lock.
+TextureRecord* FindTextureRecord(CacheState& s, const std::string& name) {
+  for (auto& r : s.records) {
+    if (!r->IsRenderTarget && r->Name == name) {
+      r->RefCount += 1;
+      return r.get();
+    }
+  }
+  return nullptr;
+}
+
 // The loader's work: read, pad, decode, register; then the loaded flag. The
 // device is not touched here.
-void LoadImage(const LoadRequest& request) {
+void TextureLoaderThread(const TextureLoadRequest& request) {
   CacheState& s = State();
   std::lock_guard<std::mutex> loader(s.loader_lock);
   PaddedBmp padded;
@@ -140,7 +154,7 @@ void LoadImage(const LoadRequest& request) {
       DecodeBmpImage(padded, request.colour_key, pixels)) {
     padded.bytes = {};
     std::lock_guard<std::mutex> lock(s.cache_lock);
-    RegisterTextureLocked(s, false, request.colour_key, *request.handle, host::kNoTexture,
+    RegisterTexture(s, false, request.colour_key, *request.handle, host::kNoTexture,
                           &pixels, request.path, padded.side, padded.side);
   }
   SetLoaded(*request.handle, true);
@@ -246,26 +260,24 @@ bool LoadTextureAsync(TextureHandle& handle, const char* path, uint32_t colour_k
       SetLoaded(handle, true);
       return true;
     }
-    // The first record of that name, free ones too; its first key stays.
-    // Render targets have no file behind them and are never found by name.
-    for (auto& r : s.records) {
-      if (!r->IsRenderTarget && r->Name == path) {
-        r->RefCount += 1;
-        Access::Record(handle) = r.get();
-        Access::Generation(handle) = s.generation;
-        SetLoaded(handle, true);
-        return true;
-      }
+    if (TextureRecord* record = FindTextureRecord(s, path)) {
+      Access::Record(handle) = record;
+      Access::Generation(handle) = s.generation;
+      SetLoaded(handle, true);
+      return true;
     }
   }
   host::RenderDevice* device = Framework.Device();
-  LoadRequest request{&handle, path, colour_key,
-                      device ? device->MaxTextureSize() : kDefaultMaxTextureSide};
+  // The device's limit, and never more than the reader's own bound, which
+  // keeps what one bad file can make the loader allocate small.
+  const int max_side = device ? std::min(device->MaxTextureSize(), kDefaultMaxTextureSide)
+                              : kDefaultMaxTextureSide;
+  TextureLoadRequest request{&handle, path, colour_key, max_side};
   if (s.mode == TextureLoaderMode::Synchronous) {
-    LoadImage(request);
+    TextureLoaderThread(request);
     return false;
   }
-  if (!Framework.StartLoaderThread([request] { LoadImage(request); })) {
+  if (!Framework.StartLoaderThread([request] { TextureLoaderThread(request); })) {
     SetLoaded(handle, true);  // holds no texture, as after an unreadable file
   }
   return false;
@@ -283,7 +295,7 @@ bool CreateRenderTargetTexture(TextureHandle& handle) {
   const host::TextureId texture =
       device->CreateTexture(kRenderTargetWidth, kRenderTargetHeight, true);
   if (texture == host::kNoTexture) return false;
-  RegisterTextureLocked(s, true, 0, handle, texture, nullptr, "", kRenderTargetWidth,
+  RegisterTexture(s, true, 0, handle, texture, nullptr, "", kRenderTargetWidth,
                         kRenderTargetHeight);
   return true;
 }

@@ -275,4 +275,21 @@ TEST_F(FontTest, LargeGlyphsAndReleaseKeepSettings) {
   ExpectSameInk(Draw(0, 0, -1, -1, 11, "龍"), big);
 }
 
+TEST_F(FontTest, TextKeepsItsPlaceAmongShapesAndLeavesTheirStateAlone) {
+  SetBlendMode(BlendAdditive);
+  FillGradientRect(0, 0, 50, 50, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF);
+  SetSpriteBatch(0);
+  EXPECT_TRUE(DrawFontText(0, 0, -1, -1, 0, "上", 0xFFFFFFFF, TextLeft));
+  EXPECT_EQ(SpriteBatchState(), 0);
+  FillGradientRect(0, 0, 50, 50, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00);
+  const auto draws = rec->Draws();
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[0].state.texture, host::kNoTexture);
+  EXPECT_NE(draws[1].state.texture, host::kNoTexture);
+  EXPECT_EQ(draws[2].state.texture, host::kNoTexture);
+  // Text is drawn in the blend mode in force.
+  EXPECT_EQ(draws[1].state.dst_blend, host::BlendFactor::One);
+  SetBlendMode(BlendNormal);
+}
+
 }  // namespace

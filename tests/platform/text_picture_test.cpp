@@ -184,12 +184,12 @@ TEST_F(TextPictureTest, TextClipsOnTheDevice) {
 }
 
 TEST_F(TextPictureTest, CachedSpriteIsDrawnWithItsColourKey) {
-  std::filesystem::create_directories("data/gltex");
+  std::filesystem::create_directories("data/GLSprite");
   datagen::Picture p(40, 30, 0xFF0000FFu);
   for (int x = 0; x < 40; ++x) p.At(x, 10) = datagen::kColourKey;  // a keyed row
-  ASSERT_TRUE(datagen::WriteBmpFile("data\\gltex\\sheet", datagen::EncodeBmp24(p)));
+  ASSERT_TRUE(datagen::WriteBmpFile("data\\GLSprite\\sheet", datagen::EncodeBmp24(p)));
   TextureHandle sheet;
-  LoadTextureAsync(sheet, "data\\gltex\\sheet", datagen::kColourKey);
+  LoadTextureAsync(sheet, "data\\GLSprite\\sheet", datagen::kColourKey);
   FillGradientRect(0, 0, 640, 480, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
   SetBlendMode(BlendNormal);
   ASSERT_TRUE(DrawSpriteRect(sheet, 0, 0, 0, 40, 30, 200, 100));

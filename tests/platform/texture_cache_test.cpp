@@ -27,13 +27,19 @@ class TextureCacheTest : public ::testing::TestWithParam<TextureLoaderMode> {
     rec = device.get();
     ASSERT_TRUE(Framework.InitWithDevice(std::move(device), std::make_unique<host::ScriptedInput>()));
     SetTextureLoaderMode(GetParam());
-    std::filesystem::create_directories("data/tex");
+    // A folder of this test's own: ctest runs the tests as parallel processes.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    folder = "data\\" + name + "\\";
+    std::filesystem::create_directories("data/" + name);
     // Keyed corner pixel, so the colour key in force can be read back.
     Picture p(100, 60, 0xFF204060u);
     p.At(0, 0) = kColourKey;
-    ASSERT_TRUE(datagen::WriteBmpFile("data\\tex\\a", datagen::EncodeBmp24(p)));
-    ASSERT_TRUE(datagen::WriteBmpFile("data\\tex\\b", datagen::EncodeBmp24(Picture(64, 64))));
-    ASSERT_TRUE(datagen::WriteBmpFile("data\\tex\\broken", {'B', 'M', 1, 2, 3}));
+    ASSERT_TRUE(datagen::WriteBmpFile(Path("a"), datagen::EncodeBmp24(p)));
+    ASSERT_TRUE(datagen::WriteBmpFile(Path("b"), datagen::EncodeBmp24(Picture(64, 64))));
+    ASSERT_TRUE(datagen::WriteBmpFile(Path("broken"), {'B', 'M', 1, 2, 3}));
   }
   void TearDown() override {
     Framework.JoinLoaderThreads();
@@ -47,22 +53,25 @@ class TextureCacheTest : public ::testing::TestWithParam<TextureLoaderMode> {
     return texel;
   }
 
+  std::string Path(const char* file) const { return folder + file; }
+
   host::RecordingDevice* rec = nullptr;
+  std::string folder;
 };
 
 TEST_P(TextureCacheTest, HandlesShareOneRecordAndTheFirstColourKey) {
   TextureHandle first, second;
-  EXPECT_FALSE(LoadTextureAsync(first, "data\\tex\\a", kColourKey));
+  EXPECT_FALSE(LoadTextureAsync(first, Path("a").c_str(), kColourKey));
   first.WaitUntilLoaded();
-  EXPECT_TRUE(LoadTextureAsync(second, "data\\tex\\a", 0));
+  EXPECT_TRUE(LoadTextureAsync(second, Path("a").c_str(), 0));
   EXPECT_EQ(first.GetTexture(), second.GetTexture());
   EXPECT_NE(first.GetTexture(), host::kNoTexture);
   EXPECT_EQ(TopLeftTexel(second), 0u) << "the first request's key stays";
   EXPECT_EQ(TextureFilesRead(), 1);
   // The same name again reads nothing; a name differing in case is another file.
-  EXPECT_TRUE(LoadTextureAsync(first, "data\\tex\\a", 0));
+  EXPECT_TRUE(LoadTextureAsync(first, Path("a").c_str(), 0));
   EXPECT_EQ(TextureFilesRead(), 1);
-  EXPECT_FALSE(LoadTextureAsync(first, "data\\tex\\A", 0));
+  EXPECT_FALSE(LoadTextureAsync(first, Path("A").c_str(), 0));
   first.WaitUntilLoaded();
   EXPECT_FALSE(first.HasRecord());
   EXPECT_EQ(TextureFilesRead(), 2);
@@ -70,8 +79,8 @@ TEST_P(TextureCacheTest, HandlesShareOneRecordAndTheFirstColourKey) {
 
 TEST_P(TextureCacheTest, ImagesArePaddedSquares) {
   TextureHandle a, b;
-  LoadTextureAsync(a, "data\\tex\\a", kColourKey);
-  LoadTextureAsync(b, "data\\tex\\b", 0);
+  LoadTextureAsync(a, Path("a").c_str(), kColourKey);
+  LoadTextureAsync(b, Path("b").c_str(), 0);
   const TextureView va = ResolveTexture(a), vb = ResolveTexture(b);
   EXPECT_EQ(va.width, 128);
   EXPECT_EQ(va.height, 128);
@@ -86,10 +95,10 @@ TEST_P(TextureCacheTest, ImagesArePaddedSquares) {
 }
 
 TEST_P(TextureCacheTest, UnreadableFilesLeaveTheHandleLoadedWithoutATexture) {
-  for (const char* name : {"data\\tex\\missing", "data\\tex\\broken"}) {
+  for (const std::string& name : {Path("missing"), Path("broken")}) {
     SCOPED_TRACE(name);
     TextureHandle h;
-    EXPECT_FALSE(LoadTextureAsync(h, name, kColourKey));
+    EXPECT_FALSE(LoadTextureAsync(h, name.c_str(), kColourKey));
     h.WaitUntilLoaded();
     EXPECT_TRUE(h.IsLoaded());
     EXPECT_FALSE(h.HasRecord());
@@ -99,23 +108,33 @@ TEST_P(TextureCacheTest, UnreadableFilesLeaveTheHandleLoadedWithoutATexture) {
   EXPECT_EQ(TextureRecordCount(), 0);
 }
 
+TEST_P(TextureCacheTest, ImagesBeyondTheDevicesTextureLimitAreUnreadable) {
+  rec->SetMaxTextureSize(64);
+  TextureHandle padded_too_big, fits;
+  LoadTextureAsync(padded_too_big, Path("a").c_str(), 0);  // 100x60 needs 128x128
+  LoadTextureAsync(fits, Path("b").c_str(), 0);            // 64x64
+  EXPECT_EQ(padded_too_big.GetTexture(), host::kNoTexture);
+  EXPECT_FALSE(padded_too_big.HasRecord());
+  EXPECT_NE(fits.GetTexture(), host::kNoTexture);
+}
+
 TEST_P(TextureCacheTest, ReleasedImageComesBackFromTheCacheUntilItsRecordIsReused) {
   TextureHandle h;
-  LoadTextureAsync(h, "data\\tex\\a", kColourKey);
+  LoadTextureAsync(h, Path("a").c_str(), kColourKey);
   const host::TextureId a = h.GetTexture();
   EXPECT_TRUE(h.Release());
   EXPECT_FALSE(h.HasRecord());
-  EXPECT_TRUE(LoadTextureAsync(h, "data\\tex\\a", 0));
+  EXPECT_TRUE(LoadTextureAsync(h, Path("a").c_str(), 0));
   EXPECT_EQ(h.GetTexture(), a);
   EXPECT_EQ(TextureFilesRead(), 1);
 
   // Letting "a" go and loading "b" reuses the free record; "a" is read again.
   h.Release();
   TextureHandle other;
-  EXPECT_FALSE(LoadTextureAsync(other, "data\\tex\\b", 0));
+  EXPECT_FALSE(LoadTextureAsync(other, Path("b").c_str(), 0));
   other.GetTexture();
   EXPECT_EQ(TextureRecordCount(), 1);
-  EXPECT_FALSE(LoadTextureAsync(h, "data\\tex\\a", kColourKey));
+  EXPECT_FALSE(LoadTextureAsync(h, Path("a").c_str(), kColourKey));
   h.GetTexture();
   EXPECT_EQ(TextureFilesRead(), 3);
   EXPECT_EQ(TextureRecordCount(), 2);
@@ -143,13 +162,13 @@ TEST_P(TextureCacheTest, RenderTargetsAreNeverFoundByName) {
 
 TEST_P(TextureCacheTest, DestroyedRecordsLeaveHandlesEmpty) {
   TextureHandle h;
-  LoadTextureAsync(h, "data\\tex\\a", kColourKey);
+  LoadTextureAsync(h, Path("a").c_str(), kColourKey);
   h.WaitUntilLoaded();
   Framework.Release(true);
   EXPECT_EQ(TextureRecordCount(), 0);
   ASSERT_TRUE(Framework.InitWithDevice(std::make_unique<host::RecordingDevice>(), nullptr));
   TextureHandle fresh;
-  LoadTextureAsync(fresh, "data\\tex\\b", 0);
+  LoadTextureAsync(fresh, Path("b").c_str(), 0);
   fresh.WaitUntilLoaded();
   EXPECT_FALSE(h.HasRecord()) << "a handle of the old cache must not see the new one";
   EXPECT_TRUE(h.Release());
@@ -170,11 +189,11 @@ TEST(TextureLoaderThreads, GameWaitsForEachImageWhileThreadsFinish) {
   Framework.Release(true);
   ASSERT_TRUE(Framework.InitWithDevice(std::make_unique<host::RecordingDevice>(), nullptr));
   SetTextureLoaderMode(TextureLoaderMode::Threads);
-  std::filesystem::create_directories("data/many");
+  std::filesystem::create_directories("data/LoaderThreads");
   constexpr int kFiles = 12;
   for (int i = 0; i < kFiles; ++i) {
     Picture p(16 + i * 9, 20, 0xFF000000u | static_cast<uint32_t>(i));
-    ASSERT_TRUE(datagen::WriteBmpFile("data\\many\\" + std::to_string(i), datagen::EncodeBmp24(p)));
+    ASSERT_TRUE(datagen::WriteBmpFile("data\\LoaderThreads\\" + std::to_string(i), datagen::EncodeBmp24(p)));
   }
   // Three handles per file: the later ones either share the record or start
   // their own thread, depending on timing; every one must end with the image.
@@ -182,7 +201,7 @@ TEST(TextureLoaderThreads, GameWaitsForEachImageWhileThreadsFinish) {
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < kFiles; ++i) {
       handles.push_back(std::make_unique<TextureHandle>());
-      LoadTextureAsync(*handles.back(), ("data\\many\\" + std::to_string(i)).c_str(), 0);
+      LoadTextureAsync(*handles.back(), ("data\\LoaderThreads\\" + std::to_string(i)).c_str(), 0);
     }
   }
   for (size_t k = 0; k < handles.size(); ++k) {
@@ -193,17 +212,28 @@ TEST(TextureLoaderThreads, GameWaitsForEachImageWhileThreadsFinish) {
     ASSERT_TRUE(Framework.Device()->ReadPixels(v.texture, 0, 0, 1, 1, &texel));
     EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(i)) << k;
   }
-  // Letting go and asking again while other threads still register.
-  for (int i = 0; i < kFiles; ++i) {
-    handles[i]->Release();
-    LoadTextureAsync(*handles[i], ("data\\many\\" + std::to_string((i + 5) % kFiles)).c_str(), 0);
+  // Letting go and asking again while other threads still register and reuse
+  // free records: a record bound twice would show another file's picture.
+  std::vector<int> want(handles.size());
+  for (size_t k = 0; k < handles.size(); ++k) want[k] = static_cast<int>(k % kFiles);
+  for (int round = 1; round <= 6; ++round) {
+    for (size_t k = 0; k < handles.size(); k += 1 + round % 3) {
+      want[k] = static_cast<int>((k * 7 + round * 5) % kFiles);
+      if (round % 2) handles[k]->Release();
+      LoadTextureAsync(*handles[k], ("data\\LoaderThreads\\" + std::to_string(want[k])).c_str(), 0);
+    }
+    for (size_t k = 0; k < handles.size(); k += 2) {
+      uint32_t texel = 0;
+      ASSERT_TRUE(Framework.Device()->ReadPixels(handles[k]->GetTexture(), 0, 0, 1, 1, &texel));
+      EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(want[k])) << round << " " << k;
+    }
+    Framework.CloseFinishedLoaderThreads();
   }
-  for (int i = 0; i < kFiles; ++i) {
+  for (size_t k = 0; k < handles.size(); ++k) {
     uint32_t texel = 0;
-    ASSERT_TRUE(Framework.Device()->ReadPixels(handles[i]->GetTexture(), 0, 0, 1, 1, &texel));
-    EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>((i + 5) % kFiles));
+    ASSERT_TRUE(Framework.Device()->ReadPixels(handles[k]->GetTexture(), 0, 0, 1, 1, &texel));
+    EXPECT_EQ(texel, 0xFF000000u | static_cast<uint32_t>(want[k])) << k;
   }
-  EXPECT_EQ(Framework.CloseFinishedLoaderThreads() >= 0, true);
   Framework.JoinLoaderThreads();
   handles.clear();
   Framework.Release(true);
