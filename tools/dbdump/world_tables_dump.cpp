@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "database/board_skills.h"
+#include "database/character_data.h"
 #include "database/enemy_party.h"
 #include "database/enemy_type.h"
 #include "database/month_data.h"
@@ -184,13 +184,12 @@ void DumpSecondWeaponPoses(TableDump& dump) { Poses(dump, "SecondWeaponPoseTable
 
 void DumpBoardSkills(TableDump& dump) {
   dump.Section("BoardSkillTable", "Character\tMonth\tSlots");
-  const BoardSkillRows& boards = AuthoredBoardSkills();
   for (int32_t id = 0; id < kCharacterCount; ++id) {
     for (int32_t month = 0; month < CPlayerData::kBoardMonths; ++month) {
       dump.Row(id * CPlayerData::kBoardMonths + month);
       dump.Int(id);
       dump.Int(month);
-      List(dump, boards[id][month], 8);
+      List(dump, BoardSkillTable[id][month], 8);
       dump.EndRow();
     }
   }
