@@ -248,6 +248,18 @@ TEST_F(Enemies, EveryPartyBuildsAtEveryChapterLevel) {
   }
 }
 
+// Row 73 lowers its first member by 59: at a chapter level of 60 it is built
+// at level 1; rows 3, 5 and 7 always build their swordsman at 60.
+TEST_F(Enemies, PartyLevelOffsetsAsTheGameUsesThem) {
+  CEnemyData teacher, swordsman;
+  const EnemyPartyData& row73 = EnemyPartyTable[73];
+  teacher.InitFromType(row73.MemberTypes[0], row73.MemberLevels[0] + 60);
+  EXPECT_EQ(teacher.Level, 1);
+  EXPECT_STREQ(teacher.Name, "マジカル先生");
+  swordsman.InitFromType(EnemyPartyTable[5].MemberTypes[0], EnemyPartyTable[5].MemberLevels[0] + 2);
+  EXPECT_EQ(swordsman.Level, 60);
+}
+
 class EnemyRow : public RowDrawFixture {};
 
 TEST_F(EnemyRow, NameAndLevel) {
