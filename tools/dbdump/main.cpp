@@ -12,6 +12,7 @@
 #include "database/item_data.h"
 #include "database/skill_data.h"
 #include "database/status_data.h"
+#include "character_tables_dump.h"
 #include "table_dump.h"
 #include "world_tables_dump.h"
 
@@ -187,6 +188,8 @@ constexpr Table kTables[] = {
     {"DestinationTable", DumpDestinations}, {"TreasureBoxTable", DumpTreasureBoxes},
     {"TrapKindTable", DumpTrapKinds},  {"WeaponPoseTable", DumpWeaponPoses},
     {"SecondWeaponPoseTable", DumpSecondWeaponPoses}, {"BoardSkillTable", DumpBoardSkills},
+    {"CharacterBaseTable", DumpCharacterBases}, {"LevelMonthTable", DumpLevelMonths},
+    {"InitialBoardTable", DumpInitialBoards}, {"StartingEquipmentTable", DumpStartingEquipment},
 };
 
 }  // namespace
