@@ -42,7 +42,8 @@ int32_t CPlayerData::SaveLayoutOfVersion(int32_t version) {
 
 void CPlayerData::Save(BinaryWriter& out) const {
   out.WriteInt32(Level);
-  out.WriteInt32(static_cast<int32_t>(Exp));
+  // Truncated toward zero; a value no int32 holds (never a member's) is stored as 0.
+  out.WriteInt32(Exp > -2147483648.0 && Exp < 2147483648.0 ? static_cast<int32_t>(Exp) : 0);
   out.WriteInt32(Damage);
   for (int32_t used : SPUsed) out.WriteInt32(used);
   for (const ItemEntry& entry : Items) {

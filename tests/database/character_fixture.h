@@ -62,13 +62,6 @@ class CharacterTest : public ::testing::Test {
     for (int32_t skill : skills) row.GrantedSkills[row.GrantedCount++] = skill;
   }
 
-  void SetItemFlags(int32_t id, uint32_t flags) {
-    CItemData* record = ItemTable[id];
-    const uint32_t saved = record->Flags;
-    restore_.push_back([record, saved] { record->Flags = saved; });
-    record->Flags = flags;
-  }
-
   void SetAction(int32_t id, uint32_t flags, int32_t skill_level) {
     CComSkillData saved = ActionTable[id];
     restore_.push_back([id, saved] { ActionTable[id] = saved; });

@@ -36,6 +36,8 @@ class CharacterRules : public CharacterTest {
     SetSkill(kFreeSpace, SkillType::Ability, AbilityKind::FreeSpace << 16 | 1);
     SetSkill(kLP25, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x119);
     SetSkill(kLP50, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
+    SetSkill(kLP50 + 10, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
+    SetSkill(kLP50 + 11, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
     SetSkill(kMastery, SkillType::Ability, AbilityKind::WeaponMastery << 16 | 4);
     for (int32_t k = 0; k < 7; ++k) {
       SetSkill(kPieces + k, SkillType::Ability, AbilityKind::Unnamed101 << 16 | (k + 1));
@@ -148,6 +150,11 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, kLP50);
        },
        {87, 30, 30, 20, 20, 40, -1, {0}}},
+      {"three LP +50 % wrap to -106 %, floored at 1",
+       [this](CPlayerData& m) {
+         for (int32_t skill : {kLP50, kLP50 + 10, kLP50 + 11}) Grant(m, skill);
+       },
+       {1, 30, 30, 20, 20, 40, -1, {0}}},
       {"abilities 310 and 311 together: -10 %",
        [this](CPlayerData& m) {
          Grant(m, 310);
