@@ -7,7 +7,10 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "host/window.h"
@@ -37,6 +40,7 @@ namespace {
   X(FrontFace)                                       \
   X(ReadPixels)                                     \
   X(DrawElements)                                 \
+  X(DrawElementsBaseVertex)                       \
   X(GetError)                                         \
   X(Finish)                                             \
   X(ActiveTexture)                               \
@@ -148,107 +152,35 @@ static_assert(sizeof(GLVertex) == 20);
 
 constexpr int kMaxBatchQuads = 4096;
 
-class GLRenderDevice final : public RenderDevice {
- public:
-  explicit GLRenderDevice(Window& window) : window_(window) {}
-  ~GLRenderDevice() override;
 
-  bool Init(std::string* error);
-
-  void SetBlend(BlendFactor src, BlendFactor dst) override {
-    if (state_.src_blend == src && state_.dst_blend == dst) return;
-    Flush();
-    state_.src_blend = src;
-    state_.dst_blend = dst;
-  }
-  void SetColorOp(ColorOp op) override {
-    if (state_.color_op == op) return;
-    Flush();
-    state_.color_op = op;
-  }
-  void SetCullMode(CullMode mode) override {
-    if (state_.cull == mode) return;
-    Flush();
-    state_.cull = mode;
-  }
-  void SetAddressMode(AddressMode mode) override {
-    if (state_.address == mode) return;
-    Flush();
-    state_.address = mode;
-  }
-  void SetTexture(TextureId texture) override {
-    if (!Find(texture)) texture = kNoTexture;
-    if (state_.texture == texture) return;
-    Flush();
-    state_.texture = texture;
-  }
-  const DrawState& State() const override { return state_; }
-
-  bool SetRenderTarget(TextureId target) override;
-  TextureId RenderTarget() const override { return target_; }
-  void Clear(uint32_t argb) override;
-  void DrawStrip(const Vertex (&v)[4]) override;
-  TextureId CreateTexture(int width, int height, bool render_target) override;
-  bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
-                     int stride) override;
-  void DestroyTexture(TextureId texture) override;
-  bool TextureSize(TextureId texture, int* width, int* height) const override;
-  bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
-  int MaxTextureSize() const override { return max_texture_size_; }
-  void Present() override;
-
- private:
-  struct Texture {
-    bool live = false;
-    bool render_target = false;
-    int width = 0, height = 0;
-    GLuint name = 0;
-    GLuint framebuffer = 0;  // render targets only
-  };
-  Texture* Find(TextureId id) {
-    if (id == kNoTexture || id > textures_.size()) return nullptr;
-    Texture& t = textures_[id - 1];
-    return t.live ? &t : nullptr;
-  }
-  const Texture* Find(TextureId id) const { return const_cast<GLRenderDevice*>(this)->Find(id); }
-
-  void Flush();
-  void ApplyState();
-  void BindTarget(TextureId target);
-
-  Window& window_;
-  SDL_GLContext context_ = nullptr;
-  GL gl_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  GLuint samplers_[3] = {};
-  GLint u_to_ndc_ = -1, u_textured_ = -1, u_vertex_color_only_ = -1, u_tex_ = -1;
-  GLuint back_texture_ = 0, back_framebuffer_ = 0;
-  int max_texture_size_ = 0;
-
-  DrawState state_;
-  TextureId target_ = kNoTexture;
-  std::vector<Texture> textures_;
-  std::vector<TextureId> free_ids_;
-  std::vector<GLVertex> pending_;  // four per strip
+// Everything the render thread does, in the order the game asked for it.
+struct Command {
+  enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Destroy, Read, Present };
+  Kind kind = Kind::Draw;
+  bool render_target = false;  // Create
+  DrawState state;             // Draw
+  TextureId id = kNoTexture;   // SetTarget, Create, Upload, Destroy, Read
+  uint32_t first = 0;          // Draw: first vertex; Upload: first texel in the list
+  uint32_t count = 0;          // Draw: vertices
+  int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read; Present: the drawable size
+  uint32_t color = 0;          // Clear
+  uint32_t* out = nullptr;     // Read
 };
 
-GLRenderDevice::~GLRenderDevice() {
-  if (!context_) return;
-  SDL_GL_MakeCurrent(window_.Sdl(), context_);
-  for (Texture& t : textures_) {
-    if (!t.live) continue;
-    if (t.framebuffer) gl_.DeleteFramebuffers(1, &t.framebuffer);
-    gl_.DeleteTextures(1, &t.name);
+struct CommandList {
+  std::vector<Command> commands;
+  std::vector<GLVertex> vertices;
+  std::vector<uint32_t> texels;
+  void Clear() {
+    commands.clear();
+    vertices.clear();
+    texels.clear();
   }
-  if (back_framebuffer_) gl_.DeleteFramebuffers(1, &back_framebuffer_);
-  if (back_texture_) gl_.DeleteTextures(1, &back_texture_);
-  if (samplers_[0]) gl_.DeleteSamplers(3, samplers_);
-  if (vbo_) gl_.DeleteBuffers(1, &vbo_);
-  if (ibo_) gl_.DeleteBuffers(1, &ibo_);
-  if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-  if (program_) gl_.DeleteProgram(program_);
-  SDL_GL_DeleteContext(context_);
-}
+  bool Empty() const { return commands.empty(); }
+};
+
+// A list this large goes to the render thread even before the frame ends.
+constexpr size_t kSubmitVertices = 1 << 20;
 
 GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   GLuint shader = gl.CreateShader(kind);
@@ -266,13 +198,53 @@ GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
-bool GLRenderDevice::Init(std::string* error) {
-  context_ = SDL_GL_CreateContext(window_.Sdl());
-  if (!context_) {
-    *error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+// The OpenGL side: owns the context and every GL object, and runs only on
+// the render thread.
+class GLExecutor {
+ public:
+  explicit GLExecutor(Window& window) : window_(window) {}
+  bool Init(SDL_GLContext context, std::string* error);
+  void Execute(const CommandList& list);
+  void Shutdown();
+  int MaxTextureSize() const { return max_texture_size_; }
+
+ private:
+  struct Texture {
+    GLuint name = 0;
+    GLuint framebuffer = 0;  // render targets only
+    int width = 0, height = 0;
+  };
+  Texture* Find(TextureId id) {
+    return id != kNoTexture && id <= textures_.size() && textures_[id - 1].name
+               ? &textures_[id - 1]
+               : nullptr;
+  }
+  void BindTarget(TextureId target);
+  void ApplyState(const DrawState& state);
+  void Create(const Command& c);
+  void Destroy(TextureId id);
+  void Present(int w, int h);
+
+  Window& window_;
+  SDL_GLContext context_ = nullptr;
+  GL gl_;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint samplers_[3] = {};
+  GLint u_to_ndc_ = -1, u_textured_ = -1, u_vertex_color_only_ = -1, u_tex_ = -1;
+  GLuint back_texture_ = 0, back_framebuffer_ = 0;
+  int max_texture_size_ = 0;
+  TextureId target_ = kNoTexture;
+  DrawState applied_;
+  bool applied_valid_ = false;
+  std::vector<Texture> textures_;
+};
+
+bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
+  context_ = context;
+  if (SDL_GL_MakeCurrent(window_.Sdl(), context_) != 0) {
+    *error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
     return false;
   }
-  SDL_GL_MakeCurrent(window_.Sdl(), context_);
   std::string missing;
   if (!gl_.Load(&missing)) {
     *error = "the OpenGL library lacks " + missing;
@@ -314,7 +286,6 @@ bool GLRenderDevice::Init(std::string* error) {
   gl_.BindVertexArray(vao_);
   gl_.GenBuffers(1, &vbo_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, kMaxBatchQuads * 4 * sizeof(GLVertex), nullptr, GL_STREAM_DRAW);
   gl_.EnableVertexAttribArray(0);
   gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex),
                           reinterpret_cast<void*>(offsetof(GLVertex, x)));
@@ -377,48 +348,47 @@ bool GLRenderDevice::Init(std::string* error) {
   return true;
 }
 
-void GLRenderDevice::BindTarget(TextureId target) {
+void GLExecutor::Shutdown() {
+  if (!context_) return;
+  if (gl_.DeleteTextures) {
+    for (Texture& t : textures_) {
+      if (t.framebuffer) gl_.DeleteFramebuffers(1, &t.framebuffer);
+      if (t.name) gl_.DeleteTextures(1, &t.name);
+    }
+    if (back_framebuffer_) gl_.DeleteFramebuffers(1, &back_framebuffer_);
+    if (back_texture_) gl_.DeleteTextures(1, &back_texture_);
+    if (samplers_[0]) gl_.DeleteSamplers(3, samplers_);
+    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
+    if (ibo_) gl_.DeleteBuffers(1, &ibo_);
+    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+    if (program_) gl_.DeleteProgram(program_);
+  }
+  SDL_GL_MakeCurrent(window_.Sdl(), nullptr);
+  SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+}
+
+void GLExecutor::BindTarget(TextureId target) {
   int w = kBackBufferWidth, h = kBackBufferHeight;
   GLuint framebuffer = back_framebuffer_;
-  if (Texture* t = Find(target)) {
+  target_ = kNoTexture;
+  if (Texture* t = Find(target); t && t->framebuffer) {
     w = t->width;
     h = t->height;
     framebuffer = t->framebuffer;
+    target_ = target;
   }
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   gl_.Viewport(0, 0, w, h);
   gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
 }
 
-bool GLRenderDevice::SetRenderTarget(TextureId target) {
-  if (target != kNoTexture) {
-    const Texture* t = Find(target);
-    if (!t || !t->render_target) return false;
-  }
-  if (target == target_) return true;
-  Flush();
-  target_ = target;
-  BindTarget(target);
-  return true;
-}
-
-void GLRenderDevice::Clear(uint32_t argb) {
-  Flush();
-  gl_.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
-                 (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
-}
-
-void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
-  if (pending_.size() >= kMaxBatchQuads * 4) Flush();
-  for (const Vertex& p : v) pending_.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v});
-}
-
-void GLRenderDevice::ApplyState() {
-  gl_.BlendFunc(BlendEnum(state_.src_blend), BlendEnum(state_.dst_blend));
+void GLExecutor::ApplyState(const DrawState& s) {
+  if (applied_valid_ && s == applied_) return;
+  gl_.BlendFunc(BlendEnum(s.src_blend), BlendEnum(s.dst_blend));
   // Our positions keep the screen's y-down rows, so a triangle that turns
   // clockwise on the screen is counter-clockwise (front) to GL.
-  switch (state_.cull) {
+  switch (s.cull) {
     case CullMode::None: gl_.Disable(GL_CULL_FACE); break;
     case CullMode::CounterClockwise:
       gl_.Enable(GL_CULL_FACE);
@@ -429,131 +399,50 @@ void GLRenderDevice::ApplyState() {
       gl_.CullFace(GL_FRONT);
       break;
   }
-  const Texture* t = Find(state_.texture);
+  const Texture* t = Find(s.texture);
   gl_.Uniform1i(u_textured_, t ? 1 : 0);
-  gl_.Uniform1i(u_vertex_color_only_, state_.color_op == ColorOp::VertexColor ? 1 : 0);
+  gl_.Uniform1i(u_vertex_color_only_, s.color_op == ColorOp::VertexColor ? 1 : 0);
   gl_.BindTexture(GL_TEXTURE_2D, t ? t->name : 0);
-  gl_.BindSampler(0, samplers_[static_cast<int>(state_.address)]);
+  gl_.BindSampler(0, samplers_[static_cast<int>(s.address)]);
+  applied_ = s;
+  applied_valid_ = true;
 }
 
-void GLRenderDevice::Flush() {
-  if (pending_.empty()) return;
-  ApplyState();
-  // Orphan the buffer so the driver need not wait for the previous batch.
-  gl_.BufferData(GL_ARRAY_BUFFER, kMaxBatchQuads * 4 * sizeof(GLVertex), nullptr, GL_STREAM_DRAW);
-  gl_.BufferSubData(GL_ARRAY_BUFFER, 0, pending_.size() * sizeof(GLVertex), pending_.data());
-  gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_INT,
-                   nullptr);
-  pending_.clear();
-}
-
-TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_target) {
-  if (width <= 0 || height <= 0 || width > max_texture_size_ || height > max_texture_size_) {
-    return kNoTexture;
-  }
-  Flush();
+void GLExecutor::Create(const Command& c) {
+  if (c.id > textures_.size()) textures_.resize(c.id);
   Texture t;
-  t.live = true;
-  t.render_target = render_target;
-  t.width = width;
-  t.height = height;
-  gl_.GetError();
+  t.width = c.w;
+  t.height = c.h;
   gl_.GenTextures(1, &t.name);
   gl_.BindTexture(GL_TEXTURE_2D, t.name);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.w, c.h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  bool ok = gl_.GetError() == GL_NO_ERROR;
-  if (ok && render_target) {
+  if (c.render_target) {
     gl_.GenFramebuffers(1, &t.framebuffer);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
-    ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok) {
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
       gl_.ClearColor(0, 0, 0, 0);
       gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
   }
-  if (!ok) {
-    if (t.framebuffer) gl_.DeleteFramebuffers(1, &t.framebuffer);
-    gl_.DeleteTextures(1, &t.name);
-  }
-  gl_.BindTexture(GL_TEXTURE_2D, 0);
+  textures_[c.id - 1] = t;
+  applied_valid_ = false;
   BindTarget(target_);
-  if (!ok) return kNoTexture;
-  if (!free_ids_.empty()) {
-    const TextureId id = free_ids_.back();
-    free_ids_.pop_back();
-    textures_[id - 1] = t;
-    return id;
-  }
-  textures_.push_back(t);
-  return static_cast<TextureId>(textures_.size());
 }
 
-bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h,
-                                   const uint32_t* argb, int stride) {
-  Texture* t = Find(texture);
-  if (!t || x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height ||
-      stride < w) {
-    return false;
-  }
-  if (w == 0 || h == 0) return true;
-  Flush();  // strips already drawn use the old texels
-  gl_.BindTexture(GL_TEXTURE_2D, t->name);
-  gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, stride);
-  gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-  gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  gl_.BindTexture(GL_TEXTURE_2D, 0);
-  return true;
-}
-
-void GLRenderDevice::DestroyTexture(TextureId texture) {
-  Texture* t = Find(texture);
+void GLExecutor::Destroy(TextureId id) {
+  Texture* t = Find(id);
   if (!t) return;
-  Flush();
-  if (target_ == texture) {
-    target_ = kNoTexture;
-    BindTarget(kNoTexture);
-  }
-  if (state_.texture == texture) state_.texture = kNoTexture;
   if (t->framebuffer) gl_.DeleteFramebuffers(1, &t->framebuffer);
   gl_.DeleteTextures(1, &t->name);
   *t = Texture{};
-  free_ids_.push_back(texture);
+  applied_valid_ = false;
+  if (target_ == id) BindTarget(kNoTexture);
 }
 
-bool GLRenderDevice::TextureSize(TextureId texture, int* width, int* height) const {
-  const Texture* t = Find(texture);
-  if (!t) return false;
-  if (width) *width = t->width;
-  if (height) *height = t->height;
-  return true;
-}
-
-bool GLRenderDevice::ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) {
-  int width = kBackBufferWidth, height = kBackBufferHeight;
-  GLuint framebuffer = back_framebuffer_;
-  if (target != kNoTexture) {
-    const Texture* t = Find(target);
-    if (!t || !t->render_target) return false;
-    width = t->width;
-    height = t->height;
-    framebuffer = t->framebuffer;
-  }
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height) return false;
-  if (w == 0 || h == 0) return true;
-  Flush();
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  gl_.ReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-  BindTarget(target_);
-  return true;
-}
-
-void GLRenderDevice::Present() {
-  Flush();
-  int w = 0, h = 0;
-  window_.DrawableSize(&w, &h);
+void GLExecutor::Present(int w, int h) {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
   gl_.Viewport(0, 0, w, h);
@@ -571,6 +460,336 @@ void GLRenderDevice::Present() {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
   SDL_GL_SwapWindow(window_.Sdl());
   BindTarget(target_);
+}
+
+void GLExecutor::Execute(const CommandList& list) {
+  if (!list.vertices.empty()) {
+    // New storage of just this list's size: the driver need not wait for
+    // the previous list's drawing.
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(GLVertex),
+                   list.vertices.data(), GL_STREAM_DRAW);
+  }
+  for (const Command& c : list.commands) {
+    switch (c.kind) {
+      case Command::Kind::Draw: {
+        ApplyState(c.state);
+        for (uint32_t done = 0; done < c.count; done += kMaxBatchQuads * 4) {
+          const uint32_t n = std::min<uint32_t>(c.count - done, kMaxBatchQuads * 4);
+          gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6),
+                                     GL_UNSIGNED_INT, nullptr, static_cast<GLint>(c.first + done));
+        }
+        break;
+      }
+      case Command::Kind::Clear:
+        gl_.ClearColor(((c.color >> 16) & 0xFF) / 255.0f, ((c.color >> 8) & 0xFF) / 255.0f,
+                       (c.color & 0xFF) / 255.0f, (c.color >> 24) / 255.0f);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+        break;
+      case Command::Kind::SetTarget: BindTarget(c.id); break;
+      case Command::Kind::Create: Create(c); break;
+      case Command::Kind::Upload:
+        if (Texture* t = Find(c.id)) {
+          gl_.BindTexture(GL_TEXTURE_2D, t->name);
+          gl_.TexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.w, c.h, GL_BGRA,
+                            GL_UNSIGNED_INT_8_8_8_8_REV, list.texels.data() + c.first);
+          applied_valid_ = false;
+        }
+        break;
+      case Command::Kind::Destroy: Destroy(c.id); break;
+      case Command::Kind::Read: {
+        GLuint framebuffer = back_framebuffer_;
+        if (c.id != kNoTexture) {
+          const Texture* t = Find(c.id);
+          if (!t || !t->framebuffer) break;
+          framebuffer = t->framebuffer;
+        }
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl_.ReadPixels(c.x, c.y, c.w, c.h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, c.out);
+        BindTarget(target_);
+        break;
+      }
+      case Command::Kind::Present: Present(c.w, c.h); break;
+    }
+  }
+}
+
+// The game thread's side. It answers every question about state and
+// textures at once and records the work; the render thread runs one list
+// while the game records the next, so the game's thread does not wait for
+// the rasteriser except where it reads pixels back.
+class GLRenderDevice final : public RenderDevice {
+ public:
+  explicit GLRenderDevice(Window& window) : window_(window), executor_(window) {}
+  ~GLRenderDevice() override;
+
+  bool Init(std::string* error);
+
+  void SetBlend(BlendFactor src, BlendFactor dst) override {
+    state_.src_blend = src;
+    state_.dst_blend = dst;
+  }
+  void SetColorOp(ColorOp op) override { state_.color_op = op; }
+  void SetCullMode(CullMode mode) override { state_.cull = mode; }
+  void SetAddressMode(AddressMode mode) override { state_.address = mode; }
+  void SetTexture(TextureId texture) override {
+    state_.texture = Find(texture) ? texture : kNoTexture;
+  }
+  const DrawState& State() const override { return state_; }
+
+  bool SetRenderTarget(TextureId target) override;
+  TextureId RenderTarget() const override { return target_; }
+  void Clear(uint32_t argb) override;
+  void DrawStrip(const Vertex (&v)[4]) override;
+  TextureId CreateTexture(int width, int height, bool render_target) override;
+  bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
+                     int stride) override;
+  void DestroyTexture(TextureId texture) override;
+  bool TextureSize(TextureId texture, int* width, int* height) const override;
+  bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
+  int MaxTextureSize() const override { return max_texture_size_; }
+  void Present() override;
+
+ private:
+  struct TextureInfo {
+    bool live = false;
+    bool render_target = false;
+    int width = 0, height = 0;
+  };
+  const TextureInfo* Find(TextureId id) const {
+    if (id == kNoTexture || id > textures_.size()) return nullptr;
+    const TextureInfo& t = textures_[id - 1];
+    return t.live ? &t : nullptr;
+  }
+  Command& Push(Command::Kind kind) {
+    Command& c = recording_.commands.emplace_back();
+    c.kind = kind;
+    return c;
+  }
+  // Hands the recorded list to the render thread once it is done with the
+  // previous one; with `wait`, returns only when this list has run too.
+  void Submit(bool wait);
+  void RenderThread(SDL_GLContext context);
+
+  Window& window_;
+  GLExecutor executor_;
+  int max_texture_size_ = 0;
+  DrawState state_;
+  TextureId target_ = kNoTexture;
+  std::vector<TextureInfo> textures_;
+  std::vector<TextureId> free_ids_;
+  CommandList recording_;
+
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  CommandList executing_;  // the render thread's while busy_
+  bool busy_ = false;
+  bool stop_ = false;
+  bool started_ = false;
+  bool init_ok_ = false;
+  std::string init_error_;
+};
+
+void GLRenderDevice::RenderThread(SDL_GLContext context) {
+  std::string error;
+  const bool ok = executor_.Init(context, &error);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    init_ok_ = ok;
+    init_error_ = error;
+    started_ = true;
+  }
+  changed_.notify_all();
+  if (!ok) {
+    executor_.Shutdown();
+    return;
+  }
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return busy_ || stop_; });
+      if (!busy_ && stop_) break;
+    }
+    executor_.Execute(executing_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      busy_ = false;
+    }
+    changed_.notify_all();
+  }
+  executor_.Shutdown();
+}
+
+bool GLRenderDevice::Init(std::string* error) {
+  SDL_GLContext context = SDL_GL_CreateContext(window_.Sdl());
+  if (!context) {
+    *error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  // The context moves to the render thread, which alone uses it.
+  SDL_GL_MakeCurrent(window_.Sdl(), nullptr);
+  try {
+    thread_ = std::thread([this, context] { RenderThread(context); });
+  } catch (const std::system_error&) {
+    SDL_GL_DeleteContext(context);
+    *error = "cannot start the render thread";
+    return false;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return started_; });
+  if (!init_ok_) {
+    *error = init_error_;
+    return false;
+  }
+  max_texture_size_ = executor_.MaxTextureSize();
+  return true;
+}
+
+GLRenderDevice::~GLRenderDevice() {
+  if (!thread_.joinable()) return;
+  if (started_ && init_ok_) Submit(true);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void GLRenderDevice::Submit(bool wait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  if (!recording_.Empty()) {
+    std::swap(recording_, executing_);
+    recording_.Clear();
+    busy_ = true;
+    changed_.notify_all();
+  }
+  if (wait) changed_.wait(lock, [this] { return !busy_; });
+}
+
+bool GLRenderDevice::SetRenderTarget(TextureId target) {
+  if (target != kNoTexture) {
+    const TextureInfo* t = Find(target);
+    if (!t || !t->render_target) return false;
+  }
+  if (target == target_) return true;
+  target_ = target;
+  Push(Command::Kind::SetTarget).id = target;
+  return true;
+}
+
+void GLRenderDevice::Clear(uint32_t argb) { Push(Command::Kind::Clear).color = argb; }
+
+void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
+  const uint32_t first = static_cast<uint32_t>(recording_.vertices.size());
+  for (const Vertex& p : v) recording_.vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v});
+  // Strips one after another with the same state become one draw.
+  if (!recording_.commands.empty()) {
+    Command& last = recording_.commands.back();
+    if (last.kind == Command::Kind::Draw && last.state == state_ &&
+        last.first + last.count == first) {
+      last.count += 4;
+      return;
+    }
+  }
+  Command& c = Push(Command::Kind::Draw);
+  c.state = state_;
+  c.first = first;
+  c.count = 4;
+  if (recording_.vertices.size() >= kSubmitVertices) Submit(false);
+}
+
+TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_target) {
+  if (width <= 0 || height <= 0 || width > max_texture_size_ || height > max_texture_size_) {
+    return kNoTexture;
+  }
+  TextureId id;
+  if (!free_ids_.empty()) {
+    id = free_ids_.back();
+    free_ids_.pop_back();
+  } else {
+    textures_.emplace_back();
+    id = static_cast<TextureId>(textures_.size());
+  }
+  textures_[id - 1] = TextureInfo{true, render_target, width, height};
+  Command& c = Push(Command::Kind::Create);
+  c.id = id;
+  c.w = width;
+  c.h = height;
+  c.render_target = render_target;
+  return id;
+}
+
+bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h,
+                                   const uint32_t* argb, int stride) {
+  const TextureInfo* t = Find(texture);
+  if (!t || x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height ||
+      stride < w) {
+    return false;
+  }
+  if (w == 0 || h == 0) return true;
+  const size_t first = recording_.texels.size();
+  for (int row = 0; row < h; ++row) {
+    const uint32_t* src = argb + static_cast<size_t>(row) * stride;
+    recording_.texels.insert(recording_.texels.end(), src, src + w);
+  }
+  Command& c = Push(Command::Kind::Upload);
+  c.id = texture;
+  c.first = static_cast<uint32_t>(first);
+  c.x = x;
+  c.y = y;
+  c.w = w;
+  c.h = h;
+  return true;
+}
+
+void GLRenderDevice::DestroyTexture(TextureId texture) {
+  if (!Find(texture)) return;
+  textures_[texture - 1] = TextureInfo{};
+  free_ids_.push_back(texture);
+  if (state_.texture == texture) state_.texture = kNoTexture;
+  if (target_ == texture) target_ = kNoTexture;
+  Push(Command::Kind::Destroy).id = texture;
+}
+
+bool GLRenderDevice::TextureSize(TextureId texture, int* width, int* height) const {
+  const TextureInfo* t = Find(texture);
+  if (!t) return false;
+  if (width) *width = t->width;
+  if (height) *height = t->height;
+  return true;
+}
+
+bool GLRenderDevice::ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) {
+  int width = kBackBufferWidth, height = kBackBufferHeight;
+  if (target != kNoTexture) {
+    const TextureInfo* t = Find(target);
+    if (!t || !t->render_target) return false;
+    width = t->width;
+    height = t->height;
+  }
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height) return false;
+  if (w == 0 || h == 0) return true;
+  Command& c = Push(Command::Kind::Read);
+  c.id = target;
+  c.x = x;
+  c.y = y;
+  c.w = w;
+  c.h = h;
+  c.out = argb;
+  Submit(true);
+  return true;
+}
+
+void GLRenderDevice::Present() {
+  int w = 0, h = 0;
+  window_.DrawableSize(&w, &h);
+  Command& c = Push(Command::Kind::Present);
+  c.w = w;
+  c.h = h;
+  Submit(false);
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // kept, nearest filtering) and waits for the retrace unless the video driver
 // is headless. Strips drawn one after another with the same state are sent as
 // one draw call; nothing is reordered.
+//
+// The device is called from one thread (the game's). It records the calls
+// and a render thread of its own, which alone holds the OpenGL context, runs
+// them in order, one frame behind at most: Present hands the frame over and
+// returns, ReadPixels waits until everything before it has been drawn. State
+// and texture questions are answered at once from the game thread's copy.
 
 #include <memory>
 #include <string>

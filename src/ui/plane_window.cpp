@@ -1,10 +1,51 @@
 #include "ui/plane_window.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "ui/window_sources.h"
+
+namespace {
+
+constexpr int32_t kClientOffset = 16;  // client origin inside the window's corner
+constexpr int32_t kClientMargin = 8;   // the client area starts this far outside the origin
+constexpr int32_t kClientFar = 24;     // client area ends at Width - 24, Height - 24
+constexpr uint32_t kInvisible = 0x00FFFFFF;
+constexpr int32_t kTextLinesLimit = 512;
+constexpr int32_t kLineGap = 6;
+constexpr int32_t kFormatRight = 2;
+constexpr int32_t kFormatBottom = 8;
+
+// Truncation toward zero, held inside int32 so that a window sent far away
+// never makes an undefined conversion.
+int32_t Trunc(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= -2147483648.0) return INT32_MIN;
+  if (value >= 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
+int32_t OriginX(const CPlaneWindow& window) { return Trunc(window.X); }
+int32_t OriginY(const CPlaneWindow& window) { return Trunc(window.Y); }
+
+// Texts and sprites: shown while visible up to the first closing state.
+bool ShowsContents(const CPlaneWindow* window) {
+  return window != nullptr && window->Visible && window->OpenState <= CPlaneWindow::kOpenedState + 1;
+}
+
+uint32_t ContentColour(const CPlaneWindow& window, uint32_t colour) {
+  return window.OpenState < CPlaneWindow::kOpenedState ? kInvisible : colour;
+}
+
+void DrawPiece(TextureHandle& sheet, int32_t source_x, int32_t source_y, int32_t mirror, int32_t x,
+               int32_t y, int32_t width, int32_t height, uint32_t colour) {
+  DrawTextureStretched(mirror, source_x, source_y, 16, 16, x, y, width, height, colour, colour,
+                       colour, colour, sheet);
+}
+
+}  // namespace
 
 CPlaneWindow::~CPlaneWindow() { Destroy(); }
 
@@ -72,48 +113,10 @@ void GetAnimatedWindowSize(const CPlaneWindow* window, int32_t* width, int32_t* 
                      ? window->OpenState
                      : CPlaneWindow::kLastClosingState - window->OpenState;
   if (step < 0) step = 0;
-  if (width != nullptr) *width = 32 + (window->Width - 32) * step / 12;
-  if (height != nullptr) *height = 32 + (window->Height - 32) * step / 12;
+  if (width != nullptr) *width = 32 + static_cast<int32_t>((int64_t{window->Width} - 32) * step / 12);
+  if (height != nullptr) *height = 32 + static_cast<int32_t>((int64_t{window->Height} - 32) * step / 12);
 }
 
-namespace {
-
-constexpr int32_t kClientOffset = 16;  // client origin inside the window's corner
-constexpr int32_t kClientMargin = 8;   // the client area starts this far outside the origin
-constexpr int32_t kClientFar = 24;     // client area ends at Width - 24, Height - 24
-constexpr uint32_t kInvisible = 0x00FFFFFF;
-constexpr int32_t kTextLinesLimit = 512;
-constexpr int32_t kLineGap = 6;
-constexpr int32_t kFormatRight = 2;
-constexpr int32_t kFormatBottom = 8;
-
-// Truncation toward zero, held inside int32 so that a window sent far away
-// never makes an undefined conversion.
-int32_t Trunc(double value) {
-  if (!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
-  if (value >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(value);
-}
-
-int32_t OriginX(const CPlaneWindow& window) { return Trunc(window.X); }
-int32_t OriginY(const CPlaneWindow& window) { return Trunc(window.Y); }
-
-// Texts and sprites: shown while visible up to the first closing state.
-bool ShowsContents(const CPlaneWindow* window) {
-  return window != nullptr && window->Visible && window->OpenState <= CPlaneWindow::kOpenedState + 1;
-}
-
-uint32_t ContentColour(const CPlaneWindow& window, uint32_t colour) {
-  return window.OpenState < CPlaneWindow::kOpenedState ? kInvisible : colour;
-}
-
-void DrawPiece(TextureHandle& sheet, int32_t source_x, int32_t source_y, int32_t mirror, int32_t x,
-               int32_t y, int32_t width, int32_t height, uint32_t colour) {
-  DrawTextureStretched(mirror, source_x, source_y, 16, 16, x, y, width, height, colour, colour,
-                       colour, colour, sheet);
-}
-
-}  // namespace
 
 void CPlaneWindow::Draw(uint32_t colour) {
   if (!Visible) return;

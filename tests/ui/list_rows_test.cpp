@@ -275,6 +275,16 @@ TEST_F(ListRows, DifficultyRowDrawsPortraitNameAndHero) {
   std::filesystem::remove("data/mapobject/mapobject905", ignored);
 }
 
+// A portrait that could not be read draws nothing; the texts still show, and
+// a character outside the table names no hero.
+TEST_F(ListRows, DifficultyRowWithoutItsPortrait) {
+  CSelectDifficultItem row("むずかしい", 906);
+  EXPECT_EQ(row.Portrait.GetTexture(), host::kNoTexture);
+  ExpectDraws(row, 60, 30, 0,
+              {TextAt(226, 120, 266, 42, 6, "むずかしい", 0),
+               TextAt(286, 151, 206, 11, 0, "主人公：", 0)});
+}
+
 TEST_F(ListRows, KeyConfigRowShowsThePadInput) {
   CKeyConfigItem row;
   row.Name = "決定";

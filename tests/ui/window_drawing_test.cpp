@@ -250,6 +250,32 @@ TEST_F(WindowDrawing, StretchedSpritesAreNotClipped) {
   EXPECT_EQ(p.y1, kOriginY + 80);
 }
 
+// A gliding window sits between pixels; its origin is truncated toward zero.
+TEST_F(WindowDrawing, FractionalPositionsTruncateTowardZero) {
+  window.X = -3.7;
+  window.Y = 10.9;
+  FillWindowRect(&window, 0, 0, 4, 4, 0xFFFFFFFF);
+  window.Draw(0xFFFFFFFF);
+  const auto draws = TakeDraws();
+  ASSERT_EQ(draws.size(), 10u);
+  EXPECT_EQ(Pixels(draws[0]).x0, -3 + 16);
+  EXPECT_EQ(Pixels(draws[0]).y0, 10 + 16);
+  EXPECT_EQ(Pixels(draws[1]).x0, -3) << "the frame's top-left corner";
+  EXPECT_EQ(Pixels(draws[1]).y0, 10);
+}
+
+TEST_F(WindowDrawing, TextureQuadIsOneColourInScreenCoordinates) {
+  DrawTextureQuad(StandInWindowSources().SystemSheet(), 3, 0, 0, 16, 16, 10.5, 20.25, 32, 8,
+                  0x80FF0000);
+  const auto draws = TakeDraws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_FLOAT_EQ(draws[0].v[0].x, 10.0f);
+  EXPECT_FLOAT_EQ(draws[0].v[3].y, 28.25f);
+  for (const auto& v : draws[0].v) EXPECT_EQ(v.color, 0x80FF0000u);
+  EXPECT_GT(draws[0].v[0].u, draws[0].v[3].u) << "mirrored both ways";
+  EXPECT_GT(draws[0].v[0].v, draws[0].v[3].v);
+}
+
 TEST_F(WindowDrawing, NothingIsDrawnForAHiddenOrMissingWindow) {
   CPlaneWindow hidden;
   hidden.Width = 200;
