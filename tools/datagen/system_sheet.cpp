@@ -1,0 +1,60 @@
+#include "system_sheet.h"
+
+#include <cmath>
+
+namespace datagen {
+
+namespace {
+
+// One frame pixel by its distance into the frame: outside, border or fill.
+uint32_t FramePixel(double depth) {
+  if (depth < 1.0) return kColourKey;
+  if (depth < 3.0) return kSheetFrameBorder;
+  return kSheetFrameFill;
+}
+
+void Fill(Picture& p, int x0, int y0, int w, int h, uint32_t colour) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) p.At(x, y) = colour;
+}
+
+void Disc(Picture& p, int x0, int y0, int size, uint32_t colour) {
+  const double c = size / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (std::hypot(x + 0.5 - c, y + 0.5 - c) < c - 1) p.At(x0 + x, y0 + y) = colour;
+}
+
+}  // namespace
+
+Picture SystemSheetPicture() {
+  Picture p = PlaceholderPicture(256, 256, 0xFF8090A0, 0xFF607080);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      // The corner is rounded about the cell's inner corner (16,16).
+      const double distance = std::hypot(16.0 - (x + 0.5), 16.0 - (y + 0.5));
+      p.At(x, y) = FramePixel(16.0 - distance + 0.5);
+      p.At(x, 16 + y) = FramePixel(x);       // left edge
+      p.At(16 + x, y) = FramePixel(y);       // top edge
+      p.At(16 + x, 16 + y) = kSheetFrameFill;
+    }
+  }
+  Fill(p, 112, 144, 16, 32, kColourKey);
+  Disc(p, 112, 144, 16, 0xFFE0B000);  // the first ending's medal
+  Disc(p, 112, 160, 16, 0xFFB0B0C0);  // the second's
+  for (int k = 0; k < 3; ++k) {
+    Fill(p, 64, 144 + 16 * k, 48, 16, kColourKey);
+    // A right-pointing marker, nudged by the cell so that it blinks.
+    for (int y = 0; y < 16; ++y) {
+      const int reach = 8 - std::abs(y - 8) + 4 * k;
+      for (int x = 0; x < reach && x < 48; ++x) p.At(64 + 8 + x, 144 + 16 * k + y) = 0xFFD04020;
+    }
+  }
+  return p;
+}
+
+bool WriteSystemSheet() {
+  return WriteBmpFile("data\\otherimg\\system", EncodeBmp24(SystemSheetPicture()));
+}
+
+}  // namespace datagen
