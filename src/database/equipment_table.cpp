@@ -1,8 +1,10 @@
 // The equipment rows 0-207, built in ItemId order; rows 208-255 stay default
-// rows that nothing offers. A row marked kPending holds only its name and kind
-// so far (a few also their known price or blank icon); its price, icon,
-// bonuses and skills are authored later and it is then marked kAuthored.
+// rows that nothing offers. A row marked kAuthored is as the game gives it; a
+// row marked kPending holds only its name and kind here (a few also their
+// known price or blank icon), and its price, icon, bonuses and skills come
+// from the authored values (equipment_values.h).
 
+#include "database/equipment_values.h"
 #include "database/item_data.h"
 
 namespace {
@@ -244,6 +246,7 @@ CEquipmentData* EquipmentRows() {
       CEquipmentData::Define(table[id], r.Flags, r.Name, id, r.Icon, r.Price, r.LP, r.Attack,
                              r.Defence, r.MagicAttack, r.MagicDefence, r.Speed, r.Skills,
                              CEquipmentData::kMaxGrantedSkills + 1);
+      if (!r.Authored) ApplyAuthoredEquipmentValues(table[id]);
     }
     return table;
   }();

@@ -247,9 +247,9 @@ inline constexpr BuiltInTable<CItemData*, ItemId::Count, &ItemRows> ItemTable{};
 // "No item": ItemId 416, the highest price, no flags and no icon.
 CItemData& EmptyItem();
 
-// Whether an equipment row holds its final values. Rows still marked pending
-// carry only their name and kind; their prices, icons, bonuses and skills are
-// authored later. False outside 0-255.
+// Whether an equipment row is given in full by the game. The other named rows
+// take their prices, icons, bonuses and skills from the authored values
+// (equipment_values.h). False outside 0-255.
 bool IsEquipmentRowAuthored(int32_t item_id);
 
 // A label naming the item's kind ("武器(剣)", "装飾品 - 盾", "道具", ...), in one

@@ -8,10 +8,13 @@
 
 #include "database/action_data.h"
 #include "database/bgm_data.h"
+#include "database/equipment_values.h"
 #include "database/item_data.h"
 #include "database/skill_data.h"
 #include "database/status_data.h"
+#include "character_tables_dump.h"
 #include "table_dump.h"
+#include "world_tables_dump.h"
 
 namespace {
 
@@ -46,7 +49,9 @@ void DumpEquipment(TableDump& dump) {
     }
     dump.Text(skills);
     dump.Int(row.GrantedCount);
-    dump.Text(IsEquipmentRowAuthored(i) ? "authored" : "pending");
+    dump.Text(IsEquipmentRowAuthored(i)           ? "given"
+              : HasAuthoredEquipmentValues(i) ? "authored"
+                                              : "pending");
     dump.EndRow();
   }
 }
@@ -178,7 +183,13 @@ constexpr Table kTables[] = {
     {"SeedTable", DumpSeeds},          {"ItemCategoryTable", DumpCategories},
     {"ItemTable", DumpItemTable},      {"SkillTable", DumpSkills},
     {"ActionTable", DumpActions},      {"StatusTable", DumpStatuses},
-    {"BGMTable", DumpMusic},
+    {"BGMTable", DumpMusic},           {"EnemyTypeTable", DumpEnemyTypes},
+    {"EnemyPartyTable", DumpEnemyParties}, {"PetTable", DumpPets},
+    {"DestinationTable", DumpDestinations}, {"TreasureBoxTable", DumpTreasureBoxes},
+    {"TrapKindTable", DumpTrapKinds},  {"WeaponPoseTable", DumpWeaponPoses},
+    {"SecondWeaponPoseTable", DumpSecondWeaponPoses}, {"BoardSkillTable", DumpBoardSkills},
+    {"CharacterBaseTable", DumpCharacterBases}, {"LevelMonthTable", DumpLevelMonths},
+    {"InitialBoardTable", DumpInitialBoards}, {"StartingEquipmentTable", DumpStartingEquipment},
 };
 
 }  // namespace
