@@ -1,3 +1,7 @@
+#include "game/start_up.h"
 #include "platform/entry.h"
 
-int main(int argc, char** argv) { return GameMain(argc, argv); }
+int main(int argc, char** argv) {
+  InstallGameShell();
+  return GameMain(argc, argv);
+}

@@ -37,3 +37,12 @@ void ResetMenuServiceStandIn() {
   opened_menus.clear();
   calls.clear();
 }
+
+void DeleteStandInMenu(CMenuData* menu) {
+  for (auto it = opened_menus.begin(); it != opened_menus.end(); ++it) {
+    if (it->get() == menu) {
+      opened_menus.erase(it);
+      return;
+    }
+  }
+}

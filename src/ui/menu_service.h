@@ -72,3 +72,7 @@ struct OpenMenuCall {
 const std::vector<OpenMenuCall>& MenuServiceStandInCalls();
 // Empties the chain and the record, as a new game state starts with no menu.
 void ResetMenuServiceStandIn();
+
+// Stand-in only: deletes a menu the stand-in opened (its parent does this
+// after the menu's close animation); the menu must be out of the chain.
+void DeleteStandInMenu(CMenuData* menu);

@@ -1,0 +1,83 @@
+#include <cstdio>
+#include <string>
+
+#include "game/battle_service.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/sound_helpers.h"
+#include "game/scene_service.h"
+#include "game/shell_stand_in_log.h"
+
+uint32_t EventSkipState = 0;
+BattleRequestRecord BattleRequest;
+bool TitleListActive = false;
+
+namespace {
+SceneStandInHooks hooks;
+}
+
+SceneStandInHooks& SceneStandIn() { return hooks; }
+void ResetSceneStandIn() {
+  hooks = {};
+  EventSkipState = 0;
+  TitleListActive = false;
+}
+
+bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
+
+void UpdateField() {
+  StandInLog("UpdateField");
+  if (hooks.on_update_field) hooks.on_update_field();
+}
+void DrawField() { StandInLog("DrawField"); }
+void TickBGMRestart() { StandInLog("TickBGMRestart"); }
+
+void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
+  char line[96];
+  std::snprintf(line, sizeof line, "LoadMap %d %d %d %d %d", map, x, y, z, dir);
+  StandInLog(line);
+  if (hooks.on_load_map) hooks.on_load_map();
+}
+
+void EndEventSkip() {
+  StandInLog("EndEventSkip");
+  EventSkipState = 0;
+}
+
+void BeginBattle(int32_t first_strike) {
+  StandInLog("BeginBattle");
+  BattleInFade.Active = true;
+  BattleInFade.Counter = 0;
+  constexpr int32_t kFieldMusicKept = 0x8000000;
+  if (GameState.FieldBGM != 8 && GameState.FieldBGM != 16 && !(BattleRequest.Flags & kFieldMusicKept)) {
+    PlayBGM(0, false);
+  }
+  PlaySE(23);
+  if (first_strike == 1) BattleRequest.Flags |= 0x8;
+  LoadBattleField();
+}
+
+void EndBattle(bool escaped) {
+  StandInLog(escaped ? "EndBattle escaped" : "EndBattle");
+  BattleOutFade.Active = true;
+  BattleOutFade.Counter = 0;
+  BattleOutFade.Escaped = escaped;
+  PlayBGM(GameState.FieldBGM, false);
+}
+
+void LoadMapChips() { StandInLog("LoadMapChips"); }
+
+void InitTitle() { StandInLog("InitTitle"); }
+void UpdateTitle() { StandInLog("UpdateTitle"); }
+void DrawTitle() { StandInLog("DrawTitle"); }
+void InitVillage() { StandInLog("InitVillage"); }
+void UpdateVillage() { StandInLog("UpdateVillage"); }
+void DrawVillage() { StandInLog("DrawVillage"); }
+void DrawEnding() { StandInLog("DrawEnding"); }
+
+void SetPointerCursorTarget(int32_t x, int32_t y) {
+  hooks.pointer_target_x = x;
+  hooks.pointer_target_y = y;
+}
+void UpdatePointerCursor() { StandInLog("UpdatePointerCursor"); }
+void DrawPointerCursor() { StandInLog("DrawPointerCursor"); }

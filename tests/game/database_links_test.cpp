@@ -1,0 +1,82 @@
+#include "game/database_links.h"
+
+#include <gtest/gtest.h>
+
+#include "database/game_state_link.h"
+#include "database/party_state_link.h"
+#include "database/record_sources.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "ui/window_sources.h"
+
+namespace {
+
+class DatabaseLinks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameState = {};
+    InitGlobalSettings();
+    InstallDatabaseLinks();
+  }
+  void TearDown() override {
+    InstallRecordSources(nullptr);
+    InstallGameStateLink(nullptr);
+    InstallWindowSources(nullptr);
+    InstallPartyStateLink(nullptr);
+    GameState = {};
+  }
+};
+
+TEST_F(DatabaseLinks, RecordsReadAndWriteTheGameState) {
+  GameState.Money = 1234;
+  GameState.ItemStock[288] = 7;
+  GameState.FarmPlanted[2] = 9;
+  GameState.RemoveSpentProduce = 1;
+  GameState.Difficulty = 1;
+  GameState.Box[511] = 1;
+  GameState.PlayTime = 42;
+  GlobalSettings.PadButtons[5] = 17;
+
+  RecordSources& r = GetRecordSources();
+  EXPECT_EQ(r.Money(), 1234);
+  EXPECT_EQ(r.StorehouseCount(288), 7);
+  EXPECT_EQ(r.StorehouseCount(416), 0);
+  EXPECT_EQ(r.StorehouseCount(-1), 0);
+  EXPECT_EQ(r.CropCount(2), 9);
+  EXPECT_EQ(r.CropCount(32), 0);
+  EXPECT_TRUE(r.RemoveSpentProduce());
+  r.CountSpentProduce(31);
+  r.CountSpentProduce(32);
+  r.CountSpentProduce(-1);
+  EXPECT_EQ(GameState.SpentProduce[31], 1);
+  EXPECT_EQ(&r.ItemIconSheet(4), &ItemIconSheets[4]);
+  EXPECT_EQ(&r.StatusIconSheet(1), &StatusIconSheets[1]);
+
+  GameStateLink& g = GetGameStateLink();
+  EXPECT_EQ(g.Difficulty(), 1);
+  EXPECT_TRUE(g.IsBoxOpened(511));
+  EXPECT_FALSE(g.IsBoxOpened(512));
+  EXPECT_FALSE(g.IsBoxOpened(-1));
+  g.SetBestiaryFlag(127, 134);
+  g.SetBestiaryFlag(128, 0);
+  g.SetBestiaryFlag(0, 135);
+  EXPECT_EQ(GameState.BestiaryTable[127].Flags[134], 1);
+
+  GameState.CurrentMonth = 7;
+  PartyStateLink& p = GetPartyStateLink();
+  EXPECT_EQ(p.CurrentMonth(), 7);
+  p.AddItem(288, 3);
+  EXPECT_EQ(GameState.ItemStock[288], 10);
+  p.ReturnItemFromCharacter(GameState.Characters[0], 5, 0);
+  EXPECT_EQ(GameState.ItemStock[5], 1);
+
+  WindowSources& w = GetWindowSources();
+  EXPECT_EQ(&w.SystemSheet(), &SystemSheet);
+  EXPECT_EQ(w.PlayTime(), 42);
+  int32_t button = -1;
+  EXPECT_TRUE(w.PadButton(5, &button));
+  EXPECT_EQ(button, 17);
+  EXPECT_FALSE(w.PadButton(7, &button));
+}
+
+}  // namespace

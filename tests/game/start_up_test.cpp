@@ -1,0 +1,128 @@
+#include "game/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "database/item_data.h"
+#include "datagen/tone_generator.h"
+#include "datagen/wav_writer.h"
+#include "game/battle_service.h"
+#include "game/database_links.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "game/scene_service.h"
+#include "game/shell_stand_in_log.h"
+#include "host/file_system.h"
+#include "host/sound_device.h"
+#include "platform/entry.h"
+#include "platform/font.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "sound/buffer_manager.h"
+#include "sound/sound_calls.h"
+#include "support/frame_driver.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+class StartUp : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+    ResetSoundLibrary();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    InitGlobalSettings();
+    ResetGameFrame();
+    ResetSceneStandIn();
+    ClearShellStandInLog();
+    GameState = {};
+    Framework.Fullscreen = false;
+    InstallGameShell();
+  }
+  void TearDown() override {
+    SetGameHooks(StandInGameHooks());
+    ResetSoundLibrary();
+    host::InstallSoundDevice(nullptr);
+    Framework.Fullscreen = false;
+    ScratchFolderTest::TearDown();
+  }
+};
+
+TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
+  GlobalSettingsRecord saved;
+  saved.Fullscreen = 1;
+  saved.PadButtons[4] = 9;
+  ASSERT_TRUE(WriteGlobalSettingsFile(saved));
+  std::filesystem::create_directories("data/se");
+  datagen::ToneSpec tone;
+  tone.ms = 100;
+  ASSERT_TRUE(datagen::WriteFileBytes("data/se/00.wav",
+                                      datagen::MakeWav16(datagen::MakeTone(tone), 2, 44100)));
+
+  {
+    testing_support::FrameDriver driver;
+    ASSERT_TRUE(driver.Ok()) << driver.Error();
+
+    // The first step.
+    EXPECT_STREQ(WindowTitle, "Tavrosil");
+    EXPECT_EQ(GlobalSettings.PadButtons[4], 9);
+    EXPECT_TRUE(Framework.Fullscreen);  // the device was made full screen
+    EXPECT_EQ(BattleRequest.Count, 8);
+    EXPECT_EQ(GameState.Money, 300);
+    for (int32_t id = 0; id <= 416; ++id) ASSERT_NE(ItemTable[id], nullptr) << id;
+
+    // The second step.
+    const int heights[13] = {15, 10, 12, 15, 26, 15, 22, 48, 14, 32, 17, 256, 56};
+    for (int slot = 0; slot < 13; ++slot) {
+      SCOPED_TRACE(slot);
+      EXPECT_TRUE(GetFontSlot(slot).Created);
+      EXPECT_EQ(GetFontSlot(slot).Height, heights[slot]);
+      EXPECT_EQ(GetFontSlot(slot).Weight, slot == 3 ? 0 : 1000);
+    }
+    EXPECT_STREQ(GetFontSlot(11).FaceName, "ＭＳ Ｐ明朝");
+    EXPECT_FALSE(GetFontSlot(13).Created);
+    EXPECT_TRUE(SceneSnapshot.Texture.HasRecord());
+    EXPECT_TRUE(BattleScreenCopy.HasRecord());
+    EXPECT_NE(GetBufferManager().Get(8), nullptr);  // 00.wav
+    EXPECT_EQ(GetBufferManager().Get(9), nullptr);  // missing files leave the number empty
+    EXPECT_DOUBLE_EQ(FrameIntervalMs, 1000.0 / 60.0);
+    const auto& log = ShellStandInLog();
+    const auto chips = std::find(log.begin(), log.end(), "LoadMapChips");
+    const auto title = std::find(log.begin(), log.end(), "InitTitle");
+    ASSERT_NE(chips, log.end());
+    ASSERT_NE(title, log.end());
+    EXPECT_LT(chips, title);
+    EXPECT_EQ(SceneState, kSceneTitle);
+
+    ClearShellStandInLog();
+    driver.Step(2);
+    EXPECT_EQ(std::count(ShellStandInLog().begin(), ShellStandInLog().end(), "UpdateTitle"), 2);
+    EXPECT_EQ(GameState.PlayTime, 2);
+
+    // Heard marks set during play reach the file at exit.
+    GlobalSettings.BGMHeard[5] = 1;
+  }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes));
+  const GlobalSettingsRecord written = DecodeGlobalSettings(bytes);
+  EXPECT_EQ(written.BGMHeard[5], 1);
+  EXPECT_EQ(written.Fullscreen, 1);
+  EXPECT_EQ(written.PadButtons[4], 9);
+}
+
+TEST_F(StartUp, WithoutASettingsFileTheGameStartsWindowed) {
+  testing_support::FrameDriver driver;
+  ASSERT_TRUE(driver.Ok()) << driver.Error();
+  EXPECT_FALSE(Framework.Fullscreen);
+  EXPECT_EQ(GlobalSettings.PadButtons[4], 4);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Runs a test inside a fresh folder of its own under the test working folder,
+// so that tests writing the game's fixed file names ("save\gsave") can run in
+// parallel. The folder holds an empty "save" folder unless asked otherwise.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
