@@ -14,7 +14,7 @@
 #include "platform/texture_cache.h"
 
 class FieldFixture : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     DeleteMapObjects(0);
