@@ -57,8 +57,9 @@ void UpdateMapMessages();  // the 8 message windows and the floating texts' agei
 void AddMapPopup(const std::string& text, int x, int y, int z, uint32_t colour);
 void DrawMapPopups(int scrollX, int scrollY);
 void DrawMapMessages();
-// Draws the event picture over the screen; false when none is shown.
-bool DrawEventImage();
+// The event picture shown by the script, drawn over the whole screen.
+bool EventImageShown();
+void DrawEventImage();
 void DrawNextIndicator();
 void DrawMapSelectWindow();
 

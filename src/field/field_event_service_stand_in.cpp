@@ -47,6 +47,7 @@ void AddMapPopup(const std::string& text, int, int, int, uint32_t) {
 }
 void DrawMapPopups(int, int) {}
 void DrawMapMessages() {}
-bool DrawEventImage() { return false; }
+bool EventImageShown() { return false; }
+void DrawEventImage() {}
 void DrawNextIndicator() {}
 void DrawMapSelectWindow() {}
