@@ -178,6 +178,18 @@ TEST_F(FieldRenderTest, Backgrounds) {
   EXPECT_EQ(rec->State().address, host::AddressMode::Wrap);
 }
 
+TEST_F(FieldRenderTest, ChipsOutsideTheSheetsAndOddBackgroundsDrawSafely) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  FieldMap.At(5, 5, 1) = 32 * 20;  // sheet 32: no picture
+  FieldMap.At(4, 4, 1) = 700;
+  FieldMap.At(3, 3, 1) = -45;
+  FieldMap.bgColor = -3;
+  RenderFieldMap(0, 0);
+  const auto draws = TakeDraws();
+  ASSERT_EQ(draws.size(), 1u) << "only the background";
+  EXPECT_EQ(draws[0].v[0].color, 0xFF000000u) << "a negative background reads black";
+}
+
 TEST_F(FieldRenderTest, MapTitleBar) {
   struct Case {
     int timer;

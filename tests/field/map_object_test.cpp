@@ -216,6 +216,19 @@ TEST_F(MapObjectTest, CollidingObjectRefusesTheStepAndRaisesHit) {
   EXPECT_TRUE(hit) << "smaller number first";
 }
 
+TEST_F(MapObjectTest, FallingObjectLandsOnAnotherObject) {
+  Load(datagen::MapBuilder(10, 10));  // no floor at all
+  CMapObject* base = Walker(4, 3, 3, 2, 3);  // mode 3 hangs where it is
+  CMapObject* faller = Walker(6, 3, 3, 4, 2);
+  int result = 0;
+  for (int f = 0; f < 30 && result == 0; ++f) {
+    result = faller->Update(10, 10, FieldMap, MapObjectTable);
+  }
+  EXPECT_EQ(result, 4 + 1) << "stood on object 4";
+  EXPECT_GT(faller->z, base->z);
+  EXPECT_DOUBLE_EQ(faller->vz, 0);
+}
+
 TEST_F(MapObjectTest, NonCollidingObjectRaisesHitButNeverBlocks) {
   Load(FlatMap());
   CMapObject* mover = Walker(1, 2, 2, 1);
