@@ -141,6 +141,26 @@ TEST_F(MapObjectTest, FallingSpeedByModeAndSpeed) {
   }
 }
 
+TEST_F(MapObjectTest, GliderHangsTwelveFramesOffALedge) {
+  int frames_up[2] = {};
+  for (bool glide : {false, true}) {
+    datagen::MapBuilder map = FlatMap();
+    map.At(2, 2, 1) = kFloor;
+    Load(map);
+    CMapObject* o = Walker(1, 2, 2, 2, glide ? 1 | kGravityGlide : 1, 32);
+    Step();
+    o->goalX = 3;
+    for (int f = 0; f < 80; ++f) {
+      Step();
+      frames_up[glide] += o->z == 32;
+    }
+    EXPECT_DOUBLE_EQ(o->z, 16) << glide << ": down on the floor in the end";
+    EXPECT_EQ(o->GetTileX(), 3);
+    DeleteMapObjects(0);
+  }
+  EXPECT_EQ(frames_up[1] - frames_up[0], 12) << "hangs for 12 frames after leaving the ground";
+}
+
 TEST_F(MapObjectTest, DriftingObjectRisesIntoGround) {
   datagen::MapBuilder map = FlatMap();
   map.At(2, 2, 3) = kFloor;
