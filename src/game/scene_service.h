@@ -13,6 +13,8 @@ bool EventsBeingSkipped();
 void UpdateField();
 void DrawField();
 void TickBGMRestart();
+// Frames until the field starts FieldBGM again; 0 none (a loaded game sets it).
+extern int32_t BGMRestartCountdown;
 void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir);
 void EndEventSkip();
 // The 31 map-chip sheets and a first call of the map loader, at start-up.

@@ -9,6 +9,7 @@
 #include "game/shell_stand_in_log.h"
 
 uint32_t EventSkipState = 0;
+int32_t BGMRestartCountdown = 0;
 BattleRequestRecord BattleRequest;
 bool TitleListActive = false;
 
