@@ -40,7 +40,14 @@ extern BattleRequestRecord BattleRequest;
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 
-// Title, village and ending.
+// Title, village and ending. The title is built (game/title_scene.h).
+// The built scenes name each entry call ("InitTitle", "UpdateTitle", ...)
+// here so that the shell's tests can follow its order of work; nobody listens
+// unless a test asks (ResetSceneStandIn points it at the shell's log).
+extern void (*SceneCallObserver)(const char* call);
+inline void NoteSceneCall(const char* call) {
+  if (SceneCallObserver != nullptr) SceneCallObserver(call);
+}
 extern bool TitleListActive;
 void InitTitle();
 void UpdateTitle();

@@ -9,9 +9,9 @@
 #include "game/shell_stand_in_log.h"
 
 uint32_t EventSkipState = 0;
+void (*SceneCallObserver)(const char* call) = nullptr;
 int32_t BGMRestartCountdown = 0;
 BattleRequestRecord BattleRequest;
-bool TitleListActive = false;
 
 namespace {
 SceneStandInHooks hooks;
@@ -20,8 +20,8 @@ SceneStandInHooks hooks;
 SceneStandInHooks& SceneStandIn() { return hooks; }
 void ResetSceneStandIn() {
   hooks = {};
+  SceneCallObserver = [](const char* call) { StandInLog(call); };
   EventSkipState = 0;
-  TitleListActive = false;
 }
 
 bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
@@ -68,9 +68,6 @@ void EndBattle(bool escaped) {
 
 void LoadMapChips() { StandInLog("LoadMapChips"); }
 
-void InitTitle() { StandInLog("InitTitle"); }
-void UpdateTitle() { StandInLog("UpdateTitle"); }
-void DrawTitle() { StandInLog("DrawTitle"); }
 void InitVillage() { StandInLog("InitVillage"); }
 void UpdateVillage() { StandInLog("UpdateVillage"); }
 void DrawVillage() { StandInLog("DrawVillage"); }

@@ -110,7 +110,7 @@ TEST_F(GameFrame, UpdateAndDrawRunInTheirOrder) {
   } cases[] = {
       {kSceneTitle,
        {"UpdateTitle", "UpdatePointerCursor"},
-       {"DrawTitle", "DrawPointerCursor"}},
+       {"DrawTitle"}},  // the title's list draws its own pointer, from frame 24
       {kSceneField,
        {"TickBGMRestart", "UpdateField", "UpdatePointerCursor"},
        {"DrawField", "DrawPointerCursor"}},
