@@ -1,6 +1,7 @@
 #include "host/file_system.h"
 
 #include <cstdio>
+#include <string>
 #include <system_error>
 
 #include <unistd.h>
@@ -48,7 +49,9 @@ bool ReadWholeFile(std::string_view game_name, std::vector<uint8_t>& out, size_t
 bool WriteWholeFileAtomic(std::string_view game_name, const void* data, size_t size) {
   const std::filesystem::path target = GamePath(game_name);
   std::filesystem::path temp = target;
-  temp += ".tmp";
+  // One temporary per process, so that two processes writing the same file
+  // (tests running side by side) never rename each other's half.
+  temp += ".tmp" + std::to_string(getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
