@@ -57,10 +57,11 @@ void UpdateVillage();
 void DrawVillage();
 void DrawEnding();
 
-// Pointer cursor.
+// Pointer cursor (ui/pointer_cursor.h), as the shell drives it once a frame;
+// the shell's calls name themselves to the scene call observer.
 void SetPointerCursorTarget(int32_t x, int32_t y);
-void UpdatePointerCursor();
-void DrawPointerCursor();
+void UpdateScenePointer();
+void DrawScenePointer();
 
 // Stand-in only: lets a test run code inside a scene's update (for example an
 // event that requests a battle or a map change) and returns to a quiet state.

@@ -7,6 +7,7 @@
 #include "game/sound_helpers.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
+#include "ui/pointer_cursor.h"
 
 uint32_t EventSkipState = 0;
 void (*SceneCallObserver)(const char* call) = nullptr;
@@ -73,9 +74,18 @@ void UpdateVillage() { StandInLog("UpdateVillage"); }
 void DrawVillage() { StandInLog("DrawVillage"); }
 void DrawEnding() { StandInLog("DrawEnding"); }
 
+// The pointer cursor is built; these forward to it.
 void SetPointerCursorTarget(int32_t x, int32_t y) {
+  PointerCursor::TargetX = x;
+  PointerCursor::TargetY = y;
   hooks.pointer_target_x = x;
   hooks.pointer_target_y = y;
 }
-void UpdatePointerCursor() { StandInLog("UpdatePointerCursor"); }
-void DrawPointerCursor() { StandInLog("DrawPointerCursor"); }
+void UpdateScenePointer() {
+  NoteSceneCall("UpdatePointerCursor");
+  UpdatePointerCursor();
+}
+void DrawScenePointer() {
+  NoteSceneCall("DrawPointerCursor");
+  DrawPointerCursor();
+}

@@ -14,6 +14,7 @@
 #include "platform/font.h"
 #include "platform/input.h"
 #include "ui/menu_service.h"
+#include "ui/pointer_cursor.h"
 
 TitleSceneRecord TitleScene;
 bool TitleListActive = false;

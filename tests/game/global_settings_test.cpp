@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/shell_stand_in_log.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
@@ -247,7 +249,7 @@ TEST_F(SettingsFile, UnwritableFileStillAppliesAndKeepsNoPartialFile) {
 TEST_F(SettingsFile, FailedWriteLeavesTheOldFile) {
   ASSERT_TRUE(WriteGlobalSettingsFile(Sample()));
   // A folder where the temporary file would go makes the write fail.
-  std::filesystem::create_directories("save/gsave.tmp/x");
+  std::filesystem::create_directories("save/gsave.tmp" + std::to_string(getpid()) + "/x");
   EXPECT_FALSE(WriteGlobalSettingsFile(GlobalSettingsRecord{}));
   ReadGlobalSettings();
   EXPECT_TRUE(SameRecord(GlobalSettings, Sample()));
