@@ -68,8 +68,10 @@ bool LoadedValuesFit(const GameStateRecord& s) {
     return false;
   }
   bool seen[kCharacters] = {};
-  for (int32_t member : s.PartySlots) {
-    if (member == -1) continue;
+  for (int32_t slot = 0; slot < GameStateRecord::kPartySlotCount; ++slot) {
+    const int32_t member = s.PartySlots[slot];
+    // -2: an active slot a chapter keeps for a character who joins later.
+    if (member == -1 || (member == -2 && slot < GameStateRecord::kActiveSlotCount)) continue;
     if (!InRange(member, 0, kCharacters - 1) || seen[member]) return false;
     seen[member] = true;
   }

@@ -15,6 +15,8 @@ void DrawField();
 void TickBGMRestart();
 // Frames until the field starts FieldBGM again; 0 none (a loaded game sets it).
 extern int32_t BGMRestartCountdown;
+// The name of the place shown by the field; the village sets its own.
+extern const char* MapTitle;
 void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir);
 void EndEventSkip();
 // The 31 map-chip sheets and a first call of the map loader, at start-up.
@@ -40,7 +42,8 @@ extern BattleRequestRecord BattleRequest;
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 
-// Title, village and ending. The title is built (game/title_scene.h).
+// Title, village and ending. The title and the village are built
+// (game/title_scene.h, game/village_scene.h).
 // The built scenes name each entry call ("InitTitle", "UpdateTitle", ...)
 // here so that the shell's tests can follow its order of work; nobody listens
 // unless a test asks (ResetSceneStandIn points it at the shell's log).

@@ -12,6 +12,7 @@
 uint32_t EventSkipState = 0;
 void (*SceneCallObserver)(const char* call) = nullptr;
 int32_t BGMRestartCountdown = 0;
+const char* MapTitle = "";
 BattleRequestRecord BattleRequest;
 
 namespace {
@@ -69,9 +70,6 @@ void EndBattle(bool escaped) {
 
 void LoadMapChips() { StandInLog("LoadMapChips"); }
 
-void InitVillage() { StandInLog("InitVillage"); }
-void UpdateVillage() { StandInLog("UpdateVillage"); }
-void DrawVillage() { StandInLog("DrawVillage"); }
 void DrawEnding() { StandInLog("DrawEnding"); }
 
 // The pointer cursor is built; these forward to it.

@@ -100,6 +100,7 @@ class SaveSlots : public ScratchFolderTest {
 TEST_F(SaveSlots, SaveLoadSaveGivesTheSameFile) {
   Play(GameState);
   PendingDestination = {33, 4, 5, 1, 2};
+  GameState.PartySlots[3] = -2;  // kept by the chapter for a joiner
   ASSERT_TRUE(WriteSaveSlot(3));
   const std::vector<uint8_t> first = ReadFile("save/save03");
   ASSERT_EQ(first.size(), 33160u);
@@ -197,6 +198,7 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
       {"cursor mode", 60, 3},
       {"party member past the table", 8068, 15},
       {"party member twice", 8068 + 4, 0},
+      {"kept slot in the reserve", 8068 + 4 * 4, -2},
       {"formation column", 8144, 4},
       {"chapter past the table", 14192, 19},
       {"chapter below none", 14192, -2},
