@@ -42,8 +42,8 @@ extern BattleRequestRecord BattleRequest;
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 
-// Title, village and ending. The title and the village are built
-// (game/title_scene.h, game/village_scene.h).
+// Title, village and ending, all built (game/title_scene.h,
+// game/village_scene.h, game/ending_scene.h).
 // The built scenes name each entry call ("InitTitle", "UpdateTitle", ...)
 // here so that the shell's tests can follow its order of work; nobody listens
 // unless a test asks (ResetSceneStandIn points it at the shell's log).

@@ -70,7 +70,6 @@ void EndBattle(bool escaped) {
 
 void LoadMapChips() { StandInLog("LoadMapChips"); }
 
-void DrawEnding() { StandInLog("DrawEnding"); }
 
 // The pointer cursor is built; these forward to it.
 void SetPointerCursorTarget(int32_t x, int32_t y) {
