@@ -24,6 +24,7 @@ void ResetSceneStandIn() {
   hooks = {};
   SceneCallObserver = [](const char* call) { StandInLog(call); };
   EventSkipState = 0;
+  TitleListActive = false;
 }
 
 bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "ui/menu_service.h"
 #include "ui/pointer_cursor.h"
+#include "ui/window_sources.h"
 
 namespace {
 
@@ -225,6 +226,22 @@ TEST_F(Village, RememberedCursorOutlivesTheVisitUntilALoad) {
   InitVillage();
   EXPECT_EQ(VillageScene.PlaceList.Cursor, 0);
   EXPECT_DOUBLE_EQ(VillageScene.CameraX, 973);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChapterOrder, DiaryRowsNameTheVillagesChapters) {
+  InstallDatabaseLinks();
+  WindowSources& sources = GetWindowSources();
+  ASSERT_NE(sources.ChapterRecord(1, 1), nullptr);
+  EXPECT_EQ(sources.ChapterRecord(1, 1), GetDestination(18));
+  EXPECT_EQ(sources.ChapterRecord(0, 0), GetDestination(0));  // a slot of Month 0
+  EXPECT_EQ(sources.ChapterRecord(2, 18), GetDestination(17));
+  EXPECT_EQ(sources.ChapterRecord(0, 13), nullptr);  // past Normal's last chapter
+  EXPECT_EQ(sources.ChapterRecord(3, 1), nullptr);
+  EXPECT_EQ(sources.ChapterRecord(0, 19), nullptr);
 }
 
 }  // namespace
