@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "database/character_data.h"
@@ -225,6 +226,42 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
   WriteFile("save/save00", longer);
   EXPECT_FALSE(LoadSaveSlot(0));
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Each integer of a version 11 file overwritten with extreme values: a
+// file that still reads gives only values that fit the game's tables.
+TEST_F(SaveSlots, ExtremeValuesAnywhereNeverGiveValuesOutsideTheTables) {
+  Play(GameState);
+  ASSERT_TRUE(WriteSaveSlot(0));
+  const std::vector<uint8_t> good = ReadFile("save/save00");
+  auto fresh = std::make_unique<GameStateRecord>();
+  NewGame(*fresh);
+  auto scratch = std::make_unique<GameStateRecord>();
+  int read = 0;
+  for (size_t at = 0; at + 4 <= good.size(); at += 4) {
+    // One character block stands for all fifteen; the bestiary holds bytes.
+    if ((at >= 88 + 532 && at < 8068) || (at >= 14776 && at < 32568)) continue;
+    for (int32_t value : {-1, 0x7FFFFFFF, static_cast<int32_t>(0x80000000u)}) {
+      std::vector<uint8_t> bad = good;
+      PutIntAt(bad, at, value);
+      *scratch = *fresh;
+      SaveLoadEffects effects;
+      if (!DecodeSaveSlot(bad, *scratch, effects)) continue;
+      ++read;
+      const GameStateRecord& s = *scratch;
+      ASSERT_TRUE(s.Month >= 0 && s.Month <= 18) << at;
+      ASSERT_TRUE(s.Difficulty >= 0 && s.Difficulty <= 2) << at;
+      ASSERT_TRUE(s.CurrentMonth >= -1 && s.CurrentMonth <= 18) << at;
+      ASSERT_GE(effects.Destination.Map, -1) << at;
+      ASSERT_GE(s.Shortcut.Map, -1) << at;
+      for (int32_t member : s.PartySlots) ASSERT_TRUE(member >= -2 && member <= 14) << at;
+      for (const CPlayerData& c : s.Characters) {
+        for (const ItemEntry& e : c.Items) ASSERT_TRUE(e.Item >= 0 && e.Item <= ItemId::None) << at;
+        ASSERT_TRUE(c.MainWeaponRow >= -1 && c.MainWeaponRow < 16) << at;
+      }
+    }
+  }
+  EXPECT_GT(read, 0);  // most plain values (money, stocks, flags) still read
 }
 
 TEST_F(SaveSlots, LargerCountsAreReadAndDroppedBeyondTheArrays) {
