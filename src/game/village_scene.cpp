@@ -223,10 +223,12 @@ void InitVillage() {
   NoteSceneCall("InitVillage");
   VillageSceneRecord& v = VillageScene;
   LoadTextureAsync(v.Picture, "data\\otherimg\\village", 0);
-  char sprite[48];
-  const int32_t leader = std::clamp(GameState.PartySlots[0], 0, GameStateRecord::kCharacterCount - 1);
-  std::snprintf(sprite, sizeof sprite, "data\\mapobject\\mapobject%03d", leader);
-  LoadTextureAsync(v.LeaderSprite, sprite, 0xFF008080);
+  const int32_t leader = GameState.PartySlots[0];
+  if (leader >= 0 && leader < GameStateRecord::kCharacterCount) {
+    char sprite[48];
+    std::snprintf(sprite, sizeof sprite, "data\\mapobject\\mapobject%03d", leader);
+    LoadTextureAsync(v.LeaderSprite, sprite, 0xFF008080);
+  }
   v.FrameCounter = 0;
   for (int32_t plant = 0; plant < GameStateRecord::kCropCount; ++plant) GameState.ItemStock[kFirstPlant + plant] = 0;
   BuildVillageMenu();
