@@ -1,5 +1,8 @@
 #include "game/database_links.h"
 
+#include "database/month_data.h"
+#include "game/village_scene.h"
+
 #include "database/game_state_link.h"
 #include "database/party_state_link.h"
 #include "database/record_sources.h"
@@ -52,8 +55,10 @@ class ShellWindowSources final : public WindowSources {
  public:
   TextureHandle& SystemSheet() override { return ::SystemSheet; }
   int32_t PlayTime() override { return GameState.PlayTime; }
+  // The village's chapter order over the real chapter records.
   CElement* ChapterRecord(int32_t difficulty, int32_t entry) override {
-    return StandInWindowSources().ChapterRecord(difficulty, entry);
+    if (difficulty < 0 || difficulty > 2 || entry < 0 || entry >= kChapterOrderEntries) return nullptr;
+    return GetDestination(ChapterOrderTable[difficulty][entry]);
   }
   CElement* CharacterBase(int32_t character) override {
     StandInWindowSources().CurrentMonth = GameState.CurrentMonth;

@@ -214,7 +214,7 @@ void UpdateGame() {
       UpdateScene();
     }
   }
-  UpdatePointerCursor();
+  UpdateScenePointer();
 }
 
 void DrawGame() {
@@ -240,7 +240,7 @@ void DrawGame() {
     platform.FillRect(0, 0, kScreenWidth, kScreenHeight, black);
   }
   DrawMenuChain();
-  if (!(SceneState == kSceneTitle && TitleListActive)) DrawPointerCursor();
+  if (!(SceneState == kSceneTitle && TitleListActive)) DrawScenePointer();
 }
 
 void RequestMapChange(SceneChangeFadeRecord& fade, int32_t map, int32_t x, int32_t y, int32_t z,

@@ -6,6 +6,7 @@
 // log; the field, title, village, ending and window subsystems replace these.
 
 #include <cstdint>
+#include <string>
 
 #include "ui/pointer_cursor.h"
 
@@ -18,6 +19,11 @@ void UpdateField();
 void DrawField();
 // True on the frame the delayed field music starts again.
 bool TickBGMRestart();
+// Frames until the field starts FieldBGM again; 0 or less none (a loaded game
+// and the village set it).
+extern int32_t BGMRestartCountdown;
+// The name of the place shown by the field; the village sets its own.
+extern std::string MapTitle;
 void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir);
 void EndEventSkip();
 // The 31 map-chip sheets and a first call of the map loader, at start-up.
@@ -43,7 +49,15 @@ extern BattleRequestRecord BattleRequest;
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 
-// Title, village and ending.
+// Title, village and ending, all built (game/title_scene.h,
+// game/village_scene.h, game/ending_scene.h).
+// The built scenes name each entry call ("InitTitle", "UpdateTitle", ...)
+// here so that the shell's tests can follow its order of work; nobody listens
+// unless a test asks (ResetSceneStandIn points it at the shell's log).
+extern void (*SceneCallObserver)(const char* call);
+inline void NoteSceneCall(const char* call) {
+  if (SceneCallObserver != nullptr) SceneCallObserver(call);
+}
 extern bool TitleListActive;
 void InitTitle();
 void UpdateTitle();
@@ -53,6 +67,10 @@ void UpdateVillage();
 void DrawVillage();
 void DrawEnding();
 
+// The pointer cursor (ui/pointer_cursor.h) as the shell drives it once a
+// frame; the calls name themselves to the scene call observer.
+void UpdateScenePointer();
+void DrawScenePointer();
 
 // Stand-in only: lets a test run code inside a scene's update (for example an
 // event that requests a battle or a map change) and returns to a quiet state.

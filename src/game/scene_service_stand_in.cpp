@@ -8,10 +8,11 @@
 #include "game/sound_helpers.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
+#include "ui/pointer_cursor.h"
 
 uint32_t EventSkipState = 0;
+void (*SceneCallObserver)(const char* call) = nullptr;
 BattleRequestRecord BattleRequest;
-bool TitleListActive = false;
 
 namespace {
 SceneStandInHooks hooks;
@@ -28,6 +29,7 @@ SceneStandInHooks& SceneStandIn() { return hooks; }
 void ResetSceneStandIn() {
   hooks = {};
   FieldSceneTrace = TraceFieldScene;
+  SceneCallObserver = [](const char* call) { StandInLog(call); };
   EventSkipState = 0;
   TitleListActive = false;
 }
@@ -68,11 +70,12 @@ void EndBattle(bool escaped) {
   PlayBGM(GameState.FieldBGM, false);
 }
 
-void InitTitle() { StandInLog("InitTitle"); }
-void UpdateTitle() { StandInLog("UpdateTitle"); }
-void DrawTitle() { StandInLog("DrawTitle"); }
-void InitVillage() { StandInLog("InitVillage"); }
-void UpdateVillage() { StandInLog("UpdateVillage"); }
-void DrawVillage() { StandInLog("DrawVillage"); }
-void DrawEnding() { StandInLog("DrawEnding"); }
-
+// The pointer cursor is built; these forward to it.
+void UpdateScenePointer() {
+  NoteSceneCall("UpdatePointerCursor");
+  UpdatePointerCursor();
+}
+void DrawScenePointer() {
+  NoteSceneCall("DrawPointerCursor");
+  DrawPointerCursor();
+}

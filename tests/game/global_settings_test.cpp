@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/shell_stand_in_log.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
