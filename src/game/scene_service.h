@@ -8,6 +8,8 @@
 #include <cstdint>
 
 // Field. Events are being skipped when EventSkipState >= 0x80000020 (unsigned).
+// EventSkipState, EventsBeingSkipped and EndEventSkip are the event
+// interpreter's own (field/event_interpreter.cpp), not stand-ins.
 extern uint32_t EventSkipState;
 bool EventsBeingSkipped();
 void UpdateField();

@@ -8,7 +8,6 @@
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 
-uint32_t EventSkipState = 0;
 BattleRequestRecord BattleRequest;
 bool TitleListActive = false;
 
@@ -23,8 +22,6 @@ void ResetSceneStandIn() {
   TitleListActive = false;
 }
 
-bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
-
 void UpdateField() {
   StandInLog("UpdateField");
   if (hooks.on_update_field) hooks.on_update_field();
@@ -37,11 +34,6 @@ void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
   std::snprintf(line, sizeof line, "LoadMap %d %d %d %d %d", map, x, y, z, dir);
   StandInLog(line);
   if (hooks.on_load_map) hooks.on_load_map();
-}
-
-void EndEventSkip() {
-  StandInLog("EndEventSkip");
-  EventSkipState = 0;
 }
 
 void BeginBattle(int32_t first_strike) {
