@@ -5,6 +5,7 @@
 #include "field/event_command_table.h"
 #include "field/map_message.h"
 #include "field/script_commands.h"
+#include "field/script_expression.h"
 #include "game/scene_service.h"
 #include "platform/input.h"
 
@@ -59,6 +60,20 @@ void ClearEventScript() {
   EventTriggers.clear();
   EventScript = EventFileContents{};
   EventGotoCache = EventGotoCacheRecord{};
+}
+
+void ResetEventInterpreter() {
+  ClearEventScript();
+  EventIdCounter = 0;
+  FieldFrameCounter = 0;
+  LastCommandId = 0;
+  ScriptRet = -1;
+  EventSkipState = 0;
+  BGMRestartCountdown = -1;
+  NextIndicatorWindow.Visible = false;
+  NextIndicatorWindow.OpenState = 0;
+  HideMapWindows();
+  for (int32_t& flag : MapFlags) flag = 0;
 }
 
 void InstallEventScript(EventFileContents&& contents) {

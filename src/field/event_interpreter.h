@@ -85,6 +85,9 @@ void InstallEventScript(EventFileContents&& contents);
 // No script at all: no triggers, no commands, no contexts (a map without an
 // event file).
 void ClearEventScript();
+// Everything of the interpreter back to a new run: no script, counters 0, no
+// skip, every field window hidden, map flags 0.
+void ResetEventInterpreter();
 
 // The first trigger of `type` whose parameters match (a negative value on
 // either side matches anything) is started, unique. The new context's id, or

@@ -1,0 +1,56 @@
+#pragma once
+// Event scripts assembled from text and run frame by frame the way the field
+// update runs them: key-wait release, the choice's completion, the events,
+// then the windows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datagen/event_assembler.h"
+#include "field/event_file.h"
+#include "field/event_interpreter.h"
+#include "field/field_seams.h"
+#include "field/map_message.h"
+#include "game/game_state.h"
+#include "game/scene_service.h"
+#include "platform/input.h"
+
+inline std::vector<uint8_t> Assemble(const std::string& source) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(AssembleEvent(source, &bytes, &error)) << error;
+  return bytes;
+}
+
+class EventFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEventInterpreter();
+    ResetInput();
+    GameState = GameStateRecord{};
+    FieldSeams() = FieldSeamStandIn{};
+  }
+  void TearDown() override { ResetEventInterpreter(); }
+
+  void Load(const std::string& source) {
+    EventFileContents contents;
+    ASSERT_TRUE(ReadEventFile(Assemble(source), contents));
+    InstallEventScript(std::move(contents));
+  }
+
+  // One field frame; decide and cancel are pressed on it when asked.
+  void Frame(bool decide = false, bool cancel = false) {
+    GameSystem.VirtualKeyCounters[KeyDecide] = decide ? 1 : 0;
+    GameSystem.VirtualKeyCounters[KeyCancel] = cancel ? 1 : 0;
+    ++FieldFrameCounter;
+    ReleaseEventKeyWaits();
+    UpdateMapSelectChoice();
+    RunEvents();
+    for (CMapMessage& m : MapMessages) m.Update();
+    MapSelectWindow.Update();
+  }
+
+  int32_t& Flag(int n) { return GameState.Flag[n]; }
+};
