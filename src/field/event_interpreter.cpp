@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "field/event_command_table.h"
+#include "field/field_event_service.h"
 #include "field/map_message.h"
 #include "field/script_commands.h"
 #include "field/script_expression.h"
 #include "game/scene_service.h"
-#include "platform/input.h"
 
 const TriggerTypeRow TriggerTypeTable[10] = {
     {4, "LoadMap"}, {1, "Hit"},       {2, "Talk"},    {3, "Encount"}, {6, "Walk"},
@@ -19,11 +19,9 @@ std::vector<EventTrigger> EventTriggers;
 std::list<EventContext> EventContexts;
 EventContext* CurrentEventContext = nullptr;
 int32_t EventIdCounter = 0;
-int32_t FieldFrameCounter = 0;
 int32_t LastCommandId = 0;
 EventGotoCacheRecord EventGotoCache;
 CPlaneWindow NextIndicatorWindow;
-int32_t BGMRestartCountdown = -1;
 uint32_t EventSkipState = 0;
 
 bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
@@ -74,6 +72,12 @@ void ResetEventInterpreter() {
   NextIndicatorWindow.OpenState = 0;
   HideMapWindows();
   for (int32_t& flag : MapFlags) flag = 0;
+  StopMode = 0;
+  MapTitleTimer = 0;
+  MonthTitleTimer = 0;
+  MapTitleWidth = 0;
+  MapTitle.clear();
+  SetEventImageShown(false);
 }
 
 void InstallEventScript(EventFileContents&& contents) {
@@ -218,20 +222,6 @@ bool ReleaseAllEventWaits() {
   return any;
 }
 
-void ReleaseEventKeyWaits() {
-  const bool pressed = GameSystem.VirtualKeyCounters[KeyDecide] == 1 ||
-                       GameSystem.VirtualKeyCounters[KeyCancel] == 1;
-  const bool choice_open = MapSelectWindow.Visible && MapSelectWindow.OpenState <= CPlaneWindow::kOpenedState;
-  if (!pressed || choice_open) return;
-  bool any = false;
-  for (EventContext& c : EventContexts) {
-    if (c.Wait < -20) {
-      c.Wait = 0;
-      any = true;
-    }
-  }
-  if (any) NextIndicatorWindow.Close();
-}
 
 void StartEventSkip() {
   if (EventsBeingSkipped()) {

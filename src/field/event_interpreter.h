@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "field/event_file.h"
+#include "field/field_scene.h"
 #include "ui/plane_window.h"
 
 enum EventTriggerType : int32_t {
@@ -65,13 +66,10 @@ extern EventFileContents EventScript;
 extern std::vector<EventTrigger> EventTriggers;
 extern std::list<EventContext> EventContexts;
 extern EventContext* CurrentEventContext;
-extern int32_t EventIdCounter;
-extern int32_t FieldFrameCounter;
+extern int32_t EventIdCounter;  // FieldFrameCounter is the field scene's
 extern int32_t LastCommandId;
 extern EventGotoCacheRecord EventGotoCache;
 extern CPlaneWindow NextIndicatorWindow;
-// Frames until the field starts its music again; -1 idle.
-extern int32_t BGMRestartCountdown;
 
 // The three built-in commands (made once, never freed): the encounter chain
 // (Encount then the after-battle step) and the treasure-box opener.
@@ -86,7 +84,7 @@ void InstallEventScript(EventFileContents&& contents);
 // event file).
 void ClearEventScript();
 // Everything of the interpreter back to a new run: no script, counters 0, no
-// skip, every field window hidden, map flags 0.
+// skip, every field window hidden, map flags, stop mode and banners 0.
 void ResetEventInterpreter();
 
 // The first trigger of `type` whose parameters match (a negative value on
@@ -102,10 +100,6 @@ int32_t RunEventStep(EventContext& context);
 // Continue at command `line`; a negative or missing line ends the context.
 void EventGoto(EventContext& context, int32_t line);
 
-// The field update's key-wait release, made before the events run: on the
-// first frame of decide or cancel while the choice window is not open, every
-// context waiting below -20 is released and the indicator closes.
-void ReleaseEventKeyWaits();
 // Every negative wait back to 0 at once (a choice was made); true when any was.
 bool ReleaseAllEventWaits();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "field/event_interpreter.h"
+#include "field/field_event_service.h"
 #include "field/field_seams.h"
 #include "field/script_expression.h"
 #include "game/game_state.h"
@@ -19,11 +20,14 @@ CMapSelectWindow MapSelectWindow;
 EventContext* SelectContext = nullptr;
 int32_t SelectCancelChoice = 0;
 std::list<MapPopup> MapPopupList;
-char MapTitle[256] = {};
-int32_t MapTitleTimer = 0;
-int32_t MonthTitleTimer = 0;
 TextureHandle EventImage;
-bool EventImageShown = false;
+
+namespace {
+bool event_image_shown = false;
+}
+
+void SetEventImageShown(bool shown) { event_image_shown = shown; }
+bool EventImageShown() { return event_image_shown; }
 
 namespace {
 
@@ -255,12 +259,12 @@ void HideMapWindows() {
   MapPopupList.clear();
 }
 
-void AddMapPopup(const char* text, int32_t x, int32_t y, double height, uint32_t colour) {
+void AddMapPopup(const std::string& text, int x, int y, int z, uint32_t colour) {
   MapPopup popup;
-  popup.Text = text ? text : "";
+  popup.Text = text;
   popup.X = x;
   popup.Y = y;
-  popup.Height = height;
+  popup.Height = z;
   popup.Colour = colour;
   popup.Length = static_cast<int32_t>(popup.Text.size());
   MapPopupList.push_back(std::move(popup));
@@ -278,7 +282,7 @@ void UpdateMapPopups() {
   }
 }
 
-void DrawMapPopups(int32_t scroll_x, int32_t scroll_y) {
+void DrawMapPopups(int scroll_x, int scroll_y) {
   const double zoom = ScriptFieldZoom();
   TextureHandle& sheet = GetWindowSources().SystemSheet();
   for (const MapPopup& p : MapPopupList) {

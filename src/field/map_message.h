@@ -80,13 +80,9 @@ struct MapPopup {
   int32_t Age = 0;
 };
 extern std::list<MapPopup> MapPopupList;
-void AddMapPopup(const char* text, int32_t x, int32_t y, double height, uint32_t colour);
+// AddMapPopup and DrawMapPopups are declared in field/field_event_service.h.
 void UpdateMapPopups();
-void DrawMapPopups(int32_t scroll_x, int32_t scroll_y);
 
-// The map and month banners' timers and the full-screen event picture.
-extern char MapTitle[256];
-extern int32_t MapTitleTimer;
-extern int32_t MonthTitleTimer;
+// The full-screen event picture (EventImageShown() in the field service).
 extern TextureHandle EventImage;
-extern bool EventImageShown;
+void SetEventImageShown(bool shown);

@@ -6,6 +6,7 @@
 
 #include "field/event_command_table.h"
 #include "field/event_interpreter.h"
+#include "field/field_event_service.h"
 #include "field/field_seams.h"
 #include "field/map_message.h"
 #include "field/script_expression.h"
@@ -114,9 +115,9 @@ CommandFlow ShowImage(EventCommand& command) {
     std::snprintf(path, sizeof path, "data\\otherimg\\img%02d", n);
     LoadTextureAsync(EventImage, path, 0);
     FixedStepFlag = false;
-    EventImageShown = true;
+    SetEventImageShown(true);
   } else {
-    EventImageShown = false;
+    SetEventImageShown(false);
     EventImage.WaitUntilLoaded();
     EventImage.Release();
   }
@@ -173,9 +174,7 @@ CommandFlow RunEventCommand(EventContext& context, EventCommand& command) {
       if (MapTitleTimer < 4) MapTitleTimer = 4;
       return CommandFlow::Next;
     case kOpChangeMapTitle: {
-      const size_t n = std::min<size_t>(command.Text.size(), sizeof MapTitle - 1);
-      std::memcpy(MapTitle, command.Text.data(), n);
-      MapTitle[n] = 0;
+      MapTitle = command.Text.substr(0, 255);
       return CommandFlow::Next;
     }
     case kOpMonthTitle: MonthTitleTimer = 1; return CommandFlow::Next;

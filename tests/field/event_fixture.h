@@ -11,6 +11,7 @@
 #include "datagen/event_assembler.h"
 #include "field/event_file.h"
 #include "field/event_interpreter.h"
+#include "field/field_event_service.h"
 #include "field/field_seams.h"
 #include "field/map_message.h"
 #include "game/game_state.h"
@@ -45,7 +46,8 @@ class EventFixture : public ::testing::Test {
     GameSystem.VirtualKeyCounters[KeyDecide] = decide ? 1 : 0;
     GameSystem.VirtualKeyCounters[KeyCancel] = cancel ? 1 : 0;
     ++FieldFrameCounter;
-    ReleaseEventKeyWaits();
+    const bool choice_open = MapSelectWindow.Visible && MapSelectWindow.OpenState <= 12;
+    if (!choice_open && (decide || cancel) && ReleaseKeyWaits()) NextIndicatorWindow.Close();
     UpdateMapSelectChoice();
     RunEvents();
     for (CMapMessage& m : MapMessages) m.Update();

@@ -180,7 +180,7 @@ TEST_F(MapMessages_, MessageAndTitleCommands) {
   EXPECT_EQ(EvalScriptExpression(MapMessages[4].AnchorY), 20);
   EXPECT_EQ(MapTitleTimer, 4);
   EXPECT_EQ(MonthTitleTimer, 1);
-  EXPECT_STREQ(MapTitle, "New name");
+  EXPECT_EQ(MapTitle, "New name");
   MapTitleTimer = 9;
   RunEvents();
   RunEvents();
@@ -192,7 +192,7 @@ TEST_F(MapMessages_, MessageAndTitleCommands) {
 }
 
 TEST_F(MapMessages_, PopupsRiseFadeAndGo) {
-  AddMapPopup("LP -5", 32, 64, 10.0, 0xFFFF0000);
+  AddMapPopup("LP -5", 32, 64, 10, 0xFFFF0000);
   for (int i = 0; i < 64; ++i) UpdateMapPopups();
   ASSERT_EQ(MapPopupList.size(), 1u);
   EXPECT_EQ(MapPopupList.front().Age, 64);

@@ -1,0 +1,96 @@
+#pragma once
+// A field of a map built in code: the grid loaded through the game's reader
+// from a generated file, the object table empty, the event seam quiet, and
+// images loaded on the calling thread. Step() runs one frame of every
+// object's movement as the field update does.
+
+#include <gtest/gtest.h>
+
+#include "datagen/map_writer.h"
+#include "datagen/event_assembler.h"
+#include "field/event_interpreter.h"
+#include "field/field_event_service.h"
+#include "field/field_map.h"
+#include "field/map_object.h"
+#include "platform/random.h"
+#include "platform/texture_cache.h"
+
+class FieldFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    DeleteMapObjects(0);
+    ClearMapGrid(FieldMap);
+    FieldZoom = 64.0;
+    ResetEventInterpreter();
+    ListenToTriggers(true);
+    SeedRandom(1);
+    CrtSrand(1);
+  }
+  void TearDown() override {
+    DeleteMapObjects(0);
+    ClearMapGrid(FieldMap);
+    ResetEventInterpreter();
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+  }
+
+  // Loads the built map into FieldMap through the file format.
+  void Load(const datagen::MapBuilder& map,
+            datagen::MapLayout layout = datagen::MapLayout::RunLength) {
+    ClearMapGrid(FieldMap);
+    ASSERT_TRUE(LoadMapData(FieldMap, datagen::EncodeMap(map, layout)));
+  }
+
+  // A 10 x 10 map with a solid floor of chip 20 at level 0.
+  static datagen::MapBuilder FlatMap() {
+    datagen::MapBuilder map(10, 10);
+    map.Floor(20);
+    return map;
+  }
+
+  // A script with a trigger of every type the objects raise, all at one End;
+  // each raised trigger leaves a context that records its type and
+  // parameters (nothing runs them). Without Talk, examining starts nothing.
+  static void ListenToTriggers(bool talk, bool others = true) {
+    std::string source;
+    if (others)
+      for (int type : {1, 6, 9, 11}) source += "trigger " + std::to_string(type) + " -1 -1 0\n";
+    if (talk) source += "trigger Talk -1 -1 0\n";
+    source += "End\n";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(AssembleEvent(source, &bytes, &error)) << error;
+    EventFileContents contents;
+    ASSERT_TRUE(ReadEventFile(bytes, contents));
+    InstallEventScript(std::move(contents));
+  }
+  // The triggers raised so far, as {type, paramA, paramB}, oldest first.
+  static std::vector<std::vector<int>> FiredTriggers() {
+    std::vector<std::vector<int>> fired;
+    for (const EventContext& c : EventContexts) fired.insert(fired.begin(), {c.Type, c.ParamA, c.ParamB});
+    return fired;
+  }
+  static void ForgetFired() { EventContexts.clear(); }
+
+  // Each step is a field frame of its own, so a trigger raised again starts again.
+  void Step(int frames = 1) {
+    for (int f = 0; f < frames; ++f) {
+      ++FieldFrameCounter;
+      for (CMapObject* object : MapObjectTable) {
+        if (object) object->Update(FieldMap.sizeX, FieldMap.sizeY, FieldMap, MapObjectTable);
+      }
+    }
+  }
+
+  // A walker (gravity mode 1, speed 16) on tile (x, y) of level z.
+  static CMapObject* Walker(int n, int x, int y, int z, int gravity = 1, int speed = 16,
+                            bool collides = true) {
+    return CreateMapObject(n, x, y, z, 2, speed, 0, 1, collides, gravity, 0);
+  }
+
+  static int Fired(int type) {
+    int count = 0;
+    for (const auto& f : FiredTriggers()) count += f[0] == type;
+    return count;
+  }
+};
