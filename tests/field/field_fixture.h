@@ -48,21 +48,36 @@ class FieldFixture : public ::testing::Test {
     return map;
   }
 
-  // A script with a trigger of every type the objects raise, all at one End;
-  // each raised trigger leaves a context that records its type and
-  // parameters (nothing runs them). Without Talk, examining starts nothing.
+  // A script with a trigger of every type the field raises. Each raised
+  // trigger leaves a context with its type and parameters (FiredTriggers,
+  // while nothing has run it); run, the event of type T counts itself in
+  // Flag[100 + T] and leaves its paramA in Flag[120 + T]. Line "waiter" waits
+  // for a key and then sets Flag[99]. Without talk, examining starts nothing.
   static void ListenToTriggers(bool talk, bool others = true) {
-    std::string source;
-    if (others)
-      for (int type : {1, 6, 9, 11}) source += "trigger " + std::to_string(type) + " -1 -1 0\n";
-    if (talk) source += "trigger Talk -1 -1 0\n";
-    source += "End\n";
+    std::string source, lines;
+    std::vector<int> types;
+    if (others) types = {1, 6, 9, 11};
+    if (talk) types.push_back(2);
+    for (int t : types) {
+      const std::string n = std::to_string(t);
+      source += "trigger " + n + " -1 -1 on" + n + "\n";
+      lines += "on" + n + ":\nStore Flag[" + std::to_string(100 + t) + "] Flag[" +
+               std::to_string(100 + t) + "]+1\nStore Flag[" + std::to_string(120 + t) +
+               "] ParamA\nEnd\n";
+    }
+    source += "End\nwaiter:\nWait 0\nStore Flag[99] 1\nEnd\n" + lines;
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(AssembleEvent(source, &bytes, &error)) << error;
     EventFileContents contents;
     ASSERT_TRUE(ReadEventFile(bytes, contents));
     InstallEventScript(std::move(contents));
+  }
+  // Starts the key-waiting event of the listening script.
+  static void StartWaiter() {
+    EventContext* c = StartEvent(0, 0, 0, nullptr, false);
+    ASSERT_NE(c, nullptr);
+    EventGoto(*c, 1);
   }
   // The triggers raised so far, as {type, paramA, paramB}, oldest first.
   static std::vector<std::vector<int>> FiredTriggers() {
