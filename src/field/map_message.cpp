@@ -5,7 +5,7 @@
 
 #include "field/event_interpreter.h"
 #include "field/field_event_service.h"
-#include "field/field_seams.h"
+#include "field/field_map.h"
 #include "field/script_expression.h"
 #include "game/game_state.h"
 #include "game/sound_helpers.h"
@@ -127,7 +127,7 @@ void CMapMessage::Hide() {
 }
 
 void CMapMessage::PlaceAtAnchor(int32_t width, int32_t height, int32_t scroll_x, int32_t scroll_y) {
-  const double zoom = ScriptFieldZoom();
+  const double zoom = FieldZoom;
   const int32_t ax = EvalScriptExpression(AnchorX);
   const int32_t ay = EvalScriptExpression(AnchorY);
   const int32_t az = EvalScriptExpression(AnchorZ);
@@ -283,7 +283,7 @@ void UpdateMapPopups() {
 }
 
 void DrawMapPopups(int scroll_x, int scroll_y) {
-  const double zoom = ScriptFieldZoom();
+  const double zoom = FieldZoom;
   TextureHandle& sheet = GetWindowSources().SystemSheet();
   for (const MapPopup& p : MapPopupList) {
     if (p.Text.empty()) continue;

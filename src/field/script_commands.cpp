@@ -7,7 +7,7 @@
 #include "field/event_command_table.h"
 #include "field/event_interpreter.h"
 #include "field/field_event_service.h"
-#include "field/field_seams.h"
+#include "field/map_object.h"
 #include "field/map_message.h"
 #include "field/script_expression.h"
 #include "game/scene_service.h"
@@ -31,17 +31,18 @@ CommandFlow IfBox(EventContext& context, EventCommand& command, bool three_d) {
   int32_t a[8];
   const int32_t count = three_d ? 8 : 6;
   for (int32_t i = 0; i < count; ++i) a[i] = Arg(command, i + 1);
-  ScriptObjectState o{};
-  if (!GetScriptObject(n, &o)) return CommandFlow::Next;
+  CMapObject* o = MapObjectAt(n);
+  if (!o) return CommandFlow::Next;
+  const int32_t tx = o->GetTileX(), ty = o->GetTileY();
   bool inside;
   int32_t want, line;
   if (three_d) {
-    const int32_t level = (static_cast<int32_t>(o.Z) + 8) / 16;
-    inside = Between(o.TileX, a[0], a[3]) && Between(o.TileY, a[1], a[4]) && Between(level, a[2], a[5]);
+    const int32_t level = (static_cast<int32_t>(o->z) + 8) / 16;
+    inside = Between(tx, a[0], a[3]) && Between(ty, a[1], a[4]) && Between(level, a[2], a[5]);
     want = a[6];
     line = a[7];
   } else {
-    inside = Between(o.TileX, a[0], a[2]) && Between(o.TileY, a[1], a[3]);
+    inside = Between(tx, a[0], a[2]) && Between(ty, a[1], a[3]);
     want = a[4];
     line = a[5];
   }

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "field/event_interpreter.h"
-#include "field/field_seams.h"
+#include "field/field_map.h"
+#include "field/map_object.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/inventory.h"
@@ -125,21 +126,21 @@ int32_t Combine(int32_t pending, int32_t result, int32_t v, bool* stop) {
 }
 
 int32_t ObjectValue(int32_t code, int32_t n) {
-  ScriptObjectState o{};
-  if (!GetScriptObject(n, &o)) return 0;
-  const int32_t x = static_cast<int32_t>(o.X), y = static_cast<int32_t>(o.Y),
-                z = static_cast<int32_t>(o.Z);
+  CMapObject* o = MapObjectAt(n);
+  if (!o) return 0;
+  const int32_t x = static_cast<int32_t>(o->x), y = static_cast<int32_t>(o->y),
+                z = static_cast<int32_t>(o->z);
   switch (code) {
     case -102: return x;
     case -103: return y;
     case -104: return z;
-    case -107: return o.TileX;
-    case -108: return o.TileY;
+    case -107: return o->GetTileX();
+    case -108: return o->GetTileY();
     case -109: return (z + 8) / 16;
     case -117: return x - y + 32;
     case -118: return (x + y) / 2 - z;
-    case -105: return o.Direction;
-    case -113: return o.AtGoal ? 1 : 0;
+    case -105: return o->GetDirection();
+    case -113: return o->IsAtGoal() ? 1 : 0;
   }
   return 0;
 }
@@ -197,8 +198,8 @@ int32_t* EvalScriptVariable(ScriptExpression* term, int32_t* out) {
       return &context->ParamB;
     case -8: *out = GameState.CurrentMonth; break;
     case -9: *out = GameState.Month; break;
-    case -12: *out = ScriptMapExtentX(); break;
-    case -13: *out = ScriptMapExtentY(); break;
+    case -12: *out = FieldMap.sizeX; break;
+    case -13: *out = FieldMap.sizeY; break;
     case -64: *out = BattleOutFade.Escaped ? 1 : 0; break;
     case -14: *out = context ? context->Id : -1; break;
     case -15:

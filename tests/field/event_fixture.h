@@ -12,7 +12,8 @@
 #include "field/event_file.h"
 #include "field/event_interpreter.h"
 #include "field/field_event_service.h"
-#include "field/field_seams.h"
+#include "field/field_map.h"
+#include "field/map_object.h"
 #include "field/map_message.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
@@ -31,9 +32,25 @@ class EventFixture : public ::testing::Test {
     ResetEventInterpreter();
     ResetInput();
     GameState = GameStateRecord{};
-    FieldSeams() = FieldSeamStandIn{};
+    DeleteMapObjects(0);
+    ClearMapGrid(FieldMap);
+    FieldZoom = 64.0;
   }
-  void TearDown() override { ResetEventInterpreter(); }
+  void TearDown() override {
+    ResetEventInterpreter();
+    DeleteMapObjects(0);
+  }
+
+  // A still object at a world position.
+  static CMapObject* Object(int n, double x, double y, double z, int dir = 0) {
+    CMapObject* o = CreateMapObject(n, 0, 0, 0, dir, 16, 0, 1, false, 0, 0);
+    o->x = x;
+    o->y = y;
+    o->z = z;
+    o->goalX = o->GetTileX();
+    o->goalY = o->GetTileY();
+    return o;
+  }
 
   void Load(const std::string& source) {
     EventFileContents contents;

@@ -96,10 +96,7 @@ TEST_F(EventInterpreter, ANewLineContextRunsFromTheNextFrame) {
 }
 
 TEST_F(EventInterpreter, JumpsAndConditions) {
-  FieldSeams().Present[2] = true;
-  FieldSeams().Objects[2].TileX = 3;
-  FieldSeams().Objects[2].TileY = 4;
-  FieldSeams().Objects[2].Z = 24;  // level 2
+  Object(2, 3 * 32, 4 * 32, 24);  // tile (3, 4), level 2
   struct Case {
     const char* command;
     bool jumps;

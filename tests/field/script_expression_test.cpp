@@ -42,9 +42,8 @@ TEST_F(ScriptExpressions, EvaluateLeftToRightAndWrap) {
   GameState.Box[511] = 1;
   GameState.Difficulty = 1;
   MapFlags[31] = 8;
-  FieldSeams().ExtentX = 40;
-  FieldSeams().Present[3] = true;
-  FieldSeams().Objects[3] = {100.7, 40.2, 33.9, 3, 1, 5, true};
+  FieldMap.sizeX = 40;
+  Object(3, 100.7, 40.2, 33.9, 3);
   struct Case {
     const char* text;
     int32_t value;
@@ -99,7 +98,7 @@ TEST_F(ScriptExpressions, EvaluateLeftToRightAndWrap) {
       {"ObjSZ[3]", 2},
       {"ObjCamX[3]", 92},
       {"ObjCamY[3]", 37},
-      {"ObjDir[3]", 5},
+      {"ObjDir[3]", 3},
       {"ObjGoal[3]", 1},
       {"ObjX[4]", 0},  // no object 4
       {"ObjX[200]", 0},
