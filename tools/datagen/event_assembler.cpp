@@ -1,6 +1,7 @@
 #include "datagen/event_assembler.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "field/event_file.h"
 #include "field/event_interpreter.h"
 #include "field/script_expression.h"
+#include "host/file_system.h"
 #include "platform/binary_io.h"
 
 namespace {
@@ -299,5 +301,17 @@ bool AssembleEvent(std::string_view source, std::vector<uint8_t>* out, std::stri
   head.WriteInt32(0);
   file.insert(file.end(), head.Bytes().begin(), head.Bytes().end());
   *out = std::move(file);
+  return true;
+}
+
+bool WriteEventFile(int32_t number, std::string_view source, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!AssembleEvent(source, &bytes, error)) return false;
+  char name[64];
+  std::snprintf(name, sizeof name, "data\\event\\event%04d", number);
+  if (!host::WriteWholeFileAtomic(name, bytes.data(), bytes.size())) {
+    *error = std::string("cannot write ") + name;
+    return false;
+  }
   return true;
 }

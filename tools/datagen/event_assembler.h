@@ -28,6 +28,9 @@
 // False with a message naming the line when the script is not valid.
 bool AssembleEvent(std::string_view source, std::vector<uint8_t>* out, std::string* error);
 
+// Assembles the script into "data\event\event%04d" (the folder must exist).
+bool WriteEventFile(int32_t number, std::string_view source, std::string* error);
+
 // One expression in the file encoding (labels are not known here).
 bool AssembleScriptExpression(std::string_view text, std::vector<uint8_t>* out, std::string* error);
 
