@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "field/event_command_table.h"
+#include "field/field_map.h"
 #include "field/field_event_service.h"
 #include "field/map_message.h"
 #include "field/script_commands.h"
@@ -71,7 +72,7 @@ void ResetEventInterpreter() {
   NextIndicatorWindow.Visible = false;
   NextIndicatorWindow.OpenState = 0;
   HideMapWindows();
-  for (int32_t& flag : MapFlags) flag = 0;
+  for (int32_t& flag : FieldMap.flags) flag = 0;
   StopMode = 0;
   MapTitleTimer = 0;
   MonthTitleTimer = 0;

@@ -53,7 +53,7 @@ void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
   DeleteMapObjects(1);
   HideMapWindows();
 
-  for (int32_t& flag : MapFlags) flag = 0;
+  for (int32_t& flag : FieldMap.flags) flag = 0;
   ClearMapGrid(FieldMap);
   StopMode = 0;
   AddEnemyLevel = 0;

@@ -14,7 +14,6 @@
 #include "platform/binary_io.h"
 #include "platform/random.h"
 
-int32_t MapFlags[32] = {};
 int32_t ScriptRet = -1;
 
 constexpr int32_t kUnbounded = 2147483647;
@@ -223,7 +222,7 @@ int32_t* EvalScriptVariable(ScriptExpression* term, int32_t* out) {
       term->Index.reset();
       break;
     case -101: *out = GameState.Flag[n]; return &GameState.Flag[n];
-    case -106: *out = MapFlags[n]; return &MapFlags[n];
+    case -106: *out = FieldMap.flags[n]; return &FieldMap.flags[n];
     case -114: *out = GameState.ShopOK[n]; return &GameState.ShopOK[n];
     case -111: *out = CountItem(GameState, n, false, 2); break;
     case -112: *out = GameState.PartySlots[n]; break;

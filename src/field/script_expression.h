@@ -49,6 +49,6 @@ int32_t EvalScriptExpression(ScriptExpression* expression);
 // out. A constant term leaves *out alone and returns out.
 int32_t* EvalScriptVariable(ScriptExpression* term, int32_t* out);
 
-// Script state the variables read that belongs to the event script.
-extern int32_t MapFlags[32];  // MFlag; cleared by every map load
+// Ret: the one script state of the variables that belongs to the script
+// itself (MFlag is FieldMap.flags, cleared by every map load).
 extern int32_t ScriptRet;     // Ret: id of the context the last NewLine started

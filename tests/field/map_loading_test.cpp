@@ -56,7 +56,7 @@ TEST_F(MapLoading, ReadsTheEventFileAndRunsTheFirstLoadEvent) {
         "trigger LoadMap 1 0 never\ntrigger LoadMap -1 0 load\ntrigger LoadMap 0 0 never\n"
         "never:\nStore Flag[1] 1\nEnd\n"
         "load:\nStore Flag[0] MFlag[0]+1\nStore MFlag[0] 9\nWait 1\nStore Flag[0] 2\nEnd");
-  MapFlags[0] = 4;
+  FieldMap.flags[0] = 4;
   GameState.Flag[7] = 3;
   StopMode = 2;
   MapTitleTimer = 30;
@@ -73,7 +73,7 @@ TEST_F(MapLoading, ReadsTheEventFileAndRunsTheFirstLoadEvent) {
   EXPECT_EQ(MapTitleTimer, 1) << "reset, then counted by the one field update";
   // The load event ran up to its Wait inside the load, with MFlag cleared.
   EXPECT_EQ(GameState.Flag[0], 1);
-  EXPECT_EQ(MapFlags[0], 9);
+  EXPECT_EQ(FieldMap.flags[0], 9);
   EXPECT_EQ(GameState.Flag[7], 3) << "script flags live in the game state";
   EXPECT_EQ(EventTriggers.size(), 5u) << "three of the file and the two built-in ones";
   UpdateField();
@@ -83,7 +83,7 @@ TEST_F(MapLoading, ReadsTheEventFileAndRunsTheFirstLoadEvent) {
 
   // Entering again rebuilds everything from the files.
   LoadMap(5, 2, 3, 1, 2);
-  EXPECT_EQ(MapFlags[0], 9);
+  EXPECT_EQ(FieldMap.flags[0], 9);
   EXPECT_EQ(GameState.Flag[0], 1);
 }
 

@@ -41,7 +41,7 @@ TEST_F(ScriptExpressions, EvaluateLeftToRightAndWrap) {
   GameState.ShopOK[5] = 1;
   GameState.Box[511] = 1;
   GameState.Difficulty = 1;
-  MapFlags[31] = 8;
+  FieldMap.flags[31] = 8;
   FieldMap.sizeX = 40;
   Object(3, 100.7, 40.2, 33.9, 3);
   struct Case {
