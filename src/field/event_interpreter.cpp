@@ -54,6 +54,9 @@ EventCommand* BuiltinEncountChain() { return &Builtins().encount; }
 EventCommand* BuiltinOpenBoxCommand() { return &Builtins().open_box; }
 
 void ClearEventScript() {
+  // The windows point at the old commands' anchors and the choice at a
+  // context; none may outlive the script.
+  HideMapWindows();
   EventContexts.clear();
   CurrentEventContext = nullptr;
   EventTriggers.clear();

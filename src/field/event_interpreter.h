@@ -81,7 +81,7 @@ EventCommand* BuiltinOpenBoxCommand();
 // context and empties the jump cache first.
 void InstallEventScript(EventFileContents&& contents);
 // No script at all: no triggers, no commands, no contexts (a map without an
-// event file).
+// event file); the field's message and choice windows are hidden with it.
 void ClearEventScript();
 // Everything of the interpreter back to a new run: no script, counters 0, no
 // skip, every field window hidden, map flags, stop mode and banners 0.
