@@ -254,3 +254,28 @@ TEST_F(EventInterpreter, BuiltInTriggersFollowTheFileOnes) {
   FireTrigger(kTriggerEncount, 4, -1);
   EXPECT_EQ(EventContexts.front().Current, EventScript.First());
 }
+
+TEST_F(EventInterpreter, ASkipPassWhereOneContextEndsEndsTheFrame) {
+  Load("short:\nWait 5\nEnd\nlong:\nWait 5\nWait 5\nWait 5\nStore Flag[0] 1\nEnd");
+  EventContext* long_one = StartEvent(kTriggerTalk, 1, -1, nullptr, false);
+  EventGoto(*long_one, 2);
+  StartEvent(kTriggerTalk, 2, -1, nullptr, false);
+  EventSkipState = 0x80000020u;
+  Frame();  // the short one ends on the second pass
+  EXPECT_EQ(Flag(0), 0);
+  Frame();
+  EXPECT_EQ(Flag(0), 1);
+}
+
+TEST_F(EventInterpreter, ANewLineReusingALaterContextRunsInTheSamePass) {
+  Load("End\nstarter:\nWait 1\nNewLine 0 0 other\nStore Flag[1] 1\nEnd\nother:\nStore Flag[0] 1\nEnd");
+  StartEvent(kTriggerTalk, 5, -1, nullptr, false);  // ends on the first frame
+  EventContext* starter = StartEvent(kTriggerTalk, 6, -1, nullptr, false);  // at the head
+  EventGoto(*starter, 1);
+  for (int frame = 0; frame < 5 && Flag(1) == 0; ++frame) {
+    Frame();
+    EXPECT_EQ(Flag(0), Flag(1)) << "the reused context, later in the list, runs in the same pass";
+  }
+  EXPECT_EQ(Flag(1), 1);
+  EXPECT_EQ(EventContexts.size(), 2u);
+}

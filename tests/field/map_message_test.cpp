@@ -200,3 +200,18 @@ TEST_F(MapMessages_, PopupsRiseFadeAndGo) {
   UpdateMapPopups();
   EXPECT_TRUE(MapPopupList.empty());
 }
+
+TEST_F(MapMessages_, ShowImageLoadsUnlessSkippingAndZeroRemoves) {
+  Load("ShowImage 3\nWait 1\nShowImage 0\nWait 1\nShowImage 3\nEnd");
+  StartEvent(kTriggerTalk, 0, -1, nullptr, false);
+  Frame();
+  EXPECT_TRUE(EventImageShown());
+  Frame();
+  Frame();
+  EXPECT_FALSE(EventImageShown());
+  EventSkipState = 0x80000020u;
+  Frame();
+  EXPECT_FALSE(EventImageShown()) << "nothing loads while skipping";
+  EventImage.WaitUntilLoaded();
+  EventImage.Release();
+}
