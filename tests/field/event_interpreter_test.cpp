@@ -37,7 +37,6 @@ TEST_F(EventInterpreter, KeyWaitsNeedAPressTwentyOneFramesOn) {
       const bool indicator = NextIndicatorWindow.Visible && NextIndicatorWindow.OpenState <= 12;
       EXPECT_EQ(indicator, n >= 12 && n < 22) << n;  // the release closes it
       EXPECT_EQ(Flag(0), n >= 22 ? 1 : 0) << n;      // released before the events run
-      if (n == 10) EXPECT_EQ(Flag(0), 0);
     }
   }
 }
