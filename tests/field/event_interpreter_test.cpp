@@ -32,11 +32,11 @@ TEST_F(EventInterpreter, KeyWaitsNeedAPressTwentyOneFramesOn) {
     ASSERT_NE(StartEvent(kTriggerTalk, 0, -1, nullptr, true), nullptr);
     Frame();  // frame F: the wait begins
     for (int32_t n = 1; n <= 25; ++n) {
-      const bool press = n == 10 || n == 22;
+      const bool press = n == 10 || n == 20 || n == 21;  // 21 frames after the wait is the first
       Frame(press);
       const bool indicator = NextIndicatorWindow.Visible && NextIndicatorWindow.OpenState <= 12;
-      EXPECT_EQ(indicator, n >= 12 && n < 22) << n;  // the release closes it
-      EXPECT_EQ(Flag(0), n >= 22 ? 1 : 0) << n;      // released before the events run
+      EXPECT_EQ(indicator, n >= 12 && n < 21) << n;  // the release closes it
+      EXPECT_EQ(Flag(0), n >= 21 ? 1 : 0) << n;      // released before the events run
     }
   }
 }
