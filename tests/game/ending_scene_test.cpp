@@ -81,14 +81,14 @@ TEST_F(Ending, BothEndingsGoOnToTheTrueEndingsMapThenBackToTheTitle) {
   GameState.ProgressFlags = 3;
   BeginEnding(kEndingTitleStage);
   FramesOfStage(1000);
+  EventSkipState = 0x80000000u;  // a cutscene runs, not being skipped
   FramesOfStage(5000);
   EXPECT_EQ(EndingScene.EndingStage, kClosingPictureStage);
   EXPECT_EQ(SceneChangeFade.Destination.Map, 648);
   EXPECT_EQ(SceneChangeFade.Destination.X, 2);
   EXPECT_EQ(SceneChangeFade.Destination.Y, 2);
   EXPECT_TRUE(MenuServiceStandInCalls().empty());
-  const auto& log = ShellStandInLog();
-  EXPECT_NE(std::find(log.begin(), log.end(), "EndEventSkip"), log.end());
+  EXPECT_EQ(EventSkipState, 0u);  // the cutscene state ended on the way out
 
   ResetGameFrame();
   BeginEnding(kTrueEndPictureStage);  // the true ending's map ends with TrueEnd
