@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t kBestiaryAbilityFlag = 71;
 
-int32_t Grown(double factor, double rate) { return static_cast<int32_t>(factor * rate); }
+int32_t Grown(double factor, double rate) { return EnemyGrowth(factor, rate); }
 
 }  // namespace
 

@@ -1,13 +1,21 @@
 #include "database/enemy_type.h"
 
+#include <cstdint>
+
 double EnemyLevelFactor(int32_t level) { return (level * (level + 15)) / 30.0; }
 
 int32_t EnemySPLevelFactor(int32_t level) { return level * (level + 10) / 10; }
 
+int32_t EnemyGrowth(double factor, double rate) {
+  const double v = factor * rate;
+  if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
+  if (!(v < 2147483647.0)) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
 namespace {
 
-// A factor times a rate in double precision, truncated toward zero.
-int32_t Grown(double factor, double rate) { return static_cast<int32_t>(factor * rate); }
+int32_t Grown(double factor, double rate) { return EnemyGrowth(factor, rate); }
 
 const EnemyTypeData kDefaultType;
 

@@ -15,6 +15,9 @@
 // product divided in double precision; Q(L) = L (L + 10) / 10 in integers.
 double EnemyLevelFactor(int32_t level);
 int32_t EnemySPLevelFactor(int32_t level);
+// A factor times a growth rate in double precision, truncated toward zero;
+// beyond the int32 range (only a wild level gets there) it saturates.
+int32_t EnemyGrowth(double factor, double rate);
 
 // A plain record; the default row has every field 0 and no skill arrays.
 struct EnemyTypeData {

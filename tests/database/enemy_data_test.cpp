@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "database/enemy_data.h"
@@ -134,6 +135,12 @@ TEST_F(Enemies, LevelLimitsAndDefaultRows) {
   EXPECT_EQ(below.BaseLP, 30 - 2);
   EXPECT_EQ(below.Speed, 40 - 2);
   EXPECT_TRUE(Packed(below.CommandSkills).empty());
+  // A wild level from a script builds a record, not undefined arithmetic.
+  for (int32_t wild : {INT32_MIN, INT32_MIN + 15, -100000}) {
+    CEnemyData enemy;
+    enemy.InitFromType(3, wild);
+    EXPECT_GE(enemy.MaxLP, 1) << wild;
+  }
   // A default row (cell size 0) and a type outside the table give an empty,
   // drawable enemy of size 1.
   for (int32_t type : {125, 127, 128, -3}) {

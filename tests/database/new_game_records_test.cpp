@@ -1,6 +1,6 @@
 // The new-game records of the fifteen characters with the authored boards and
-// equipment: the stats the character rules give, worked out by hand from the
-// base values, the starting boards and the starting equipment.
+// equipment: the stats the character rules give, worked out apart from the code
+// from the base values, the starting boards and the starting equipment.
 
 #include <gtest/gtest.h>
 

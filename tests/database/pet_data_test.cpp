@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "database/enemy_type.h"
 #include "database/pet_data.h"
 #include "database/skill_data.h"
 
@@ -54,6 +55,16 @@ TEST(Pets, SkillsAreCommandSkillsOrAbilities) {
       ASSERT_TRUE(s >= 0 && s < 512);
       EXPECT_TRUE(SkillTable[s].Type == 1 || SkillTable[s].Type == 2) << pet.Value << " " << s;
     }
+  }
+}
+
+// A pet uses the battle image of an enemy type (image = type + 100), and the
+// authored type is as large as the pet drawn from its picture.
+TEST(Pets, PetsAreAsLargeAsTheEnemiesTheyArePicturedAs) {
+  for (CPetData& pet : PetTable) {
+    const int32_t type = pet.Image - 100;
+    ASSERT_TRUE(type >= 0 && type < kDefinedEnemyTypes) << pet.Value;
+    EXPECT_EQ(EnemyTypeTable[type].CellSize, pet.CellSize) << pet.Value;
   }
 }
 
