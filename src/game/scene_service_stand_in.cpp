@@ -9,7 +9,6 @@
 #include "game/shell_stand_in_log.h"
 
 uint32_t EventSkipState = 0;
-BattleRequestRecord BattleRequest;
 bool TitleListActive = false;
 
 namespace {
@@ -42,27 +41,6 @@ void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
 void EndEventSkip() {
   StandInLog("EndEventSkip");
   EventSkipState = 0;
-}
-
-void BeginBattle(int32_t first_strike) {
-  StandInLog("BeginBattle");
-  BattleInFade.Active = true;
-  BattleInFade.Counter = 0;
-  constexpr int32_t kFieldMusicKept = 0x8000000;
-  if (GameState.FieldBGM != 8 && GameState.FieldBGM != 16 && !(BattleRequest.Flags & kFieldMusicKept)) {
-    PlayBGM(0, false);
-  }
-  PlaySE(23);
-  if (first_strike == 1) BattleRequest.Flags |= 0x8;
-  LoadBattleField();
-}
-
-void EndBattle(bool escaped) {
-  StandInLog(escaped ? "EndBattle escaped" : "EndBattle");
-  BattleOutFade.Active = true;
-  BattleOutFade.Counter = 0;
-  BattleOutFade.Escaped = escaped;
-  PlayBGM(GameState.FieldBGM, false);
 }
 
 void LoadMapChips() { StandInLog("LoadMapChips"); }
