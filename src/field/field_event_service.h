@@ -1,8 +1,7 @@
 #pragma once
 // What the field map and its objects call of the event script and of the
-// field's message and choice windows. STAND-IN: field_event_service_stand_in.cpp
-// keeps each contract with no script loaded (no trigger matches, no window
-// shows) and records the calls for tests; the event script replaces it.
+// field's message and choice windows (field_event_service.cpp, over the
+// event interpreter and the map message windows).
 
 #include <cstdint>
 #include <string>
@@ -57,23 +56,8 @@ void UpdateMapMessages();  // the 8 message windows and the floating texts' agei
 void AddMapPopup(const std::string& text, int x, int y, int z, uint32_t colour);
 void DrawMapPopups(int scrollX, int scrollY);
 void DrawMapMessages();
-// Draws the event picture over the screen; false when none is shown.
-bool DrawEventImage();
+// The event picture shown by the script, drawn over the whole screen.
+bool EventImageShown();
+void DrawEventImage();
 void DrawNextIndicator();
 void DrawMapSelectWindow();
-
-// Stand-in only: what the stand-in was asked, for tests.
-struct FieldEventStandIn {
-  std::vector<std::vector<int>> fired;   // {type, a, b} of FireTrigger
-  std::vector<int> started_first;        // types of StartFirstTrigger
-  int talk_to_nobody = 0;
-  int release_key_waits = 0;
-  int clear_waits = 0;
-  int run_events = 0;
-  std::vector<std::string> popups;
-  int fire_result = -1;                  // what FireTrigger returns
-  bool key_waits_present = false;        // what ReleaseKeyWaits returns
-  bool choice_visible = false;
-};
-FieldEventStandIn& FieldEventStandInState();
-void ResetFieldEventStandIn();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "field/field_scene.h"
+#include "game/scene_service.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
 
@@ -130,4 +132,11 @@ void LoadChipSheets(FieldMapRecord& map) {
     std::snprintf(name, sizeof name, "data\\mapchip\\mapchip%02d", sheet);
     LoadTextureAsync(map.chipSheets[sheet - 1], name, kChipSheetColourKey);
   }
+}
+
+void LoadMapChips() {
+  if (FieldSceneTrace) FieldSceneTrace("LoadMapChips");
+  LoadChipSheets(FieldMap);
+  FieldMap.number = -1;
+  LoadMap(-1, 5, 15, 2, 1);
 }

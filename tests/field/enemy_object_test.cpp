@@ -116,7 +116,7 @@ TEST_F(EnemyObjectTest, ReachStartsOneEncounterThenCoolsDown) {
   enemy_frame(1);
   EXPECT_EQ(Fired(kTriggerEncountType), 1);
   EXPECT_EQ(e->coolDown, kEnemyCoolDown);
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   // Touched during the cool-down: blocked, no second battle.
   EXPECT_EQ(e->Touch(*p, false, -1), 2);
   enemy_frame(kEnemyCoolDown - 1);
@@ -129,7 +129,7 @@ TEST_F(EnemyObjectTest, ReachStartsOneEncounterThenCoolsDown) {
   enemy_frame(1);
   EXPECT_EQ(Fired(kTriggerEncountType), 1) << "after 128 frames it can again";
   // Touched by the standing leader with no cool-down: the battle and a block.
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   e->coolDown = 0;
   EXPECT_EQ(e->Touch(*p, false, -1), 2);
   EXPECT_EQ(Fired(kTriggerEncountType), 1);

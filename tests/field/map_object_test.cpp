@@ -181,7 +181,7 @@ TEST_F(MapObjectTest, WalksThreeStepsWithWalkTriggers) {
   CMapObject* o = Walker(1, 2, 2, 1);
   Step();  // settles on the floor
   o->goalX = 5;
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   int frames = 0;
   std::vector<int> walk_frames;
   while (frames < 100) {
@@ -205,12 +205,12 @@ TEST_F(MapObjectTest, CollidingObjectRefusesTheStepAndRaisesHit) {
   Step();
   other->goalX = 3;  // heading to the tile the mover wants
   Step();
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   mover->goalX = 3;
   EXPECT_EQ(mover->Update(10, 10, FieldMap, MapObjectTable), 3 + 1);
   EXPECT_EQ(mover->goalX, 2);
   bool hit = false;
-  for (const auto& f : FieldEventStandInState().fired) {
+  for (const auto& f : FiredTriggers()) {
     if (f == std::vector<int>{TriggerHit, 3, 7}) hit = true;
   }
   EXPECT_TRUE(hit) << "smaller number first";
@@ -221,7 +221,7 @@ TEST_F(MapObjectTest, NonCollidingObjectRaisesHitButNeverBlocks) {
   CMapObject* mover = Walker(1, 2, 2, 1);
   Walker(2, 3, 2, 1, 1, 16, false);
   Step();
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   mover->goalX = 3;
   Step(20);
   EXPECT_EQ(mover->GetTileX(), 3);
@@ -234,11 +234,14 @@ TEST_F(MapObjectTest, ExamineNeedsAStartedEventAboveZero) {
   CMapObject* person = Walker(1, 3, 2, 1);
   Step();
   for (auto [started, want] : {std::pair{-1, false}, std::pair{0, false}, std::pair{4, true}}) {
-    FieldEventStandInState().fire_result = started;
+    // The started event's id: none, the first event (0) or a later one.
+    ListenToTriggers(started >= 0, false);
+    EventIdCounter = started < 0 ? 0 : started;
     EXPECT_EQ(person->Examine(*leader), want) << started;
   }
   leader->direction = 0;
-  FieldEventStandInState().fire_result = 4;
+  ListenToTriggers(true, false);
+  EventIdCounter = 4;
   EXPECT_FALSE(person->Examine(*leader)) << "facing away";
 }
 

@@ -490,7 +490,7 @@ TEST_F(GameFrame, VillageAndTitleStartAtFrameTwenty) {
     for (int n = 1; n <= 21; ++n) {
       const FrameLog f = Frame();
       EXPECT_EQ(Has(f.update, c.init), n == 20) << n;
-      EXPECT_EQ(Has(f.update, "EndEventSkip"), n == 20) << n;
+      EXPECT_EQ(EventSkipState == 0u, n >= 20) << n;  // EndEventSkip ran on the switch
       EXPECT_EQ(Has(f.update, c.update), n == 21) << n;
       if (n == 20) {
         const Shown s = Observe(f.draw);
