@@ -18,7 +18,7 @@ BattleCommandFlow RunEncountCommand(int32_t object, int32_t first_strike, int32_
   }
   if (first_strike == 1) PlaySE(17);
   wait = 0;
-  return BattleCommandFlow::Yield;
+  return BattleCommandFlow::BlockOnNext;
 }
 
 BattleCommandFlow RunAfterBattleCommand(int32_t object) {
@@ -35,7 +35,7 @@ BattleCommandFlow RunAfterBattleCommand(int32_t object) {
 BattleCommandFlow RunBattleCommand(int32_t party, int32_t& wait) {
   if (!StartEncounterByParty(party, AddEnemyLevel, 0)) return BattleCommandFlow::Next;
   wait = 0;
-  return BattleCommandFlow::Yield;
+  return BattleCommandFlow::BlockOnNext;
 }
 
 BattleCommandFlow RunChangeMapCommand(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {

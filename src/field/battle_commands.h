@@ -1,15 +1,16 @@
 #pragma once
 // The event commands that start battles and change maps: Encount and the
 // after-battle step (the built-in encounter chain), Battle and ChangeMap.
-// Each reports what the running event does next; the interpreter's dispatch
-// maps the flow one to one onto its own (Yield: wait set, the following
-// command runs on a later frame).
+// Each reports what the running event does next.
 
 #include <cstdint>
 
 enum class BattleCommandFlow {
   Next,   // the following command runs now
-  Yield,  // the following command runs when the field runs again
+  // The event moves to the following command and its step blocks: the
+  // command runs when the field runs again after the battle, never in the
+  // same frame (not even while a cutscene is skipped).
+  BlockOnNext,
   End,    // the event ends
 };
 

@@ -62,8 +62,8 @@ TEST_F(BattleCommandsTest, BattleTakesTheRowAndABadRowGoesOn) {
     BattleCommandFlow flow;
     int field, flags;
   } cases[] = {
-      {0, BattleCommandFlow::Yield, 7, 0x10},
-      {3, BattleCommandFlow::Yield, 4, 0x8000003},
+      {0, BattleCommandFlow::BlockOnNext, 7, 0x10},
+      {3, BattleCommandFlow::BlockOnNext, 4, 0x8000003},
       {-1, BattleCommandFlow::Next, 0, 0},
       {76, BattleCommandFlow::Next, 0, 0},
   };
@@ -75,7 +75,7 @@ TEST_F(BattleCommandsTest, BattleTakesTheRowAndABadRowGoesOn) {
     BattleInFade = {};
     int32_t wait = 5;
     EXPECT_EQ(RunBattleCommand(c.row, wait), c.flow);
-    const bool started = c.flow == BattleCommandFlow::Yield;
+    const bool started = c.flow == BattleCommandFlow::BlockOnNext;
     EXPECT_EQ(BattleInFade.Active, started);
     EXPECT_EQ(wait, started ? 0 : 5);
     EXPECT_EQ(BattleRequest.Party, started ? c.row : -1);
@@ -100,9 +100,9 @@ TEST_F(BattleCommandsTest, EncountNeedsAFieldEnemy) {
       {"no object", 9, 0, BattleCommandFlow::End, -7, 0, 0},
       {"object 200", 200, 0, BattleCommandFlow::End, -7, 0, 0},
       {"a plain object", 4, 0, BattleCommandFlow::End, -7, 0, 0},
-      {"SetEne enemy", 5, 0, BattleCommandFlow::Yield, -1, 8, 0},
-      {"a thrown stone's first strike", 5, 1, BattleCommandFlow::Yield, -1, 8, kBattleFirstStrike},
-      {"SetEneL enemy", 6, 0, BattleCommandFlow::Yield, 2, 0, 0x8042},
+      {"SetEne enemy", 5, 0, BattleCommandFlow::BlockOnNext, -1, 8, 0},
+      {"a thrown stone's first strike", 5, 1, BattleCommandFlow::BlockOnNext, -1, 8, kBattleFirstStrike},
+      {"SetEneL enemy", 6, 0, BattleCommandFlow::BlockOnNext, 2, 0, 0x8042},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +111,7 @@ TEST_F(BattleCommandsTest, EncountNeedsAFieldEnemy) {
     BattleInFade = {};
     int32_t wait = 9;
     EXPECT_EQ(RunEncountCommand(c.object, c.first, wait), c.flow);
-    const bool started = c.flow == BattleCommandFlow::Yield;
+    const bool started = c.flow == BattleCommandFlow::BlockOnNext;
     EXPECT_EQ(BattleInFade.Active, started);
     EXPECT_EQ(wait, started ? 0 : 9);
     EXPECT_EQ(BattleRequest.Party, c.party);
@@ -135,7 +135,7 @@ void RunEncounterChain() {
   if (chain_grant_285) GrantNoKnockBack();
   if (chain_stage == 0) {
     int32_t wait = 0;
-    if (RunEncountCommand(chain_enemy, 0, wait) == BattleCommandFlow::Yield) chain_stage = 1;
+    if (RunEncountCommand(chain_enemy, 0, wait) == BattleCommandFlow::BlockOnNext) chain_stage = 1;
   } else if (chain_stage == 1) {
     if (RunAfterBattleCommand(chain_enemy) == BattleCommandFlow::End) chain_stage = 2;
   }
