@@ -8,6 +8,7 @@
 #include "field/battle_request.h"
 #include "field/enemy_object.h"
 #include "field/event_command_table.h"
+#include "field/field_commands.h"
 #include "field/event_interpreter.h"
 #include "field/field_event_service.h"
 #include "field/map_object.h"
@@ -223,6 +224,9 @@ CommandFlow RunEventCommand(EventContext& context, EventCommand& command) {
 
     // Not built yet (boxes): the flow it will have.
     case kOpOpenBox: return CommandFlow::End;
-    default: return CommandFlow::Next;
+    default:
+      if (auto flow = RunObjectCommand(context, command)) return *flow;
+      if (auto flow = RunMapCommand(context, command)) return *flow;
+      return CommandFlow::Next;
   }
 }
