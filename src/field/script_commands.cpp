@@ -9,6 +9,7 @@
 #include "field/enemy_object.h"
 #include "field/event_command_table.h"
 #include "field/field_commands.h"
+#include "field/state_commands.h"
 #include "field/event_interpreter.h"
 #include "field/field_event_service.h"
 #include "field/map_object.h"
@@ -222,11 +223,10 @@ CommandFlow RunEventCommand(EventContext& context, EventCommand& command) {
     case kOpSetEneL: return SetEne(command, true);
     case kOpAddEnemyLv: AddEnemyLevel += Arg(command, 0); return CommandFlow::Next;
 
-    // Not built yet (boxes): the flow it will have.
-    case kOpOpenBox: return CommandFlow::End;
     default:
       if (auto flow = RunObjectCommand(context, command)) return *flow;
       if (auto flow = RunMapCommand(context, command)) return *flow;
+      if (auto flow = RunStateCommand(context, command)) return *flow;
       return CommandFlow::Next;
   }
 }

@@ -2,9 +2,9 @@
 // Executing one event command. The interpreter dispatches every command
 // here and continues by the flow the command reports. The control-flow
 // commands, the message, choice, title and picture commands, the field
-// enemies, battles and map changes have their effects; the other groups
-// (objects, map and sound, game state) are recognised and parsed but run as
-// no-ops until their subsystems exist.
+// enemies, battles and map changes, the object, map and sound commands and
+// the game-state commands (field_commands.h, state_commands.h) have their
+// effects.
 
 #include <cstdint>
 
