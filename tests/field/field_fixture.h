@@ -1,8 +1,8 @@
 #pragma once
 // A field of a map built in code: the grid loaded through the game's reader
-// from a generated file, the object table empty, the event seam quiet, and
-// images loaded on the calling thread. Step() runs one frame of every
-// object's movement as the field update does.
+// from a generated file, the object table empty, the event seam quiet, images
+// loaded on the calling thread, all inside a scratch folder of the test.
+// Step() runs one frame of every object's movement as the field update does.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,12 @@
 #include "field/map_object.h"
 #include "platform/random.h"
 #include "platform/texture_cache.h"
+#include "support/scratch_folder.h"
 
-class FieldFixture : public ::testing::Test {
+class FieldFixture : public ScratchFolderTest {
  public:
   void SetUp() override {
+    ScratchFolderTest::SetUp();  // the tests write the game's fixed file names
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     DeleteMapObjects(0);
     ClearMapGrid(FieldMap);
@@ -32,6 +34,7 @@ class FieldFixture : public ::testing::Test {
     ClearMapGrid(FieldMap);
     ResetEventInterpreter();
     SetTextureLoaderMode(TextureLoaderMode::Threads);
+    ScratchFolderTest::TearDown();
   }
 
   // Loads the built map into FieldMap through the file format.

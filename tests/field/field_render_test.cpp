@@ -2,6 +2,8 @@
 #include <cmath>
 #include <vector>
 
+#include "database/month_data.h"
+#include "platform/font.h"
 #include "render_fixture.h"
 
 namespace {
@@ -178,6 +180,18 @@ TEST_F(FieldRenderTest, Backgrounds) {
   EXPECT_EQ(rec->State().address, host::AddressMode::Wrap);
 }
 
+TEST_F(FieldRenderTest, ChipsOutsideTheSheetsAndOddBackgroundsDrawSafely) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  FieldMap.At(5, 5, 1) = 32 * 20;  // sheet 32: no picture
+  FieldMap.At(4, 4, 1) = 700;
+  FieldMap.At(3, 3, 1) = -45;
+  FieldMap.bgColor = -3;
+  RenderFieldMap(0, 0);
+  const auto draws = TakeDraws();
+  ASSERT_EQ(draws.size(), 1u) << "only the background";
+  EXPECT_EQ(draws[0].v[0].color, 0xFF000000u) << "a negative background reads black";
+}
+
 TEST_F(FieldRenderTest, MapTitleBar) {
   struct Case {
     int timer;
@@ -197,6 +211,31 @@ TEST_F(FieldRenderTest, MapTitleBar) {
         << c.timer;
     EXPECT_NEAR(draws[0].v[1].x, 140, 0.6) << "40 past the title";
   }
+}
+
+TEST_F(FieldRenderTest, MonthBannerAlphas) {
+  ResetFontSlots();
+  for (int slot : {9, 11, 12}) ASSERT_TRUE(CreateFontSlot(slot, 24, 1000, false, "ＭＳ Ｐゴシック"));
+  ASSERT_NE(GetFontSlot(11).Font, nullptr) << "the Japanese fonts are not installed";
+  GameState.CurrentMonth = 1;
+  const CMonthData* month = GetDestination(GameState.CurrentMonth);
+  ASSERT_NE(month, nullptr);
+  auto alphas = [&](int timer) {
+    MonthTitleTimer = timer;
+    DrawMonthTitle();
+    std::vector<uint32_t> seen;
+    for (const auto& c : TakeDraws()) {
+      if (std::find(seen.begin(), seen.end(), c.v[0].color) == seen.end()) seen.push_back(c.v[0].color);
+    }
+    return seen;
+  };
+  EXPECT_EQ(alphas(1), (std::vector<uint32_t>{0x04FFFFFF})) << "only the number, at half of 8";
+  EXPECT_TRUE(alphas(300).empty());
+  if (month->Month >= 1 && month->Month <= 12) {
+    EXPECT_EQ(alphas(20), (std::vector<uint32_t>{0x50FFFFFF, 0x20404040, 0x20FFFFFF}));
+    EXPECT_EQ(alphas(290).front(), 0x28FFFFFFu) << "all fade out together: 8 x 10, halved";
+  }
+  ResetFontSlots();
 }
 
 TEST_F(FieldRenderTest, SkipFadeAndCutsceneBars) {

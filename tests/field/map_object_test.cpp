@@ -141,6 +141,26 @@ TEST_F(MapObjectTest, FallingSpeedByModeAndSpeed) {
   }
 }
 
+TEST_F(MapObjectTest, GliderHangsTwelveFramesOffALedge) {
+  int frames_up[2] = {};
+  for (bool glide : {false, true}) {
+    datagen::MapBuilder map = FlatMap();
+    map.At(2, 2, 1) = kFloor;
+    Load(map);
+    CMapObject* o = Walker(1, 2, 2, 2, glide ? 1 | kGravityGlide : 1, 32);
+    Step();
+    o->goalX = 3;
+    for (int f = 0; f < 80; ++f) {
+      Step();
+      frames_up[glide] += o->z == 32;
+    }
+    EXPECT_DOUBLE_EQ(o->z, 16) << glide << ": down on the floor in the end";
+    EXPECT_EQ(o->GetTileX(), 3);
+    DeleteMapObjects(0);
+  }
+  EXPECT_EQ(frames_up[1] - frames_up[0], 12) << "hangs for 12 frames after leaving the ground";
+}
+
 TEST_F(MapObjectTest, DriftingObjectRisesIntoGround) {
   datagen::MapBuilder map = FlatMap();
   map.At(2, 2, 3) = kFloor;
@@ -214,6 +234,19 @@ TEST_F(MapObjectTest, CollidingObjectRefusesTheStepAndRaisesHit) {
     if (f == std::vector<int>{TriggerHit, 3, 7}) hit = true;
   }
   EXPECT_TRUE(hit) << "smaller number first";
+}
+
+TEST_F(MapObjectTest, FallingObjectLandsOnAnotherObject) {
+  Load(datagen::MapBuilder(10, 10));  // no floor at all
+  CMapObject* base = Walker(4, 3, 3, 2, 3);  // mode 3 hangs where it is
+  CMapObject* faller = Walker(6, 3, 3, 4, 2);
+  int result = 0;
+  for (int f = 0; f < 30 && result == 0; ++f) {
+    result = faller->Update(10, 10, FieldMap, MapObjectTable);
+  }
+  EXPECT_EQ(result, 4 + 1) << "stood on object 4";
+  EXPECT_GT(faller->z, base->z);
+  EXPECT_DOUBLE_EQ(faller->vz, 0);
 }
 
 TEST_F(MapObjectTest, NonCollidingObjectRaisesHitButNeverBlocks) {
