@@ -230,3 +230,37 @@ TEST_F(BattleCommandsTest, EndBattleEquipsRowZeroAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole chain on the real field scene: an enemy walks into the leader,
+// its encounter event starts the battle, and the field after the battle
+// removes the beaten enemy.
+TEST_F(BattleCommandsTest, FieldEnemyEncounterOnTheRunningField) {
+  NewGame(GameState);
+  SceneState = kSceneField;
+  SceneChangeFade.Counter = 41;
+  ListenToTriggers(false);
+  DeleteMapObjects(0);
+  CreatePlayerObject(3, 5, 1, 2);
+  CEnemyObject* enemy = CreateEnemyObject(5, 6, 5, 1, 0, 16, 0, 15, 4, 2, 10, 3, 4, 0);
+  ASSERT_NE(enemy, nullptr);
+  BattleStandIn().end_after = 2;
+  int frames = 0;
+  while (!BattleInFade.Active && frames < 300) {
+    Frame();
+    ++frames;
+  }
+  ASSERT_TRUE(BattleInFade.Active) << "the enemy reached the leader";
+  EXPECT_EQ(BattleRequest.Leader, 2);
+  EXPECT_EQ(BattleRequest.Level, 8);
+  frames = 0;
+  while (MapObjectAt(5) && frames < 200) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(MapObjectAt(5), nullptr) << "beaten and removed";
+  EXPECT_EQ(SceneState, kSceneField);
+}
+
+}  // namespace
