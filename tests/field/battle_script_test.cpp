@@ -4,6 +4,7 @@
 #include "event_fixture.h"
 #include "field/battle_request.h"
 #include "field/enemy_object.h"
+#include "field/field_scene.h"
 #include "game/game_frame.h"
 
 namespace {
@@ -102,6 +103,19 @@ TEST_F(BattleScriptTest, ChangeMapEndsTheEvent) {
   EXPECT_TRUE(SceneChangeFade.Active);
   EXPECT_EQ(PendingDestination.Map, 4);
   EXPECT_EQ(PendingDestination.Dir, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleScriptTest, LevelAdditionHoldsForOneMap) {
+  Load("AddEnemyLv 4\nEnd");
+  Start();
+  Frame();
+  EXPECT_EQ(AddEnemyLevel, 4);
+  ResetFieldScene();  // what every map load clears
+  EXPECT_EQ(AddEnemyLevel, 0);
 }
 
 }  // namespace
