@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "field/battle_request.h"
 #include "field/field_event_service.h"
 #include "field/field_map.h"
 #include "field/object_kinds_service.h"
@@ -180,6 +181,7 @@ void ResetFieldScene() {
   cancelHold = 0;
   MoveLockCountdown = 0;
   ReverseControls = false;
+  AddEnemyLevel = 0;  // the level addition holds for one map
   FieldZoom = 64.0;
 }
 

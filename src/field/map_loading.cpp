@@ -20,7 +20,7 @@
 
 int32_t MapEnemyList[kMapEnemyListCapacity] = {};
 int32_t MapEnemyCount = 0;
-int32_t AddEnemyLevel = 0;
+int32_t AddEnemyLevel = 0;  // cleared by ResetFieldScene on every map load
 
 namespace {
 
@@ -56,7 +56,6 @@ void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
   for (int32_t& flag : FieldMap.flags) flag = 0;
   ClearMapGrid(FieldMap);
   StopMode = 0;
-  AddEnemyLevel = 0;
   NextIndicatorWindow.Visible = false;
   NextIndicatorWindow.OpenState = 0;
 

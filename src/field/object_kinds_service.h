@@ -1,7 +1,5 @@
 #pragma once
-// The map object kinds the base field code makes. STAND-IN:
-// object_kinds_stand_in.cpp makes a plain map object where the kinds are not
-// built yet; the object kinds replace it.
+// The map object kind the base field code makes itself (mechanism_objects.cpp).
 
 class CMapObject;
 

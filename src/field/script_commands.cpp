@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "field/battle_commands.h"
+#include "field/battle_request.h"
+#include "field/enemy_object.h"
 #include "field/event_command_table.h"
+#include "field/field_commands.h"
+#include "field/state_commands.h"
 #include "field/event_interpreter.h"
 #include "field/field_event_service.h"
 #include "field/map_object.h"
@@ -108,6 +113,29 @@ CommandFlow Select(EventContext& context, EventCommand& command, int32_t count) 
   return CommandFlow::Block;
 }
 
+CommandFlow BattleFlow(EventContext& context, EventCommand& command, BattleCommandFlow flow) {
+  switch (flow) {
+    case BattleCommandFlow::Next: return CommandFlow::Next;
+    case BattleCommandFlow::End: return CommandFlow::End;
+    case BattleCommandFlow::BlockOnNext: break;
+  }
+  context.Current = command.Next;
+  return CommandFlow::Block;
+}
+
+CommandFlow SetEne(EventCommand& command, bool by_party) {
+  int32_t a[14];
+  const int32_t count = by_party ? 10 : 14;
+  for (int32_t i = 0; i < count; ++i) a[i] = Arg(command, i);
+  if (by_party) {
+    CreateEnemyObjectByParty(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+  } else {
+    CreateEnemyObject(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                      a[12], a[13]);
+  }
+  return CommandFlow::Next;
+}
+
 CommandFlow ShowImage(EventCommand& command) {
   const int32_t n = Arg(command, 0);
   if (n > 0) {
@@ -181,12 +209,24 @@ CommandFlow RunEventCommand(EventContext& context, EventCommand& command) {
     case kOpMonthTitle: MonthTitleTimer = 1; return CommandFlow::Next;
     case kOpShowImage: return ShowImage(command);
 
-    // Not built yet (battles, map changes, boxes): the flow they will have.
-    // Encount stays blocked as it does on an object that is no field enemy.
-    case kOpChangeMap:
-    case kOpAfterBattle:
-    case kOpOpenBox: return CommandFlow::End;
-    case kOpEncount: return CommandFlow::Block;
-    default: return CommandFlow::Next;
+    case kOpEncount:
+      return BattleFlow(context, command,
+                        RunEncountCommand(context.ParamA, context.ParamB, context.Wait));
+    case kOpAfterBattle: return BattleFlow(context, command, RunAfterBattleCommand(context.ParamA));
+    case kOpBattle: return BattleFlow(context, command, RunBattleCommand(Arg(command, 0), context.Wait));
+    case kOpChangeMap: {
+      int32_t a[5];
+      for (int32_t i = 0; i < 5; ++i) a[i] = Arg(command, i);
+      return BattleFlow(context, command, RunChangeMapCommand(a[0], a[1], a[2], a[3], a[4]));
+    }
+    case kOpSetEne: return SetEne(command, false);
+    case kOpSetEneL: return SetEne(command, true);
+    case kOpAddEnemyLv: AddEnemyLevel += Arg(command, 0); return CommandFlow::Next;
+
+    default:
+      if (auto flow = RunObjectCommand(context, command)) return *flow;
+      if (auto flow = RunMapCommand(context, command)) return *flow;
+      if (auto flow = RunStateCommand(context, command)) return *flow;
+      return CommandFlow::Next;
   }
 }

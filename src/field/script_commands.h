@@ -1,9 +1,10 @@
 #pragma once
 // Executing one event command. The interpreter dispatches every command
 // here and continues by the flow the command reports. The control-flow
-// commands and the message, choice, title and picture commands have their
-// effects; the other groups (objects, map and sound, game state, battles)
-// are recognised and parsed but run as no-ops until their subsystems exist.
+// commands, the message, choice, title and picture commands, the field
+// enemies, battles and map changes, the object, map and sound commands and
+// the game-state commands (field_commands.h, state_commands.h) have their
+// effects.
 
 #include <cstdint>
 

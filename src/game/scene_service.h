@@ -46,8 +46,9 @@ extern BattleRequestRecord BattleRequest;
 // Battle requests of the field: BeginBattle arms the battle-in fade, stops
 // the field music (unless it is kept), plays the encounter sound and starts
 // loading the battlefield; EndBattle, called by the battle, arms the
-// battle-out fade with the escape result and brings the field music back.
-// (The stand-in does not re-equip the members' first rows.)
+// battle-out fade with the escape result, brings the field music back and
+// equips every member's row 0 again. Both are the field's own
+// (field/battle_request.cpp), not stand-ins.
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 

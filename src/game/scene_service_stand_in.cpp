@@ -11,7 +11,6 @@
 #include "ui/pointer_cursor.h"
 
 void (*SceneCallObserver)(const char* call) = nullptr;
-BattleRequestRecord BattleRequest;
 
 namespace {
 SceneStandInHooks hooks;
@@ -35,26 +34,6 @@ void ResetSceneStandIn() {
 }
 
 
-void BeginBattle(int32_t first_strike) {
-  StandInLog("BeginBattle");
-  BattleInFade.Active = true;
-  BattleInFade.Counter = 0;
-  constexpr int32_t kFieldMusicKept = 0x8000000;
-  if (GameState.FieldBGM != 8 && GameState.FieldBGM != 16 && !(BattleRequest.Flags & kFieldMusicKept)) {
-    PlayBGM(0, false);
-  }
-  PlaySE(23);
-  if (first_strike == 1) BattleRequest.Flags |= 0x8;
-  LoadBattleField();
-}
-
-void EndBattle(bool escaped) {
-  StandInLog(escaped ? "EndBattle escaped" : "EndBattle");
-  BattleOutFade.Active = true;
-  BattleOutFade.Counter = 0;
-  BattleOutFade.Escaped = escaped;
-  PlayBGM(GameState.FieldBGM, false);
-}
 
 // The pointer cursor is built; these forward to it.
 void UpdateScenePointer() {
