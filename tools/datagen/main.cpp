@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "help_text_set.h"
-#include "picture_set.h"
-#include "sound_data_set.h"
+#include "data_set.h"
 
 namespace {
 
@@ -40,21 +38,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrosil-datagen: --out DIR is required\n%s", kHelp);
     return 2;
   }
-  const std::filesystem::path root(out);
-  struct Part {
-    const char* name;
-    bool (*write)(const std::filesystem::path&);
-  } parts[] = {
-      {"pictures", &datagen::WritePictureSet},
-      {"help texts", &datagen::WriteHelpTextSet},
-      {"sounds", [](const std::filesystem::path& r) { return datagen::WriteSoundDataSet(r); }},
-  };
-  for (const Part& part : parts) {
-    if (!part.write(root)) {
-      std::fprintf(stderr, "tavrosil-datagen: could not write the %s under %s\n", part.name,
-                   out.c_str());
-      return 1;
-    }
+  std::string failed;
+  if (!datagen::WriteDataSet(std::filesystem::path(out), {}, &failed)) {
+    std::fprintf(stderr, "tavrosil-datagen: could not write the %s under %s\n", failed.c_str(),
+                 out.c_str());
+    return 1;
   }
   std::printf("tavrosil-datagen: data set written to %s/data\n", out.c_str());
   return 0;

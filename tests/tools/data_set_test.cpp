@@ -1,0 +1,142 @@
+#include "datagen/data_set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/bgm_data.h"
+#include "datagen/picture_set.h"
+#include "game/database_links.h"
+#include "game/game_frame.h"
+#include "game/global_settings.h"
+#include "game/scene_service.h"
+#include "game/start_up.h"
+#include "host/file_system.h"
+#include "host/sound_device.h"
+#include "platform/bmp_reader.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "sound/buffer_manager.h"
+#include "sound/ogg_file.h"
+#include "sound/sound_calls.h"
+#include "sound/vesk_sound.h"
+#include "sound/wave_file.h"
+#include "support/frame_driver.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+std::string Name(const char* format, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+// The pictures the start-up step and the first map load (chip sheets), as the
+// game names them.
+std::vector<std::string> StartUpPictures() {
+  std::vector<std::string> names = {"data\\otherimg\\system", "data\\otherimg\\title"};
+  for (int i = 0; i < 2; ++i) names.push_back(Name("data\\otherimg\\st%d", i));
+  for (int i = 0; i < 5; ++i) names.push_back(Name("data\\itemicon\\icon%d", i));
+  for (int i = 1; i <= 31; ++i) names.push_back(Name("data\\mapchip\\mapchip%02d", i));
+  for (int i = 0; i < 15; ++i) names.push_back(Name("data\\mapobject\\mapobject%03d", i));
+  names.push_back("data\\battlefield\\fieldbg");
+  return names;
+}
+
+bool ReadsAsPicture(const std::string& name, int* side) {
+  PaddedBmp padded;
+  std::vector<uint32_t> argb;
+  if (!ReadBmpPadded(name, padded) || !DecodeBmpImage(padded, 0xFF008080, argb)) return false;
+  *side = padded.side;
+  return argb.size() == static_cast<size_t>(padded.side) * padded.side;
+}
+
+class DataSet : public ScratchFolderTest {
+ protected:
+  void Generate(const datagen::DataSetOptions& options) {
+    std::string failed;
+    ASSERT_TRUE(datagen::WriteDataSet(".", options, &failed)) << failed;
+  }
+};
+
+// Every file the game opens by name is there and is read back by the game's
+// own readers: pictures, effects, the music tracks with their loop points
+// inside the track, and the help files with their 32 entries.
+TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
+  Generate({});
+
+  for (const std::string& name : StartUpPictures()) {
+    int side = 0;
+    EXPECT_TRUE(ReadsAsPicture(name, &side)) << name;
+    EXPECT_GE(side, 256) << name;  // sheets keep the cell grids they are cut by
+  }
+  for (const datagen::PictureFile& file : datagen::PictureSet()) {
+    std::string name = file.path;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    int side = 0;
+    EXPECT_TRUE(ReadsAsPicture(name, &side)) << name;
+  }
+
+  for (int n = 0; n < 64; ++n) {
+    const std::string name = Name("data\\se\\%02d.wav", n);
+    CTWaveFile wave;
+    EXPECT_TRUE(wave.Open(name.c_str())) << name;
+    EXPECT_GT(wave.GetDataSize(), 0u) << name;
+  }
+  for (int track = 1; track < kTrackCount; ++track) {
+    const std::string name = Name("data\\bgm\\%02d.ogg", track);
+    CTOggFile ogg;
+    ASSERT_TRUE(ogg.Open(name.c_str())) << name;
+    // The track must reach past its loop point, or the loop would jump nowhere.
+    EXPECT_GT(static_cast<int64_t>(ogg.GetLengthMs()), BGMTable[track].LoopStart) << name;
+    ogg.Close();
+  }
+
+  std::vector<std::string> help = {"data\\help\\status"};
+  for (int n = 0; n < 13; ++n) help.push_back(Name("data\\help\\item%02d", n));
+  for (int n = 0; n < 16; ++n) help.push_back(Name("data\\help\\skill%02d", n));
+  for (int n = 0; n < 8; ++n) help.push_back(Name("data\\help\\comskill%02d", n));
+  for (const std::string& name : help) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(host::ReadWholeFile(name, bytes)) << name;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '*'), 32) << name;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xFF), 0) << name;  // 0xFF ends a file
+  }
+}
+
+// The game started on the generated data finds every image and effect its
+// start-up asks for.
+TEST_F(DataSet, TheGameStartsOnItWithNothingMissing) {
+  datagen::DataSetOptions options;
+  options.sound.last_track = 0;  // no music: the title stand-in plays none
+  Generate(options);
+
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  ResetSoundLibrary();
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  InitGlobalSettings();
+  ResetGameFrame();
+  ResetSceneStandIn();
+  Framework.Fullscreen = false;
+  InstallGameShell();
+  {
+    testing_support::FrameDriver driver;
+    ASSERT_TRUE(driver.Ok()) << driver.Error();
+    driver.Step(30);
+    EXPECT_NE(SystemSheet.GetTexture(), host::kNoTexture);
+    for (auto& sheet : StatusIconSheets) EXPECT_NE(sheet.GetTexture(), host::kNoTexture);
+    for (auto& sheet : ItemIconSheets) EXPECT_NE(sheet.GetTexture(), host::kNoTexture);
+    for (int n = 0; n < 64; ++n) EXPECT_NE(GetBufferManager().Get(n + 8), nullptr) << n;
+  }
+  SetGameHooks(StandInGameHooks());
+  ResetSoundLibrary();
+  host::InstallSoundDevice(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#include "data_set.h"
+
+#include "help_text_set.h"
+#include "picture_set.h"
+
+namespace datagen {
+
+bool WriteDataSet(const std::filesystem::path& root, const DataSetOptions& options,
+                  std::string* failed) {
+  auto fail = [&](const char* part) {
+    if (failed) *failed = part;
+    return false;
+  };
+  if (!WritePictureSet(root)) return fail("pictures");
+  if (!WriteHelpTextSet(root)) return fail("help texts");
+  if (!WriteSoundDataSet(root, options.sound)) return fail("sounds");
+  return true;
+}
+
+}  // namespace datagen
