@@ -1,6 +1,7 @@
 // The playable characters' built-in tables: base values, the level at which
 // each board month gains a cell, the new-game boards and starting lists.
 
+#include "database/board_skills.h"
 #include "database/character_data.h"
 
 namespace {
@@ -29,22 +30,6 @@ constexpr BaseRow kBaseRows[kCharacterCount] = {
     {"", " ", " ", 1, 50, 8, 30, 30, 20, 20, 40},
     {"", " ", " ", 1, 50, 8, 30, 30, 20, 20, 40},
 };
-
-// STAND-IN: the board skills are authored data that is not in the program
-// yet. Until it is installed every slot names -1, which grants nothing.
-constexpr auto BuildBlankBoardSkills() {
-  struct Table {
-    BoardSkillRows Rows;
-  } table{};
-  for (auto& character : table.Rows) {
-    for (auto& month : character) {
-      for (int32_t& slot : month) slot = -1;
-    }
-  }
-  return table;
-}
-
-constexpr auto kBlankBoardSkills = BuildBlankBoardSkills();
 
 const BoardSkillRows* g_board_skills = nullptr;
 
@@ -175,7 +160,8 @@ const int32_t StartingEquipmentTable[kCharacterCount][CPlayerData::kItemRows] = 
     {-1},
 };
 
-const BoardSkillRows& BuiltInBoardSkills() { return kBlankBoardSkills.Rows; }
+// The authored boards (board_skills.h).
+const BoardSkillRows& BuiltInBoardSkills() { return AuthoredBoardSkills(); }
 
 void InstallBoardSkillTable(const BoardSkillRows* table) { g_board_skills = table; }
 

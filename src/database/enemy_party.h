@@ -22,8 +22,8 @@ struct EnemyPartyData {
   int32_t MemberLevels[kMaxMembers] = {};   // added to the fight's base level
   int32_t MemberColumns[kMaxMembers] = {};  // 0-3, 3 the front; first column of a 2 x 2 block
   int32_t MemberRows[kMaxMembers] = {};     // 0-3; first row of a 2 x 2 block
-  int32_t Field = -1;                       // "data\battlefield\field%02d"; -1 keeps the present one
-  int32_t Flags = 0;                        // BattleFlags the battle request takes over
+  int32_t Field = -1;  // "data\battlefield\field%02d"; -1 keeps the present one
+  int32_t Flags = 0;   // BattleFlags the battle request takes over
 };
 
 constexpr int32_t kEnemyParties = 76;

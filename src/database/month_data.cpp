@@ -109,8 +109,7 @@ void CMonthData::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t 
   if (known) {
     const int32_t opened = CountOpenedBoxes();
     std::snprintf(text, sizeof(text), "%d", opened);
-    DrawWindowText(window, text, 0, x + 270, y + 8, opened < BoxCount ? 0xFF000000 : 0xFFFF0000,
-                   0);
+    DrawWindowText(window, text, 0, x + 270, y + 8, opened < BoxCount ? 0xFF000000 : 0xFFFF0000, 0);
     std::snprintf(text, sizeof(text), "%d", BoxCount);
     DrawWindowText(window, text, 0, x + 300, y + 8, 0, 0);
   } else {
@@ -129,12 +128,12 @@ void CMonthData::ShowHelp(int32_t row_value) {
 CMonthData* DestinationRows() {
   static CMonthData* const rows = [] {
     static CMonthData table[kDestinations];
-    auto Row = [](int32_t row, const char* name, const char* title_card, int32_t id,
-                  int32_t month, int32_t normal, int32_t hard, int32_t map, int32_t x, int32_t y,
-                  int32_t z, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t b0,
-                  int32_t b1, int32_t b2, int32_t b3, std::initializer_list<int32_t> lists) {
-      table[row].Define(name, title_card, id, month, normal, hard, map, x, y, z, p0, p1, p2, p3,
-                        b0, b1, b2, b3, lists);
+    auto Row = [](int32_t row, const char* name, const char* title_card, int32_t id, int32_t month,
+                  int32_t normal, int32_t hard, int32_t map, int32_t x, int32_t y, int32_t z,
+                  int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t b0, int32_t b1,
+                  int32_t b2, int32_t b3, std::initializer_list<int32_t> lists) {
+      table[row].Define(name, title_card, id, month, normal, hard, map, x, y, z, p0, p1, p2, p3, b0,
+                        b1, b2, b3, lists);
     };
 #include "database/data/months.inc"
     return table;

@@ -59,11 +59,12 @@ class CMonthData : public CElement {
   int32_t StartX = 0;
   int32_t StartY = 0;
   int32_t StartZ = 0;
-  int32_t ChapterParty[4] = {-1, -1, -1, -1};  // character fixed in a slot; -1 free; -2 kept for a joiner
-  int32_t Barred[4] = {-1, -1, -1, -1};        // characters that may not join; -1 none
-  int32_t* Boxes = nullptr;                    // TreasureBoxTable rows, owned
+  int32_t ChapterParty[4] = {-1, -1, -1,
+                             -1};        // character fixed in a slot; -1 free; -2 kept for a joiner
+  int32_t Barred[4] = {-1, -1, -1, -1};  // characters that may not join; -1 none
+  int32_t* Boxes = nullptr;              // TreasureBoxTable rows, owned
   int32_t BoxCount = 0;
-  int32_t* EnemyTypes = nullptr;               // EnemyTypeTable rows, owned
+  int32_t* EnemyTypes = nullptr;  // EnemyTypeTable rows, owned
   int32_t EnemyTypeCount = 0;
 };
 

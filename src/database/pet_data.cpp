@@ -42,8 +42,8 @@ CPetData* PetRows() {
   static CPetData* const rows = [] {
     static CPetData table[kPets];
     auto Row = [](int32_t row, const char* name, int32_t id, int32_t image, int32_t cell_size,
-                  int32_t column, int32_t lp, int32_t attack, int32_t defence,
-                  int32_t magic_attack, int32_t magic_defence, int32_t speed, int32_t sp,
+                  int32_t column, int32_t lp, int32_t attack, int32_t defence, int32_t magic_attack,
+                  int32_t magic_defence, int32_t speed, int32_t sp,
                   std::initializer_list<int32_t> skills) {
       table[row].Define(name, id, image, cell_size, column, lp, attack, defence, magic_attack,
                         magic_defence, speed, sp, skills);

@@ -25,18 +25,20 @@ class TreasureBoxData {
               std::initializer_list<int32_t> items);
 
   int32_t ItemCount = 0;
-  int32_t LockMask = 0;        // bit j: lock j (key item 313 + j); 0 not locked
-  int32_t TrapKind = 0;        // TrapKindTable row, -1 no trap
-  int32_t TrapDifficulty = 0;  // the opener avoids the trap when a roll in 0 .. d-1 is below stat - d
-  int32_t BoxLevel = 0;        // source level of the opener's experience
-  int32_t* Items = nullptr;    // owned; null in default rows
+  int32_t LockMask = 0;  // bit j: lock j (key item 313 + j); 0 not locked
+  int32_t TrapKind = 0;  // TrapKindTable row, -1 no trap
+  int32_t TrapDifficulty =
+      0;                     // the opener avoids the trap when a roll in 0 .. d-1 is below stat - d
+  int32_t BoxLevel = 0;      // source level of the opener's experience
+  int32_t* Items = nullptr;  // owned; null in default rows
 };
 
 struct TrapKindData {
   const char* Name;
   const char* Description;  // two lines
-  int32_t TestedStat;       // 0 MaxLP, 1 Attack, 2 Defence, 3 MagicAttack, 4 MagicDefence, 5 Speed, 6 SPBase, 7 none
-  uint8_t KeepsBag;         // 0: a trap going off empties the outing's bag into the market
+  int32_t TestedStat;  // 0 MaxLP, 1 Attack, 2 Defence, 3 MagicAttack, 4 MagicDefence, 5 Speed, 6
+                       // SPBase, 7 none
+  uint8_t KeepsBag;    // 0: a trap going off empties the outing's bag into the market
 };
 
 constexpr int32_t kTreasureBoxes = 512;

@@ -42,5 +42,6 @@ const WeaponPoseEntry& GetWeaponPose(bool second_weapon, int32_t character, int3
   if (!WeaponPoseTable.Contains(character) || frame < 0 || frame >= kWeaponPoseFrames) {
     return kHidden;
   }
-  return second_weapon ? SecondWeaponPoseTable[character][frame] : WeaponPoseTable[character][frame];
+  return second_weapon ? SecondWeaponPoseTable[character][frame]
+                       : WeaponPoseTable[character][frame];
 }

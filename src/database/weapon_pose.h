@@ -10,7 +10,7 @@
 #include "database/built_in_table.h"
 
 struct WeaponPoseEntry {
-  int32_t x = 0;        // pivot in the 64 x 64 body cell; the battle doubles it on screen
+  int32_t x = 0;  // pivot in the 64 x 64 body cell; the battle doubles it on screen
   int32_t y = 0;
   double angle = 0.0;   // radians, added to the fighter's swing angle
   uint8_t layer = 0;    // 0 drawn behind the body, 1 in front of it
@@ -26,7 +26,8 @@ WeaponPoseRow* WeaponPoseRows();
 WeaponPoseRow* SecondWeaponPoseRows();
 // WeaponPoseTable[character][frame]: the main weapon; the second table serves
 // the second weapon.
-inline constexpr BuiltInTable<WeaponPoseRow, kWeaponPoseCharacters, &WeaponPoseRows> WeaponPoseTable{};
+inline constexpr BuiltInTable<WeaponPoseRow, kWeaponPoseCharacters, &WeaponPoseRows>
+    WeaponPoseTable{};
 inline constexpr BuiltInTable<WeaponPoseRow, kWeaponPoseCharacters, &SecondWeaponPoseRows>
     SecondWeaponPoseTable{};
 

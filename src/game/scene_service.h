@@ -10,11 +10,14 @@
 #include "ui/pointer_cursor.h"
 
 // Field. Events are being skipped when EventSkipState >= 0x80000020 (unsigned).
+// UpdateField, DrawField, TickBGMRestart and LoadMapChips are the field's own
+// (src/field); the rest here are stand-ins.
 extern uint32_t EventSkipState;
 bool EventsBeingSkipped();
 void UpdateField();
 void DrawField();
-void TickBGMRestart();
+// True on the frame the delayed field music starts again.
+bool TickBGMRestart();
 void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir);
 void EndEventSkip();
 // The 31 map-chip sheets and a first call of the map loader, at start-up.
@@ -54,7 +57,7 @@ void DrawEnding();
 // Stand-in only: lets a test run code inside a scene's update (for example an
 // event that requests a battle or a map change) and returns to a quiet state.
 struct SceneStandInHooks {
-  void (*on_update_field)() = nullptr;
+  void (*on_update_field)() = nullptr;  // run by the shell tests' field trace
   void (*on_load_map)() = nullptr;
 };
 SceneStandInHooks& SceneStandIn();

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "field/field_scene.h"
 #include "game/battle_service.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
@@ -14,23 +15,25 @@ bool TitleListActive = false;
 
 namespace {
 SceneStandInHooks hooks;
+
+// The field scene is real now; the shell's tests still see its calls in the
+// stand-in log through the field's trace, and can run code inside its update.
+void TraceFieldScene(const char* call) {
+  StandInLog(call);
+  if (std::string(call) == "UpdateField" && hooks.on_update_field) hooks.on_update_field();
+}
 }
 
 SceneStandInHooks& SceneStandIn() { return hooks; }
 void ResetSceneStandIn() {
   hooks = {};
+  FieldSceneTrace = TraceFieldScene;
   EventSkipState = 0;
   TitleListActive = false;
 }
 
 bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
 
-void UpdateField() {
-  StandInLog("UpdateField");
-  if (hooks.on_update_field) hooks.on_update_field();
-}
-void DrawField() { StandInLog("DrawField"); }
-void TickBGMRestart() { StandInLog("TickBGMRestart"); }
 
 void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
   char line[96];
@@ -64,8 +67,6 @@ void EndBattle(bool escaped) {
   BattleOutFade.Escaped = escaped;
   PlayBGM(GameState.FieldBGM, false);
 }
-
-void LoadMapChips() { StandInLog("LoadMapChips"); }
 
 void InitTitle() { StandInLog("InitTitle"); }
 void UpdateTitle() { StandInLog("UpdateTitle"); }

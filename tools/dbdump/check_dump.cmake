@@ -7,7 +7,11 @@ string(REPLACE ";" "," out "${out}")
 string(REPLACE "\n" ";" lines "${out}")
 set(expected EquipmentTable 256 UseItemTable 128 SeedTable 32 ItemCategoryTable 14
              ItemTable 417 SkillTable 512 EmptySkill 1 ActionTable 256 StatusTable 32
-             BGMTable 32)
+             BGMTable 32 EnemyTypeTable 128 EnemyPartyTable 76 PetTable 10
+             DestinationTable 19 TreasureBoxTable 512 TrapKindTable 32
+             WeaponPoseTable 960 SecondWeaponPoseTable 960 BoardSkillTable 195
+             CharacterBaseTable 15 LevelMonthTable 60 InitialBoardTable 195
+             StartingEquipmentTable 15)
 set(counts "")
 set(section "")
 foreach(line IN LISTS lines)

@@ -12,7 +12,9 @@
 #include "database/item_data.h"
 #include "database/skill_data.h"
 #include "database/status_data.h"
+#include "character_tables_dump.h"
 #include "table_dump.h"
+#include "world_tables_dump.h"
 
 namespace {
 
@@ -181,7 +183,13 @@ constexpr Table kTables[] = {
     {"SeedTable", DumpSeeds},          {"ItemCategoryTable", DumpCategories},
     {"ItemTable", DumpItemTable},      {"SkillTable", DumpSkills},
     {"ActionTable", DumpActions},      {"StatusTable", DumpStatuses},
-    {"BGMTable", DumpMusic},
+    {"BGMTable", DumpMusic},           {"EnemyTypeTable", DumpEnemyTypes},
+    {"EnemyPartyTable", DumpEnemyParties}, {"PetTable", DumpPets},
+    {"DestinationTable", DumpDestinations}, {"TreasureBoxTable", DumpTreasureBoxes},
+    {"TrapKindTable", DumpTrapKinds},  {"WeaponPoseTable", DumpWeaponPoses},
+    {"SecondWeaponPoseTable", DumpSecondWeaponPoses}, {"BoardSkillTable", DumpBoardSkills},
+    {"CharacterBaseTable", DumpCharacterBases}, {"LevelMonthTable", DumpLevelMonths},
+    {"InitialBoardTable", DumpInitialBoards}, {"StartingEquipmentTable", DumpStartingEquipment},
 };
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include <memory>
+#include <vector>
+
+#include "field_fixture.h"
+#include "platform/binary_io.h"
+
+using datagen::EncodeMap;
+using datagen::EncodeMapRuns;
+using datagen::MapBuilder;
+using datagen::MapLayout;
+using datagen::MapRun;
+
+namespace {
+
+struct MapDataTest : FieldFixture {
+  std::unique_ptr<FieldMapRecord> map = std::make_unique<FieldMapRecord>();
+};
+
+// Every cell differs, so a reader that swaps axes anywhere reads other values.
+MapBuilder AsymmetricMap() {
+  MapBuilder map(7, 5, 3);
+  for (int x = 1; x < 7; ++x) {
+    for (int y = 1; y < 5; ++y) {
+      for (int z = 0; z < 31; ++z) map.At(x, y, z) = x * 1000 + y * 100 + z;
+    }
+  }
+  return map;
+}
+
+TEST_F(MapDataTest, BothLayoutsGiveTheSameCells) {
+  const MapBuilder built = AsymmetricMap();
+  for (MapLayout layout : {MapLayout::Raw, MapLayout::RunLength}) {
+    ClearMapGrid(*map);
+    ASSERT_TRUE(LoadMapData(*map, EncodeMap(built, layout)));
+    EXPECT_EQ(map->sizeX, 7);
+    EXPECT_EQ(map->sizeY, 5);
+    EXPECT_EQ(map->bgColor, 3);
+    for (int x = 0; x < kMapTiles; ++x) {
+      for (int y = 0; y < kMapTiles; ++y) {
+        for (int z = 0; z < kMapLevels; ++z) {
+          const int want = (x >= 1 && x < 7 && y >= 1 && y < 5 && z < 31) ? built.At(x, y, z) : 0;
+          ASSERT_EQ(map->At(x, y, z), want) << int(layout) << " " << x << "," << y << "," << z;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MapDataTest, RunLengthEdgeCases) {
+  // A 3 x 3 map loads 2 x 2 cells per level: order (1,1) (2,1) (1,2) (2,2), z outermost.
+  struct Case {
+    const char* name;
+    std::vector<MapRun> runs;
+    std::vector<int> first_cells;  // level 0 in fill order, then level 1's first
+  };
+  const Case cases[] = {
+      {"empty and negative runs fill nothing",
+       {{3, 45}, {0, 99}, {2, 46}, {static_cast<int16_t>(0x9C40), 77}, {1, 47}},
+       {45, 45, 45, 46, 46, 47}},
+      {"no runs: every cell is chip 20", {}, {20, 20, 20, 20, 20}},
+      {"runs cross levels, the rest is chip 20", {{5, 30}, {1, -3}}, {30, 30, 30, 30, 30, -3, 20}},
+  };
+  for (const Case& c : cases) {
+    ClearMapGrid(*map);
+    ASSERT_TRUE(LoadMapData(*map, EncodeMapRuns(3, 3, 0, c.runs))) << c.name;
+    const int order[][3] = {{1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {2, 2, 0},
+                            {1, 1, 1}, {2, 1, 1}, {1, 2, 1}};
+    for (size_t i = 0; i < c.first_cells.size(); ++i) {
+      EXPECT_EQ(map->At(order[i][0], order[i][1], order[i][2]), c.first_cells[i])
+          << c.name << " cell " << i;
+    }
+    EXPECT_EQ(map->At(2, 2, 30), 20) << c.name << ": the file ended, the rest is chip 20";
+    EXPECT_EQ(map->At(0, 1, 0), 0) << c.name;  // row 0 is never loaded
+  }
+}
+
+TEST_F(MapDataTest, SizeOneReadsNoCell) {
+  for (MapLayout layout : {MapLayout::Raw, MapLayout::RunLength}) {
+    MapBuilder built(1, 9);
+    ClearMapGrid(*map);
+    ASSERT_TRUE(LoadMapData(*map, EncodeMap(built, layout)));
+    EXPECT_EQ(map->sizeX, 1);
+    EXPECT_EQ(map->At(1, 1, 0), 0) << "no cell is read, not even the end's chip 20";
+  }
+}
+
+TEST_F(MapDataTest, BadFilesAreRefusedAndLeaveTheMapAsItWas) {
+  BinaryWriter big_raw;
+  big_raw.WriteInt32(101);
+  big_raw.WriteInt32(5);
+  big_raw.WriteInt32(0);
+  const std::vector<uint8_t> good_raw = EncodeMap(AsymmetricMap(), MapLayout::Raw);
+  const std::vector<uint8_t> no_runs = EncodeMapRuns(5, 5, 0, {});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases = {
+      {"empty file", {}},
+      {"half a first number", {1, 0}},
+      {"raw header cut", std::vector<uint8_t>(good_raw.begin(), good_raw.begin() + 10)},
+      {"raw grid cut short", std::vector<uint8_t>(good_raw.begin(), good_raw.end() - 4)},
+      {"run-length header cut", std::vector<uint8_t>(no_runs.begin(), no_runs.begin() + 15)},
+      {"size beyond the grid", big_raw.Take()},
+      {"run-length size beyond the grid", EncodeMapRuns(5, 101, 0, {{4, 21}})},
+      {"negative size", EncodeMapRuns(-5, 5, 0, {{4, 21}})},
+      {"raw negative size", {5, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    ClearMapGrid(*map);
+    map->At(3, 3, 3) = 123;
+    map->bgColor = 9;
+    EXPECT_FALSE(LoadMapData(*map, c.bytes)) << c.name;
+    EXPECT_EQ(map->At(3, 3, 3), 123) << c.name;
+    EXPECT_EQ(map->sizeX, 6) << c.name;
+    EXPECT_EQ(map->sizeY, 6) << c.name;
+    EXPECT_EQ(map->bgColor, 9) << c.name;
+  }
+}
+
+TEST_F(MapDataTest, MissingFileIsRefused) {
+  EXPECT_FALSE(LoadMapDataFile(*map, 9876));
+  ASSERT_TRUE(datagen::WriteMapFile(9875, AsymmetricMap(), MapLayout::RunLength));
+  EXPECT_TRUE(LoadMapDataFile(*map, 9875));
+  EXPECT_EQ(map->At(6, 4, 30), 6430);
+}
+
+TEST_F(MapDataTest, Queries) {
+  map->At(1, 1, 0) = 5;
+  map->At(1, 1, 1) = 700;
+  map->At(1, 1, 2) = -25;
+  map->At(1, 1, 3) = 45;  // sheet 2
+  EXPECT_EQ(GetChipAttribute(1, 1, 0, *map), 0x100006C0);
+  EXPECT_EQ(GetChipAttribute(1, 1, 1, *map), 0x100006C0);
+  EXPECT_EQ(GetChipAttribute(1, 1, 2, *map), 0x100006C0);
+  EXPECT_EQ(GetChipAttribute(1, 1, 3, *map), 0x3B);
+  EXPECT_EQ(GetChipAttribute(1, 1, 32, *map), 0);
+  EXPECT_EQ(GetChipAttribute(-1, 1, 0, *map), 0);
+  EXPECT_EQ(GetMapCell(1, 1, 1, *map), 700);
+  EXPECT_EQ(GetMapCell(100, 1, 1, *map), 0);
+
+  map->At(4, 4, 4) = 20;
+  map->At(4, 4, 2) = 20;
+  EXPECT_EQ(GetGroundHeight(4, 4, 10, *map), 4);
+  EXPECT_EQ(GetGroundHeight(4, 4, 3, *map), 2);
+  EXPECT_EQ(GetGroundHeight(5, 5, 10, *map), 0);
+  EXPECT_EQ(GetGroundHeight(4, 4, 40, *map), 0);
+}
+
+}  // namespace
