@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "database/bgm_data.h"
+#include "datagen/map_set.h"
 #include "datagen/picture_set.h"
+#include "field/field_map.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "game/global_settings.h"
@@ -110,6 +112,26 @@ TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
   }
 }
 
+// The first chapter's start map loads through the game's reader: ground under
+// the start tile (4, 5, 3), a ledge one level up and a wall too high to climb.
+TEST_F(DataSet, TheFirstMapHasGroundALedgeAndAWall) {
+  ASSERT_TRUE(datagen::WriteMapSet("."));
+  auto map = std::make_unique<FieldMapRecord>();
+  ClearMapGrid(*map);
+  ASSERT_TRUE(LoadMapDataFile(*map, datagen::kFirstMapNumber));
+  EXPECT_EQ(map->sizeX, 16);
+  EXPECT_EQ(map->sizeY, 16);
+  struct Case {
+    int x, y, ground;
+  } cases[] = {{4, 5, 2}, {1, 1, 2}, {15, 15, 2}, {10, 4, 3}, {5, 12, 6}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetGroundHeight(c.x, c.y, 30, *map), c.ground) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(GetMapCell(4, 5, 3, *map), 0);  // the start cell is open
+  EXPECT_EQ(GetMapCell(0, 5, 2, *map), 0);  // row x = 0 is never loaded
+  EXPECT_NE(ChipAttributeOf(datagen::kWallChip) & 0x2, 0);  // solid
+}
+
 // The game started on the generated data finds every image and effect its
 // start-up asks for.
 TEST_F(DataSet, TheGameStartsOnItWithNothingMissing) {
@@ -132,6 +154,7 @@ TEST_F(DataSet, TheGameStartsOnItWithNothingMissing) {
     EXPECT_NE(SystemSheet.GetTexture(), host::kNoTexture);
     for (auto& sheet : StatusIconSheets) EXPECT_NE(sheet.GetTexture(), host::kNoTexture);
     for (auto& sheet : ItemIconSheets) EXPECT_NE(sheet.GetTexture(), host::kNoTexture);
+    for (auto& sheet : FieldMap.chipSheets) EXPECT_NE(sheet.GetTexture(), host::kNoTexture);
     for (int n = 0; n < 64; ++n) EXPECT_NE(GetBufferManager().Get(n + 8), nullptr) << n;
   }
   SetGameHooks(StandInGameHooks());

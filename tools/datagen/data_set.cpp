@@ -1,6 +1,7 @@
 #include "data_set.h"
 
 #include "help_text_set.h"
+#include "map_set.h"
 #include "picture_set.h"
 
 namespace datagen {
@@ -13,6 +14,7 @@ bool WriteDataSet(const std::filesystem::path& root, const DataSetOptions& optio
   };
   if (!WritePictureSet(root)) return fail("pictures");
   if (!WriteHelpTextSet(root)) return fail("help texts");
+  if (!WriteMapSet(root)) return fail("maps");
   if (!WriteSoundDataSet(root, options.sound)) return fail("sounds");
   return true;
 }
