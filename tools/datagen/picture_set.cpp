@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <system_error>
 
+#include "battle_picture_set.h"
+#include "database/enemy_type.h"
 #include "picture_drawing.h"
 #include "system_sheet.h"
 #include "wav_writer.h"
@@ -68,9 +71,9 @@ void DrawFigure(Picture& p, int x0, int y0, uint32_t colour, int pose, bool back
   DrawLabelCentred(p, x0 + 20, y0 + 28, 24, 22, Format("%d", number), 1, kWhite, kInk);
 }
 
-// Pictures with at most 256 colours go out as 8-bit files, so that both of the
-// reader's depths are used.
-std::vector<uint8_t> Encode(const Picture& p) {
+}  // namespace
+
+std::vector<uint8_t> EncodePicture(const Picture& p) {
   std::map<uint32_t, uint8_t> index;
   std::vector<uint32_t> palette;
   std::vector<uint8_t> indices;
@@ -85,8 +88,6 @@ std::vector<uint8_t> Encode(const Picture& p) {
   }
   return EncodeBmp8(p.width, p.height, indices, palette);
 }
-
-}  // namespace
 
 Picture StatusIconSheetPicture(int sheet) {
   Picture p(256, 256, kColourKey);
@@ -263,7 +264,7 @@ Picture FieldEffectPicture() {
 std::vector<PictureFile> PictureSet() {
   std::vector<PictureFile> set;
   auto add = [&](const std::string& path, const Picture& picture) {
-    set.push_back({path, Encode(picture)});
+    set.push_back({path, EncodePicture(picture)});
   };
   for (int i = 0; i < 2; ++i) add(Format("data/otherimg/st%d", i), StatusIconSheetPicture(i));
   for (int i = 0; i < 5; ++i) add(Format("data/itemicon/icon%d", i), ItemIconSheetPicture(i));
@@ -273,10 +274,14 @@ std::vector<PictureFile> PictureSet() {
   for (int n = 0; n < 2; ++n) add(Format("data/otherimg/ed2%d", n), EpiloguePicture(n));
   for (int n = 1; n <= 20; ++n) add(Format("data/otherimg/img%02d", n), EventPicture(n));
   add("data/otherimg/village", VillagePicture());
-  // The fifteen party characters, then the other sprite numbers the events
-  // and the wandering enemies may name.
-  for (int n = 0; n < 100; ++n)
-    add(Format("data/mapobject/mapobject%03d", n), CharacterSpriteSheetPicture(n));
+  // The fifteen party characters, the other sprite numbers the events may
+  // name, and those of the wandering field enemies.
+  std::set<int> sprites;
+  for (int n = 0; n < 100; ++n) sprites.insert(n);
+  for (int type = 0; type < kEnemyTypes; ++type) sprites.insert(EnemyTypeTable[type].FieldImage);
+  sprites.erase(100);  // the treasure box
+  for (int n : sprites)
+    if (n >= 0 && n <= 999) add(Format("data/mapobject/mapobject%03d", n), CharacterSpriteSheetPicture(n));
   add("data/mapobject/mapobject100", TreasureBoxSheetPicture());
   for (int n : {0, 1, 2, 3, 6}) add(Format("data/mapobject/trap%02d", n), TrapSheetPicture(n));
   for (int sheet = 1; sheet <= 31; ++sheet)
@@ -284,6 +289,7 @@ std::vector<PictureFile> PictureSet() {
   add("data/battlefield/fieldbg", FieldBackgroundPicture());
   add("data/battlefield/fieldeffect", FieldEffectPicture());
   for (int n = 0; n < 32; ++n) add(Format("data/battlefield/field%02d", n), BattleFieldPicture(n));
+  for (PictureFile& file : BattlePictureSet()) set.push_back(std::move(file));
   return set;
 }
 

@@ -31,8 +31,11 @@ struct PictureFile {
   std::vector<uint8_t> bytes;
 };
 
-// Every picture of the data set, encoded; pictures of few colours as 8-bit
-// BMP, the rest as 24-bit.
+// Pictures of at most 256 colours as 8-bit BMP, so that both of the reader's
+// depths are used; the rest as 24-bit.
+std::vector<uint8_t> EncodePicture(const Picture& picture);
+
+// Every picture of the data set (the battle's included), encoded.
 std::vector<PictureFile> PictureSet();
 
 // Writes PictureSet() and the system sheet under `root`; the folders are made.
