@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "database/action_data.h"
 #include "database/bgm_data.h"
+#include "database/character_data.h"
+#include "database/enemy_type.h"
+#include "database/pet_data.h"
 #include "datagen/map_set.h"
 #include "datagen/picture_set.h"
 #include "field/field_map.h"
@@ -51,6 +55,34 @@ std::vector<std::string> StartUpPictures() {
   return names;
 }
 
+// Pictures the built-in tables name, with the square side their cell layout
+// needs: party sheets, enemy and pet pose sheets (64 x 4 per cell side),
+// the field enemies' sprites and the actions' effect sheets.
+std::vector<std::pair<std::string, int>> TablePictures() {
+  std::vector<std::pair<std::string, int>> names;
+  for (int c = 0; c < kCharacterCount; ++c) {
+    names.push_back({Name("data\\battlecharacter\\battlecharacter%03d", c), 256});
+    names.push_back({Name("data\\mapobject\\mapobject%03d", c), 256});
+  }
+  for (int type = 0; type < kEnemyTypes; ++type) {
+    const EnemyTypeData& row = EnemyTypeTable[type];
+    names.push_back({Name("data\\battlecharacter\\battlecharacter%03d", 100 + type),
+                     256 * std::max(1, row.CellSize)});
+    if (row.Name) names.push_back({Name("data\\mapobject\\mapobject%03d", row.FieldImage), 256});
+  }
+  for (int pet = 0; pet < kPets; ++pet) {
+    names.push_back({Name("data\\battlecharacter\\battlecharacter%03d", PetTable[pet].Image),
+                     256 * PetTable[pet].CellSize});
+  }
+  for (int a = 0; a < 256; ++a) {
+    for (int32_t image : ActionTable[a].EffectImages) {
+      if (image < 0) break;
+      names.push_back({Name("data\\battleeffect\\battleeffect%02d", image), 256});
+    }
+  }
+  return names;
+}
+
 bool ReadsAsPicture(const std::string& name, int* side) {
   PaddedBmp padded;
   std::vector<uint32_t> argb;
@@ -77,6 +109,11 @@ TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
     int side = 0;
     EXPECT_TRUE(ReadsAsPicture(name, &side)) << name;
     EXPECT_GE(side, 256) << name;  // sheets keep the cell grids they are cut by
+  }
+  for (const auto& [name, side_wanted] : TablePictures()) {
+    int side = 0;
+    EXPECT_TRUE(ReadsAsPicture(name, &side)) << name;
+    EXPECT_EQ(side, side_wanted) << name;
   }
   for (const datagen::PictureFile& file : datagen::PictureSet()) {
     std::string name = file.path;
