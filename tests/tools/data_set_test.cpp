@@ -15,6 +15,7 @@
 #include "database/pet_data.h"
 #include "datagen/map_set.h"
 #include "datagen/picture_set.h"
+#include "datagen/tutorial_set.h"
 #include "field/field_map.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
@@ -135,6 +136,34 @@ TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
     // The track must reach past its loop point, or the loop would jump nowhere.
     EXPECT_GT(static_cast<int64_t>(ogg.GetLengthMs()), BGMTable[track].LoopStart) << name;
     ogg.Close();
+  }
+
+  // Tutorials: title, page count, then per page a caption, a picture number
+  // naming a picture that is there, text, and the '*' line.
+  for (int t = 0; t < datagen::kTutorialCount; ++t) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(host::ReadWholeFile(Name("data\\tutorial\\tutorial%02d", t), bytes)) << t;
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t b : bytes) {
+      if (b != '\n') {
+        line += static_cast<char>(b);
+        continue;
+      }
+      EXPECT_LE(line.size(), 255u);
+      lines.push_back(line);
+      line.clear();
+    }
+    ASSERT_GE(lines.size(), 3u);
+    const int pages = std::stoi(lines[1]);
+    const auto ends_page = [](const std::string& l) { return !l.empty() && l[0] == '*'; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), ends_page), pages + 1);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+      if (lines[i][0] != '*') continue;
+      int side = 0;
+      EXPECT_TRUE(ReadsAsPicture(Name("data\\tutorial\\%02d", std::stoi(lines[i + 2])), &side))
+          << "tutorial " << t << " line " << i + 3;
+    }
   }
 
   std::vector<std::string> help = {"data\\help\\status"};

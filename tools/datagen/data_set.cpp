@@ -3,6 +3,7 @@
 #include "help_text_set.h"
 #include "map_set.h"
 #include "picture_set.h"
+#include "tutorial_set.h"
 
 namespace datagen {
 
@@ -14,6 +15,7 @@ bool WriteDataSet(const std::filesystem::path& root, const DataSetOptions& optio
   };
   if (!WritePictureSet(root)) return fail("pictures");
   if (!WriteHelpTextSet(root)) return fail("help texts");
+  if (!WriteTutorialSet(root)) return fail("tutorials");
   if (!WriteMapSet(root)) return fail("maps");
   if (!WriteSoundDataSet(root, options.sound)) return fail("sounds");
   return true;

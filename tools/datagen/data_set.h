@@ -1,7 +1,7 @@
 #pragma once
-// The whole generated data set: pictures, help texts, map grids, sound effects
-// and music, written under a root folder as "root/data/...". The generator
-// program and the tests write it through this one call.
+// The whole generated data set: pictures, help texts, tutorials, map grids,
+// sound effects and music, written under a root folder as "root/data/...".
+// The generator program and the tests write it through this one call.
 
 #include <filesystem>
 #include <string>
@@ -14,7 +14,7 @@ struct DataSetOptions {
   SoundDataSetOptions sound;
 };
 
-// False, with the part that failed ("pictures", "help texts", "maps", "sounds") in
+// False, with the part that failed ("pictures", "help texts", "tutorials", "maps", "sounds") in
 // `failed`, when a file cannot be written.
 bool WriteDataSet(const std::filesystem::path& root, const DataSetOptions& options = {},
                   std::string* failed = nullptr);

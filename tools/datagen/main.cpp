@@ -12,8 +12,9 @@ namespace {
 
 constexpr const char* kHelp = R"(usage: tavrosil-datagen --out DIR
 
-Writes the generated data set under DIR/data (pictures, help texts, map grids,
-sound effects and music). Existing files of the same names are replaced.
+Writes the generated data set under DIR/data (pictures, help texts, tutorials,
+map grids, sound effects and music). Existing files of the same names are
+replaced.
 
 Exit status: 0 done, 1 a file could not be written, 2 a bad command line.
 )";
