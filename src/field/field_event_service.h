@@ -1,8 +1,7 @@
 #pragma once
 // What the field map and its objects call of the event script and of the
-// field's message and choice windows. STAND-IN: field_event_service_stand_in.cpp
-// keeps each contract with no script loaded (no trigger matches, no window
-// shows) and records the calls for tests; the event script replaces it.
+// field's message and choice windows (field_event_service.cpp, over the
+// event interpreter and the map message windows).
 
 #include <cstdint>
 #include <string>
@@ -62,19 +61,3 @@ bool EventImageShown();
 void DrawEventImage();
 void DrawNextIndicator();
 void DrawMapSelectWindow();
-
-// Stand-in only: what the stand-in was asked, for tests.
-struct FieldEventStandIn {
-  std::vector<std::vector<int>> fired;   // {type, a, b} of FireTrigger
-  std::vector<int> started_first;        // types of StartFirstTrigger
-  int talk_to_nobody = 0;
-  int release_key_waits = 0;
-  int clear_waits = 0;
-  int run_events = 0;
-  std::vector<std::string> popups;
-  int fire_result = -1;                  // what FireTrigger returns
-  bool key_waits_present = false;        // what ReleaseKeyWaits returns
-  bool choice_visible = false;
-};
-FieldEventStandIn& FieldEventStandInState();
-void ResetFieldEventStandIn();

@@ -26,6 +26,7 @@ void TrapDamage(int amount, CMapObject& trap);
 void ResetFieldScene();
 
 // Test seam: when set, told the name of each scene call the shell makes
-// ("UpdateField", "DrawField", "TickBGMRestart", "LoadMapChips") as it starts,
+// ("UpdateField", "DrawField", "TickBGMRestart", "LoadMapChips", and
+// "LoadMap" with its five numbers as "LoadMap 7 1 2 3 2") as it starts,
 // so the shell's tests can check its order of work.
 extern void (*FieldSceneTrace)(const char* call);

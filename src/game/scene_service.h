@@ -10,8 +10,10 @@
 #include "ui/pointer_cursor.h"
 
 // Field. Events are being skipped when EventSkipState >= 0x80000020 (unsigned).
-// UpdateField, DrawField, TickBGMRestart and LoadMapChips are the field's own
-// (src/field); the rest here are stand-ins.
+// UpdateField, DrawField, TickBGMRestart, LoadMapChips and LoadMap are the
+// field's own (src/field); EventSkipState, EventsBeingSkipped and EndEventSkip
+// are the event interpreter's (field/event_interpreter.cpp); the rest here
+// are stand-ins.
 extern uint32_t EventSkipState;
 bool EventsBeingSkipped();
 void UpdateField();

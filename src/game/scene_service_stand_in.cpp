@@ -9,7 +9,6 @@
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 
-uint32_t EventSkipState = 0;
 BattleRequestRecord BattleRequest;
 bool TitleListActive = false;
 
@@ -21,6 +20,7 @@ SceneStandInHooks hooks;
 void TraceFieldScene(const char* call) {
   StandInLog(call);
   if (std::string(call) == "UpdateField" && hooks.on_update_field) hooks.on_update_field();
+  if (std::string(call).rfind("LoadMap", 0) == 0 && hooks.on_load_map) hooks.on_load_map();
 }
 }
 
@@ -32,20 +32,6 @@ void ResetSceneStandIn() {
   TitleListActive = false;
 }
 
-bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
-
-
-void LoadMap(int32_t map, int32_t x, int32_t y, int32_t z, int32_t dir) {
-  char line[96];
-  std::snprintf(line, sizeof line, "LoadMap %d %d %d %d %d", map, x, y, z, dir);
-  StandInLog(line);
-  if (hooks.on_load_map) hooks.on_load_map();
-}
-
-void EndEventSkip() {
-  StandInLog("EndEventSkip");
-  EventSkipState = 0;
-}
 
 void BeginBattle(int32_t first_strike) {
   StandInLog("BeginBattle");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "field/field_scene.h"
+#include "field/map_message.h"
 #include "field/player_object.h"
 #include "field_fixture.h"
 #include "game/game_state.h"
@@ -95,15 +96,16 @@ TEST_F(FieldSceneTest, MoveLockOnlyTurns) {
 
 TEST_F(FieldSceneTest, DecideOnNothingTalksOnReleaseAndAHoldZooms) {
   Frames(3, {KeyDecide});
-  EXPECT_EQ(FieldEventStandInState().talk_to_nobody, 0);
+  EXPECT_EQ(GameState.Flag[102], 0);  // the Talk event ran: to nobody, paramA 0
   Frames(2);
-  EXPECT_EQ(FieldEventStandInState().talk_to_nobody, 1);
+  EXPECT_EQ(GameState.Flag[102], 1);
+  EXPECT_EQ(GameState.Flag[122], 0);
   EXPECT_FALSE(MapZoomOut);
 
   Frames(30, {KeyDecide});
   EXPECT_TRUE(MapZoomOut) << "held for 30 frames";
   Frames(1);
-  EXPECT_EQ(FieldEventStandInState().talk_to_nobody, 1) << "a zoom hold raises no Talk";
+  EXPECT_EQ(GameState.Flag[102], 1) << "a zoom hold raises no Talk";
   EXPECT_DOUBLE_EQ(FieldZoom, 64) << "no zoom without the skill";
 
   GiveSkill(274);
@@ -122,12 +124,11 @@ TEST_F(FieldSceneTest, DecideOnNothingTalksOnReleaseAndAHoldZooms) {
 TEST_F(FieldSceneTest, DecideFacingAnObjectThatAnswers) {
   CreateMapObject(1, 4, 5, 1, 0, 16, 0, 1, true, 1, 0);  // in front (direction 3)
   Frames(1);
-  FieldEventStandInState().fire_result = 3;
-  FieldEventStandInState().fired.clear();
+  EventIdCounter = 3;  // the started event's id is above 0
   Frames(1, {KeyDecide});
   Frames(1);
-  EXPECT_EQ(FieldEventStandInState().talk_to_nobody, 0);
-  EXPECT_EQ(Fired(TriggerTalk), 1);
+  EXPECT_EQ(GameState.Flag[102], 1) << "one Talk event";
+  EXPECT_EQ(GameState.Flag[122], 1) << "for object 1, none to nobody";
 }
 
 TEST_F(FieldSceneTest, MenuKeyOpensTheFieldMenu) {
@@ -223,12 +224,13 @@ TEST_F(FieldSceneTest, SkippedSceneStopsMusicAndPutsObjectsOnTheirGoals) {
   walker->goalX = 8;
   EventSkipState = 0x80000000u;
   GameState.CurrentBGM = 5;
+  StartWaiter();
   Frames(1);
   EXPECT_EQ(GameState.CurrentBGM, 0);
   Frames(31);
   EXPECT_EQ(EventSkipState, 0x80000020u);
   EXPECT_EQ(MapTitleTimer, 1000);
-  EXPECT_GT(FieldEventStandInState().clear_waits, 0);
+  EXPECT_EQ(GameState.Flag[99], 1) << "the key wait was cleared";
   EXPECT_DOUBLE_EQ(walker->x, 8 * 32);
 }
 
@@ -240,12 +242,13 @@ TEST_F(FieldSceneTest, MenuKeyDuringASceneAsksToSkip) {
 }
 
 TEST_F(FieldSceneTest, KeyWaitsGoOnWithDecideOrCancel) {
-  FieldEventStandInState().key_waits_present = true;
-  Frames(1, {KeyCancel});
-  EXPECT_EQ(FieldEventStandInState().release_key_waits, 1);
-  Frames(2, {KeyCancel});
-  EXPECT_EQ(FieldEventStandInState().release_key_waits, 1) << "only on the press";
-  EXPECT_GT(FieldEventStandInState().run_events, 0);
+  StartWaiter();
+  Frames(1);
+  Frames(21, {KeyCancel});
+  EXPECT_EQ(GameState.Flag[99], 0) << "only on the press";
+  Frames(1);
+  Frames(2, {KeyCancel});  // counts 0, then 1
+  EXPECT_EQ(GameState.Flag[99], 1);
 }
 
 TEST_F(FieldSceneTest, TrapDamageHalvedWithForesightNeverBelowOneLP) {
@@ -260,7 +263,8 @@ TEST_F(FieldSceneTest, TrapDamageHalvedWithForesightNeverBelowOneLP) {
   TrapDamage(50, *trap);
   EXPECT_EQ(weak.Damage, 29);
   EXPECT_EQ(strong.Damage, 25);
-  EXPECT_EQ(FieldEventStandInState().popups, (std::vector<std::string>{"LP -25"}));
+  ASSERT_EQ(MapPopupList.size(), 1u);
+  EXPECT_EQ(MapPopupList.front().Text, "LP -25");
   EXPECT_EQ(leader->knockTimer, 20) << "knocked back from the trap";
   EXPECT_EQ(leader->direction, 0);
 }

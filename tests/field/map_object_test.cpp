@@ -141,6 +141,26 @@ TEST_F(MapObjectTest, FallingSpeedByModeAndSpeed) {
   }
 }
 
+TEST_F(MapObjectTest, GliderHangsTwelveFramesOffALedge) {
+  int frames_up[2] = {};
+  for (bool glide : {false, true}) {
+    datagen::MapBuilder map = FlatMap();
+    map.At(2, 2, 1) = kFloor;
+    Load(map);
+    CMapObject* o = Walker(1, 2, 2, 2, glide ? 1 | kGravityGlide : 1, 32);
+    Step();
+    o->goalX = 3;
+    for (int f = 0; f < 80; ++f) {
+      Step();
+      frames_up[glide] += o->z == 32;
+    }
+    EXPECT_DOUBLE_EQ(o->z, 16) << glide << ": down on the floor in the end";
+    EXPECT_EQ(o->GetTileX(), 3);
+    DeleteMapObjects(0);
+  }
+  EXPECT_EQ(frames_up[1] - frames_up[0], 12) << "hangs for 12 frames after leaving the ground";
+}
+
 TEST_F(MapObjectTest, DriftingObjectRisesIntoGround) {
   datagen::MapBuilder map = FlatMap();
   map.At(2, 2, 3) = kFloor;
@@ -181,7 +201,7 @@ TEST_F(MapObjectTest, WalksThreeStepsWithWalkTriggers) {
   CMapObject* o = Walker(1, 2, 2, 1);
   Step();  // settles on the floor
   o->goalX = 5;
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   int frames = 0;
   std::vector<int> walk_frames;
   while (frames < 100) {
@@ -205,15 +225,28 @@ TEST_F(MapObjectTest, CollidingObjectRefusesTheStepAndRaisesHit) {
   Step();
   other->goalX = 3;  // heading to the tile the mover wants
   Step();
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   mover->goalX = 3;
   EXPECT_EQ(mover->Update(10, 10, FieldMap, MapObjectTable), 3 + 1);
   EXPECT_EQ(mover->goalX, 2);
   bool hit = false;
-  for (const auto& f : FieldEventStandInState().fired) {
+  for (const auto& f : FiredTriggers()) {
     if (f == std::vector<int>{TriggerHit, 3, 7}) hit = true;
   }
   EXPECT_TRUE(hit) << "smaller number first";
+}
+
+TEST_F(MapObjectTest, FallingObjectLandsOnAnotherObject) {
+  Load(datagen::MapBuilder(10, 10));  // no floor at all
+  CMapObject* base = Walker(4, 3, 3, 2, 3);  // mode 3 hangs where it is
+  CMapObject* faller = Walker(6, 3, 3, 4, 2);
+  int result = 0;
+  for (int f = 0; f < 30 && result == 0; ++f) {
+    result = faller->Update(10, 10, FieldMap, MapObjectTable);
+  }
+  EXPECT_EQ(result, 4 + 1) << "stood on object 4";
+  EXPECT_GT(faller->z, base->z);
+  EXPECT_DOUBLE_EQ(faller->vz, 0);
 }
 
 TEST_F(MapObjectTest, NonCollidingObjectRaisesHitButNeverBlocks) {
@@ -221,7 +254,7 @@ TEST_F(MapObjectTest, NonCollidingObjectRaisesHitButNeverBlocks) {
   CMapObject* mover = Walker(1, 2, 2, 1);
   Walker(2, 3, 2, 1, 1, 16, false);
   Step();
-  FieldEventStandInState().fired.clear();
+  ForgetFired();
   mover->goalX = 3;
   Step(20);
   EXPECT_EQ(mover->GetTileX(), 3);
@@ -234,11 +267,14 @@ TEST_F(MapObjectTest, ExamineNeedsAStartedEventAboveZero) {
   CMapObject* person = Walker(1, 3, 2, 1);
   Step();
   for (auto [started, want] : {std::pair{-1, false}, std::pair{0, false}, std::pair{4, true}}) {
-    FieldEventStandInState().fire_result = started;
+    // The started event's id: none, the first event (0) or a later one.
+    ListenToTriggers(started >= 0, false);
+    EventIdCounter = started < 0 ? 0 : started;
     EXPECT_EQ(person->Examine(*leader), want) << started;
   }
   leader->direction = 0;
-  FieldEventStandInState().fire_result = 4;
+  ListenToTriggers(true, false);
+  EventIdCounter = 4;
   EXPECT_FALSE(person->Examine(*leader)) << "facing away";
 }
 

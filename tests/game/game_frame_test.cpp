@@ -462,7 +462,8 @@ TEST_F(GameFrame, MapChangeFadeFrameByFrame) {
       EXPECT_TRUE(Has(f.update, "LoadMap 7 1 2 3 2"));
       EXPECT_TRUE(MenuWipeEnabled);
     }
-    EXPECT_EQ(Has(f.update, "UpdateField"), n == 0 || n == 42) << n;
+    // The map load itself runs one field update on frame 20.
+    EXPECT_EQ(Has(f.update, "UpdateField"), n == 0 || n == 20 || n == 42) << n;
     EXPECT_EQ(SceneChangeFade.Active, n <= 40) << n;
     EXPECT_FALSE(FixedStepFlag && n <= 41) << n;
     if (next_row < std::size(rows) && rows[next_row].n == n) ExpectRow(rows[next_row++], Observe(f.draw));
@@ -490,7 +491,7 @@ TEST_F(GameFrame, VillageAndTitleStartAtFrameTwenty) {
     for (int n = 1; n <= 21; ++n) {
       const FrameLog f = Frame();
       EXPECT_EQ(Has(f.update, c.init), n == 20) << n;
-      EXPECT_EQ(Has(f.update, "EndEventSkip"), n == 20) << n;
+      EXPECT_EQ(EventSkipState == 0u, n >= 20) << n;  // EndEventSkip ran on the switch
       EXPECT_EQ(Has(f.update, c.update), n == 21) << n;
       if (n == 20) {
         const Shown s = Observe(f.draw);

@@ -1,0 +1,57 @@
+// The event script's per-frame cost: 32 contexts stepping a long script with
+// far jumps (the Goto cache and the forward walk), and reading a large
+// event file.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "datagen/event_assembler.h"
+#include "field/event_file.h"
+#include "field/event_interpreter.h"
+#include "game/game_state.h"
+
+namespace {
+
+// 2000 lines of stores between a loop's head and its jump back.
+std::string LongScript() {
+  std::string s = "top:\nWait 1\n";
+  for (int i = 0; i < 2000; ++i) s += "Store Flag[" + std::to_string(i % 100) + "] Flag[1]+k[" + std::to_string(i) + "]*3\n";
+  s += "If Flag[0] 0-1 0 top\nGoto top\n";
+  return s;
+}
+
+std::vector<uint8_t> LongFile() {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  AssembleEvent(LongScript(), &bytes, &error);
+  return bytes;
+}
+
+void BM_RunEvents32Contexts(benchmark::State& state) {
+  ResetEventInterpreter();
+  EventFileContents contents;
+  ReadEventFile(LongFile(), contents);
+  InstallEventScript(std::move(contents));
+  for (int i = 0; i < 32; ++i) StartEvent(0, i, 0, nullptr, false);
+  for (auto _ : state) {
+    ++FieldFrameCounter;
+    RunEvents();
+    benchmark::DoNotOptimize(GameState.Flag[1]);
+  }
+  ResetEventInterpreter();
+}
+BENCHMARK(BM_RunEvents32Contexts);
+
+void BM_ReadEventFile(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = LongFile();
+  for (auto _ : state) {
+    EventFileContents contents;
+    benchmark::DoNotOptimize(ReadEventFile(bytes, contents));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ReadEventFile);
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "field/field_event_service.h"
+
+#include "field/event_interpreter.h"
+#include "field/field_map.h"
+#include "field/map_message.h"
+#include "field/map_object.h"
+#include "platform/draw.h"
+
+int32_t StopMode = 0;
+int32_t MapTitleTimer = 0;
+int32_t MonthTitleTimer = 0;
+int32_t MapTitleWidth = 0;
+std::string MapTitle;
+
+namespace {
+
+const EventTrigger* FirstTrigger(int type, bool talk_to_nobody) {
+  for (const EventTrigger& trigger : EventTriggers) {
+    if (trigger.Type != type) continue;
+    if (talk_to_nobody && trigger.ParamA > 0) continue;
+    return &trigger;
+  }
+  return nullptr;
+}
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+// The scroll DrawField uses: the camera over the party leader.
+void FieldScroll(int* scroll_x, int* scroll_y) {
+  *scroll_x = 0;
+  *scroll_y = 0;
+  CMapObject* leader = MapObjectTable[0];
+  if (!leader) return;
+  const int X = Trunc(leader->x), Y = Trunc(leader->y), Z = Trunc(leader->z);
+  *scroll_x = Trunc(FieldMap.cameraX) - Trunc(320 - (X - Y + 32) * FieldZoom / 32);
+  *scroll_y = Trunc(FieldMap.cameraY) - Trunc(240 - ((X + Y) / 2 - Z) * FieldZoom / 32);
+}
+
+}  // namespace
+
+void StartFirstTrigger(int type) {
+  if (const EventTrigger* trigger = FirstTrigger(type, false)) {
+    StartEvent(type, -1, -1, trigger->Start, true);
+  }
+}
+
+bool StartTalkToNobody() {
+  const EventTrigger* trigger = FirstTrigger(kTriggerTalk, true);
+  if (!trigger) return false;
+  StartEvent(kTriggerTalk, 0, -1, trigger->Start, true);
+  return true;
+}
+
+bool ReleaseKeyWaits() {
+  bool any = false;
+  for (EventContext& c : EventContexts) {
+    if (c.Wait < -20) {
+      c.Wait = 0;
+      any = true;
+    }
+  }
+  return any;
+}
+
+void ClearEventWaits() {
+  for (EventContext& c : EventContexts) c.Wait = 0;
+}
+
+bool ChoiceWindowVisible() { return MapSelectWindow.Visible; }
+
+void UpdateChoiceWindow() {
+  MapSelectWindow.Update();
+  UpdateMapSelectChoice();
+}
+
+bool ChoiceWindowTakesKeys() {
+  return MapSelectWindow.Visible && MapSelectWindow.OpenState <= CPlaneWindow::kOpenedState;
+}
+
+void UpdateNextIndicator() { NextIndicatorWindow.Update(); }
+void CloseNextIndicator() { NextIndicatorWindow.Close(); }
+
+void UpdateMapMessages() {
+  for (CMapMessage& m : MapMessages) m.Update();
+  UpdateMapPopups();
+}
+
+void DrawMapMessages() {
+  int x = 0, y = 0;
+  FieldScroll(&x, &y);
+  for (CMapMessage& m : MapMessages) m.DrawText(x, y);
+}
+
+void DrawEventImage() {
+  if (EventImageShown()) DrawTextureStretched(0, 0, 0, 640, 480, 0, 0, 640, 480, 0xFFFFFFFF,
+                                              0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, EventImage);
+}
+
+void DrawNextIndicator() {
+  if (NextIndicatorWindow.Visible) NextIndicatorWindow.Draw(0xFFFFFFFF);
+}
+
+void DrawMapSelectWindow() {
+  int x = 0, y = 0;
+  FieldScroll(&x, &y);
+  MapSelectWindow.DrawText(x, y);
+}

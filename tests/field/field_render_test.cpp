@@ -1,0 +1,253 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "database/month_data.h"
+#include "platform/font.h"
+#include "render_fixture.h"
+
+namespace {
+
+using FieldRenderTest = FieldRenderFixture;
+
+constexpr int kBlock = 20;      // sheet 1, solid
+constexpr int kLetsLight = 19 * 20;
+
+// A line's or shape's draw has no texture.
+std::vector<host::RecordingDevice::Call> Untextured(const std::vector<host::RecordingDevice::Call>& d) {
+  std::vector<host::RecordingDevice::Call> out;
+  for (const auto& c : d) {
+    if (c.state.texture == host::kNoTexture) out.push_back(c);
+  }
+  return out;
+}
+
+TEST_F(FieldRenderTest, LoneBlockGetsNineOutlinesAndNoShade) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  FieldMap.At(5, 5, 1) = kBlock;
+  RenderFieldMap(0, 0);
+  const auto draws = TakeDraws();
+  const auto chips = OfTexture(draws, Sheet(1));
+  ASSERT_EQ(chips.size(), 1u);
+  // (x - y) Z = 0, (x + y - z) Z/2 = 288; the stretched box starts half a pixel up-left.
+  EXPECT_NEAR(chips[0].v[0].x, -0.5, 1e-4);
+  EXPECT_NEAR(chips[0].v[0].y, 287.5, 1e-4);
+  const auto shapes = Untextured(draws);
+  ASSERT_EQ(shapes.size(), 1u + 9u) << "the background and nine outlines";
+  int opaque = 0;
+  for (size_t i = 1; i < shapes.size(); ++i) {
+    opaque += shapes[i].v[0].color == 0xFF000000;
+    if (shapes[i].v[0].color != 0xFF000000) EXPECT_EQ(shapes[i].v[0].color, 0x80000000u);
+  }
+  EXPECT_EQ(opaque, 1) << "only the lower left edge is opaque";
+}
+
+TEST_F(FieldRenderTest, TopShadeUnderAnythingThatDoesNotLetLightThrough) {
+  struct Case {
+    int above;  // chip at z + 2
+    bool shade;
+  } cases[] = {{kBlock, true}, {kLetsLight, false}};
+  for (const Case& c : cases) {
+    ClearMapGrid(FieldMap);
+    FieldMap.sizeX = FieldMap.sizeY = 10;
+    FieldMap.At(5, 5, 1) = kBlock;
+    FieldMap.At(5, 5, 3) = c.above;
+    RenderFieldMap(0, 0);
+    const auto shapes = Untextured(TakeDraws());
+    const bool shaded = std::any_of(shapes.begin(), shapes.end(), [](const auto& s) {
+      return s.v[0].color == 0x40000000u;
+    });
+    EXPECT_EQ(shaded, c.shade) << c.above;
+  }
+}
+
+TEST_F(FieldRenderTest, CoveredBlockIsNotDrawn) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  FieldMap.At(5, 5, 1) = kBlock + 3;  // its own picture
+  FieldMap.At(5, 6, 1) = kBlock;
+  FieldMap.At(6, 5, 1) = kBlock;
+  FieldMap.At(5, 5, 2) = kBlock;
+  RenderFieldMap(0, 0);
+  for (const auto& c : OfTexture(TakeDraws(), Sheet(1))) {
+    EXPECT_FALSE(std::fabs(c.v[0].u - 192.0f / 256) < 1e-4 && std::fabs(c.v[0].v) < 1e-4)
+        << "picture 3 drawn";
+  }
+}
+
+TEST_F(FieldRenderTest, AnimatedChipsCycleThroughTheirRow) {
+  struct Case {
+    int sheet, period;
+  } cases[] = {{14, 20}, {3, 8}};
+  for (const Case& c : cases) {
+    ClearMapGrid(FieldMap);
+    FieldMap.sizeX = FieldMap.sizeY = 10;
+    FieldMap.At(5, 5, 1) = c.sheet * 20 + 4 + 1;  // row 1, column 1
+    std::vector<int> columns;
+    for (int step = 0; step < 4; ++step) {
+      FieldFrameCounter = step * c.period;
+      RenderFieldMap(0, 0);
+      const auto chips = OfTexture(TakeDraws(), Sheet(c.sheet));
+      ASSERT_EQ(chips.size(), 1u);
+      columns.push_back(static_cast<int>(std::lround(chips[0].v[0].u * 256 / 64 + 0.1)));
+      EXPECT_NEAR(chips[0].v[0].v * 256, 48, 1) << "stays in its row";
+    }
+    EXPECT_EQ(columns, (std::vector<int>{1, 2, 3, 0})) << c.sheet;
+    FieldFrameCounter = c.period - 1;
+    RenderFieldMap(0, 0);
+    const auto chips = OfTexture(TakeDraws(), Sheet(c.sheet));
+    EXPECT_EQ(std::lround(chips[0].v[0].u * 4 + 0.1), 1) << "not yet changed";
+  }
+}
+
+TEST_F(FieldRenderTest, ShadowsOnlyAboveTheGroundFloor) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  for (int x = 1; x < 10; ++x) {
+    for (int y = 1; y < 10; ++y) FieldMap.At(x, y, 0) = kBlock;
+  }
+  FieldMap.At(6, 6, 1) = kBlock;
+  FieldMap.At(6, 6, 2) = kBlock;
+  CreateMapObject(1, 3, 3, 1, 3, 16, 0, 1, true, 1, 0);  // on the floor
+  RenderFieldMap(0, 0);
+  EXPECT_TRUE(OfTexture(TakeDraws(), SystemSheet.GetTexture()).empty());
+  CreateMapObject(2, 6, 6, 3, 3, 16, 0, 2, true, 1, 0);  // on the block's top
+  RenderFieldMap(0, 0);
+  const auto draws = TakeDraws();
+  const auto shadows = OfTexture(draws, SystemSheet.GetTexture());
+  ASSERT_EQ(shadows.size(), 1u);
+  // Drawn after the chips of level 2 on its diagonal and before the object.
+  auto index_of = [&](host::TextureId t, float y_at_least) {
+    for (size_t i = 0; i < draws.size(); ++i) {
+      if (draws[i].state.texture == t && draws[i].v[0].y >= y_at_least) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int shadow = index_of(SystemSheet.GetTexture(), -1000);
+  const int sprite = index_of(MapObjectTable[2]->image.GetTexture(), -1000);
+  EXPECT_LT(shadow, sprite);
+  // The diamond centre of the block's top face: (6 - 6) Z + Z = 64, (12 - 2) Z/2 + Z/2 = 352.
+  const auto& s = shadows[0];
+  EXPECT_NEAR((s.v[0].x + s.v[3].x) / 2, 64, 1);
+  EXPECT_NEAR((s.v[0].y + s.v[3].y) / 2, 352, 1);
+}
+
+TEST_F(FieldRenderTest, DepthOrderOfObjectsAndBlocks) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  FieldMap.At(4, 4, 1) = kBlock + 1;  // behind
+  FieldMap.At(6, 6, 1) = kBlock + 2;  // in front
+  CMapObject* a = CreateMapObject(1, 5, 5, 1, 3, 16, 0, 1, true, 1, 0);
+  CMapObject* b = CreateMapObject(2, 5, 5, 1, 3, 16, 0, 2, true, 1, 0);  // same key
+  ASSERT_EQ(a->GetSortKey(), b->GetSortKey());
+  RenderFieldMap(0, 0);
+  const auto draws = TakeDraws();
+  std::vector<std::string> order;
+  for (const auto& c : draws) {
+    if (c.state.texture == Sheet(1)) order.push_back(c.v[0].u < 0.1f ? "?" : (c.v[0].u < 0.3f ? "behind" : "front"));
+    if (c.state.texture == a->image.GetTexture()) order.push_back("a");
+    if (c.state.texture == b->image.GetTexture()) order.push_back("b");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"behind", "a", "b", "front"}));
+}
+
+TEST_F(FieldRenderTest, ViewKeepsTheLeaderInTheMiddle) {
+  FieldMap.sizeX = FieldMap.sizeY = 20;
+  CPlayerObject* leader = CreatePlayerObject(10, 10, 2, 3);
+  DrawField();
+  const auto sprites = OfTexture(TakeDraws(), leader->image.GetTexture());
+  ASSERT_EQ(sprites.size(), 1u);
+  // scroll (-256, 336): the sprite box from (256, 208), 128 wide.
+  EXPECT_NEAR(sprites[0].v[0].x, 255.5, 1e-4);
+  EXPECT_NEAR(sprites[0].v[0].y, 207.5, 1e-4);
+  EXPECT_NEAR(sprites[0].v[1].x - sprites[0].v[0].x, 128, 0.6);
+}
+
+TEST_F(FieldRenderTest, Backgrounds) {
+  FieldMap.bgColor = 3;
+  RenderFieldMap(0, 0);
+  auto draws = TakeDraws();
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(draws[0].v[0].color, 0xFFFFB000u);
+  EXPECT_EQ(draws[0].v[3].color, 0xFFFF4000u);
+
+  ASSERT_TRUE(LoadTextureAsync(FieldMap.background, "data\\mapchip\\mapchip02", 0) ||
+              FieldMap.background.GetTexture() != host::kNoTexture);
+  FieldMap.bgColor = 8;
+  GameState.PlayTime = 41;
+  RenderFieldMap(0, 0);
+  draws = TakeDraws();
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(draws[0].state.address, host::AddressMode::Mirror);
+  EXPECT_NEAR(draws[0].v[0].u * 256, 10, 1e-3) << "drifts one texel every 4 frames";
+  EXPECT_EQ(rec->State().address, host::AddressMode::Wrap);
+}
+
+TEST_F(FieldRenderTest, ChipsOutsideTheSheetsAndOddBackgroundsDrawSafely) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  FieldMap.At(5, 5, 1) = 32 * 20;  // sheet 32: no picture
+  FieldMap.At(4, 4, 1) = 700;
+  FieldMap.At(3, 3, 1) = -45;
+  FieldMap.bgColor = -3;
+  RenderFieldMap(0, 0);
+  const auto draws = TakeDraws();
+  ASSERT_EQ(draws.size(), 1u) << "only the background";
+  EXPECT_EQ(draws[0].v[0].color, 0xFF000000u) << "a negative background reads black";
+}
+
+TEST_F(FieldRenderTest, MapTitleBar) {
+  struct Case {
+    int timer;
+    int bar_alpha;  // -1 nothing
+  } cases[] = {{5, 16}, {20, 128}, {150, 16 * (152 - 146)}, {156, -1}};
+  MapTitleWidth = 100;
+  for (const Case& c : cases) {
+    MapTitleTimer = c.timer;
+    DrawMapTitle();
+    const auto draws = TakeDraws();
+    if (c.bar_alpha < 0) {
+      EXPECT_TRUE(draws.empty()) << c.timer;
+      continue;
+    }
+    ASSERT_FALSE(draws.empty()) << c.timer;
+    EXPECT_EQ(draws[0].v[0].color, (static_cast<uint32_t>(c.bar_alpha) << 24) | 0x00FF80u)
+        << c.timer;
+    EXPECT_NEAR(draws[0].v[1].x, 140, 0.6) << "40 past the title";
+  }
+}
+
+TEST_F(FieldRenderTest, MonthBannerAlphas) {
+  ResetFontSlots();
+  for (int slot : {9, 11, 12}) ASSERT_TRUE(CreateFontSlot(slot, 24, 1000, false, "ＭＳ Ｐゴシック"));
+  ASSERT_NE(GetFontSlot(11).Font, nullptr) << "the Japanese fonts are not installed";
+  GameState.CurrentMonth = 1;
+  const CMonthData* month = GetDestination(GameState.CurrentMonth);
+  ASSERT_NE(month, nullptr);
+  auto alphas = [&](int timer) {
+    MonthTitleTimer = timer;
+    DrawMonthTitle();
+    std::vector<uint32_t> seen;
+    for (const auto& c : TakeDraws()) {
+      if (std::find(seen.begin(), seen.end(), c.v[0].color) == seen.end()) seen.push_back(c.v[0].color);
+    }
+    return seen;
+  };
+  EXPECT_EQ(alphas(1), (std::vector<uint32_t>{0x04FFFFFF})) << "only the number, at half of 8";
+  EXPECT_TRUE(alphas(300).empty());
+  if (month->Month >= 1 && month->Month <= 12) {
+    EXPECT_EQ(alphas(20), (std::vector<uint32_t>{0x50FFFFFF, 0x20404040, 0x20FFFFFF}));
+    EXPECT_EQ(alphas(290).front(), 0x28FFFFFFu) << "all fade out together: 8 x 10, halved";
+  }
+  ResetFontSlots();
+}
+
+TEST_F(FieldRenderTest, SkipFadeAndCutsceneBars) {
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  CreatePlayerObject(3, 3, 1, 3);
+  EventSkipState = 0x80000004u;
+  DrawField();
+  const auto shapes = Untextured(TakeDraws());
+  ASSERT_GE(shapes.size(), 3u);
+  EXPECT_EQ(shapes.back().v[0].color, 0x20000000u) << "alpha 8n";
+  EXPECT_EQ(shapes[shapes.size() - 2].v[0].color, 0xFF000000u);
+  EventSkipState = 0;
+}
+
+}  // namespace
