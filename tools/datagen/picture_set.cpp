@@ -218,7 +218,7 @@ Picture TrapSheetPicture(int n) {
   return p;
 }
 
-Picture ChipSheetPicture(int sheet) {
+Picture NumberedChipSheetPicture(int sheet) {
   Picture p(256, 256, kColourKey);
   const int attributes = kSheetAttributes[sheet & 31];
   const uint32_t colour = (attributes & kWaterBit) ? HueColour(210 + sheet * 3, 220)
@@ -285,7 +285,7 @@ std::vector<PictureFile> PictureSet() {
   add("data/mapobject/mapobject100", TreasureBoxSheetPicture());
   for (int n : {0, 1, 2, 3, 6}) add(Format("data/mapobject/trap%02d", n), TrapSheetPicture(n));
   for (int sheet = 1; sheet <= 31; ++sheet)
-    add(Format("data/mapchip/mapchip%02d", sheet), ChipSheetPicture(sheet));
+    add(Format("data/mapchip/mapchip%02d", sheet), NumberedChipSheetPicture(sheet));
   add("data/battlefield/fieldbg", FieldBackgroundPicture());
   add("data/battlefield/fieldeffect", FieldEffectPicture());
   for (int n = 0; n < 32; ++n) add(Format("data/battlefield/field%02d", n), BattleFieldPicture(n));

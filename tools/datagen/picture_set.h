@@ -21,7 +21,7 @@ Picture VillagePicture();                    // "otherimg\village", 1024x512
 Picture CharacterSpriteSheetPicture(int n);  // "mapobject\mapobject%03d": 64x64 cells, 4x4
 Picture TreasureBoxSheetPicture();           // "mapobject\mapobject100"
 Picture TrapSheetPicture(int n);             // "mapobject\trap%02d"
-Picture ChipSheetPicture(int sheet);         // "mapchip\mapchip%02d": 20 blocks of 64x48
+Picture NumberedChipSheetPicture(int sheet);  // "mapchip\mapchip%02d": 20 blocks of 64x48
 Picture FieldBackgroundPicture();            // "battlefield\fieldbg", scrolled and mirrored
 Picture BattleFieldPicture(int n);           // "battlefield\field%02d", 320x240
 Picture FieldEffectPicture();                // "battlefield\fieldeffect": four 32x32 cells
