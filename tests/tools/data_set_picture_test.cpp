@@ -1,8 +1,9 @@
-// The generated first map on the OpenGL device (Mesa's software renderer
-// under SDL's offscreen driver), drawn by the field's own renderer with the
-// generated chip sheets and a party sprite on the start tile. Skips when no
-// offscreen OpenGL context can be made. Writes first_map.bmp into the test
-// folder to be looked at.
+// The generated data on the OpenGL device (Mesa's software renderer under
+// SDL's offscreen driver). Skips when no offscreen OpenGL context can be made.
+// Writes pictures into the test folders to be looked at: first_map.bmp (the
+// first map drawn by the field's renderer with a party sprite on the start
+// tile) and field_frame.bmp (the whole game, started on the data set and
+// sent to the first map).
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,27 @@
 #include <memory>
 #include <set>
 
+#include "datagen/data_set.h"
 #include "datagen/map_set.h"
 #include "datagen/picture_drawing.h"
 #include "datagen/picture_set.h"
 #include "datagen/wav_writer.h"
+#include "field/field_event_service.h"
 #include "field/field_map.h"
 #include "field/field_render.h"
 #include "field/map_object.h"
+#include "field/player_object.h"
+#include "game/game_frame.h"
+#include "game/global_settings.h"
+#include "game/scene_service.h"
+#include "game/start_up.h"
+#include "host/sound_device.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
+#include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
+#include "sound/sound_calls.h"
+#include "support/frame_driver.h"
 #include "support/gl_test_device.h"
 #include "support/scratch_folder.h"
 
@@ -75,6 +87,56 @@ TEST_F(DataSetPicture, TheFirstMapOnTheField) {
   EXPECT_TRUE(seen.count(datagen::HueColour(5 * 37))) << "wall";
   EXPECT_TRUE(seen.count(datagen::HueColour(0))) << "character 0";
   EXPECT_FALSE(seen.count(datagen::kColourKey)) << "keyed pixels drawn";
+}
+
+// The game itself, started on the generated data and sent to the first map:
+// the map loads with its event file, the leader stands on the ground at the
+// start tile, and the frame shows the field.
+TEST(DataSetGame, StartsAndGoesToTheFirstMap) {
+  datagen::DataSetOptions options;
+  options.sound.last_track = 0;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = previous / "scratch" / "DataSetGame";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "save");
+  std::filesystem::current_path(folder);
+  ASSERT_TRUE(datagen::WriteDataSet(".", options));
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  ResetSoundLibrary();
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  InitGlobalSettings();
+  ResetGameFrame();
+  ResetSceneStandIn();
+  Framework.Fullscreen = false;
+  InstallGameShell();
+  std::string no_device;
+  {
+    testing_support::FrameDriver::Options driver_options;
+    driver_options.device = testing_support::FrameDriver::Device::SoftwareGL;
+    testing_support::FrameDriver driver(driver_options);
+    if (!driver.Ok()) no_device = driver.Error();
+    if (driver.Ok()) {
+      driver.Step(2);
+      RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+      driver.Step(60);
+      EXPECT_EQ(SceneState, kSceneField);
+      EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+      EXPECT_EQ(MapTitle, "はじまりの広場");
+      ASSERT_NE(FieldLeader(), nullptr);
+      EXPECT_EQ(FieldLeader()->GetTileX(), 4);
+      EXPECT_EQ(FieldLeader()->GetTileY(), 5);
+      EXPECT_DOUBLE_EQ(FieldLeader()->z, 48.0);  // on the ground of level 2
+      std::string error;
+      EXPECT_TRUE(driver.SaveFrameBmp("field_frame.bmp", &error)) << error;
+      std::printf("picture: %s\n", std::filesystem::absolute("field_frame.bmp").c_str());
+    }
+  }
+  SetGameHooks(StandInGameHooks());
+  ResetSoundLibrary();
+  host::InstallSoundDevice(nullptr);
+  SetTextureLoaderMode(TextureLoaderMode::Threads);
+  std::filesystem::current_path(previous);
+  if (!no_device.empty()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << no_device;
 }
 
 }  // namespace

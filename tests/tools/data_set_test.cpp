@@ -16,6 +16,7 @@
 #include "datagen/map_set.h"
 #include "datagen/picture_set.h"
 #include "datagen/tutorial_set.h"
+#include "field/event_file.h"
 #include "field/field_map.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
@@ -178,8 +179,9 @@ TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
   }
 }
 
-// The first chapter's start map loads through the game's reader: ground under
-// the start tile (4, 5, 3), a ledge one level up and a wall too high to climb.
+// The first chapter's start map loads through the game's readers: ground under
+// the start tile (4, 5, 3), a ledge one level up, a wall too high to climb, and
+// the event file with the map's title.
 TEST_F(DataSet, TheFirstMapHasGroundALedgeAndAWall) {
   ASSERT_TRUE(datagen::WriteMapSet("."));
   auto map = std::make_unique<FieldMapRecord>();
@@ -196,6 +198,12 @@ TEST_F(DataSet, TheFirstMapHasGroundALedgeAndAWall) {
   EXPECT_EQ(GetMapCell(4, 5, 3, *map), 0);  // the start cell is open
   EXPECT_EQ(GetMapCell(0, 5, 2, *map), 0);  // row x = 0 is never loaded
   EXPECT_NE(ChipAttributeOf(datagen::kWallChip) & 0x2, 0);  // solid
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(host::ReadWholeFile(Name("data\\event\\event%04d", datagen::kFirstMapNumber), bytes));
+  EventFileContents events;
+  ASSERT_TRUE(ReadEventFile(bytes, events));
+  EXPECT_STREQ(events.Title, "はじまりの広場");
 }
 
 // The game started on the generated data finds every image and effect its

@@ -3,9 +3,17 @@
 #include <cstdio>
 #include <system_error>
 
+#include "event_assembler.h"
 #include "wav_writer.h"
 
 namespace datagen {
+
+const char* const kFirstMapEvents = R"(title "はじまりの広場"
+trigger LoadMap 0 0 arrive
+arrive:
+MapTitle
+End
+)";
 
 MapBuilder FirstMap() {
   MapBuilder map(16, 16, 0);
@@ -27,7 +35,14 @@ bool WriteMapSet(const std::filesystem::path& root) {
   std::filesystem::create_directories(folder, ec);
   char name[32];
   std::snprintf(name, sizeof name, "mapdata%04d", kFirstMapNumber);
-  return WriteFileBytes(folder / name, EncodeMap(FirstMap(), MapLayout::RunLength));
+  if (!WriteFileBytes(folder / name, EncodeMap(FirstMap(), MapLayout::RunLength))) return false;
+
+  std::vector<uint8_t> events;
+  std::string error;
+  if (!AssembleEvent(kFirstMapEvents, &events, &error)) return false;
+  std::filesystem::create_directories(root / "data" / "event", ec);
+  std::snprintf(name, sizeof name, "event%04d", kFirstMapNumber);
+  return WriteFileBytes(root / "data" / "event" / name, events);
 }
 
 }  // namespace datagen

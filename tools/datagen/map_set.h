@@ -1,7 +1,8 @@
 #pragma once
-// The map grids of the generated data set. For now one map: the first
-// chapter's start map, a walking area with a ledge one level up and a wall,
-// so that walking, climbing and refusals can be tried.
+// The maps of the generated data set. For now one: the first chapter's start
+// map, a walking area with a ledge one level up and a wall, so that walking,
+// climbing and refusals can be tried, and its event file, which names the map
+// and shows its title banner when the map loads.
 
 #include <filesystem>
 
@@ -17,8 +18,11 @@ inline constexpr int32_t kLedgeChip = 80;
 inline constexpr int32_t kWallChip = 100;
 
 MapBuilder FirstMap();
+// The first map's event script, in the assembler's language.
+extern const char* const kFirstMapEvents;
 
-// Writes "root/data/mapdata/mapdata0002" (the folders are made).
+// Writes "root/data/mapdata/mapdata0002" and "root/data/event/event0002" (the
+// folders are made).
 bool WriteMapSet(const std::filesystem::path& root);
 
 }  // namespace datagen
