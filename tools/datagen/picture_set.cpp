@@ -8,6 +8,7 @@
 
 #include "battle_picture_set.h"
 #include "database/enemy_type.h"
+#include "field/field_map.h"
 #include "picture_drawing.h"
 #include "system_sheet.h"
 #include "wav_writer.h"
@@ -24,15 +25,6 @@ std::string Format(const char* format, int a, int b = 0) {
   std::snprintf(text, sizeof text, format, a, b);
   return text;
 }
-
-// The 31 sheets' attribute words decide how a block looks: water is blue,
-// see-through sheets are drawn as a thin slab so what lies behind shows.
-constexpr int kWaterBit = 0x8;
-constexpr int kSeeThroughBit = 0x80;
-constexpr int kSheetAttributes[32] = {0,     0x3,   0x3B,  0x100B, 0x3,   0x3,   0x3,  0x3B,
-                                      0x101B, 0x3,  0xC3,  0xC0,   0x1003, 0x7C0, 0x807, 0x807,
-                                      0x3,   0x3B,  0xC3,  0x680,  0x3,   0xC1,  0x3,  0x3B,
-                                      0x3,   0x2043, 0x100B, 0x3,  0x3,   0x7,   0,    0};
 
 // One field block in a 64x48 cell: a diamond top over two side faces.
 void DrawBlock(Picture& p, int x0, int y0, uint32_t colour, int side_height) {
@@ -220,14 +212,17 @@ Picture TrapSheetPicture(int n) {
 
 Picture NumberedChipSheetPicture(int sheet) {
   Picture p(256, 256, kColourKey);
-  const int attributes = kSheetAttributes[sheet & 31];
-  const uint32_t colour = (attributes & kWaterBit) ? HueColour(210 + sheet * 3, 220)
+  // The sheet's attribute word decides the look: water is blue, see-through
+  // sheets are a thin slab so that what lies behind shows.
+  const int attributes = ChipAttributeOf(sheet * 20);  // every chip of a sheet shares it
+  const uint32_t colour = (attributes & ChipWater) ? HueColour(210 + sheet * 3, 220)
                                                    : HueColour(sheet * 37, 200);
   for (int picture = 0; picture < 20; ++picture) {
     const int x = (picture % 4) * 64, y = (picture / 4) * 48;
-    // Cells along a row differ in shade so that animated sheets visibly cycle.
-    const uint32_t shade = picture % 4 == 0 ? colour : (colour & 0xFFFEFEFE) / 2 + 0x7F404040;
-    DrawBlock(p, x, y, shade, (attributes & kSeeThroughBit) ? 4 : 16);
+    // Every other cell of a row is paler, so that animated sheets visibly
+    // cycle and neighbouring ground cells can be told apart.
+    const uint32_t shade = picture % 2 == 0 ? colour : 0xFF000000u | (((colour & 0xFEFEFE) >> 1) + 0x404040);
+    DrawBlock(p, x, y, shade, (attributes & ChipSeeThrough) ? 4 : 16);
     DrawLabelCentred(p, x + 16, y + 6, 32, 20, Format("%d", sheet), 2, kInk, kWhite);
     DrawLabel(p, x + 6, y + 30, Format("%d", picture), 1, kWhite);
   }
