@@ -18,7 +18,8 @@ build: deps $(BUILD)/build.ninja
 # here $(BUILD)/play. The generated data set is written again only when it is
 # missing or older than the generator. Without a display the game runs under
 # SDL's offscreen video driver and silent audio, and is stopped after
-# HEADLESS_SECONDS (SIGINT, which it takes as a window close).
+# HEADLESS_SECONDS (SIGINT, which it takes as a window close; killed 5 s
+# later if it has not ended).
 PLAY := $(BUILD)/play
 DATAGEN := $(BUILD)/tools/datagen/tavrosil-datagen
 HEADLESS_SECONDS ?= 10
@@ -33,7 +34,7 @@ run: build
 	else \
 	  echo "make run: no display; running headless for $(HEADLESS_SECONDS) s"; \
 	  cd $(PLAY) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
-	    timeout --preserve-status -s INT $(HEADLESS_SECONDS) $(abspath $(BUILD))/src/tavrosil; \
+	    timeout --preserve-status -s INT -k 5 $(HEADLESS_SECONDS) $(abspath $(BUILD))/src/tavrosil; \
 	fi
 
 test: build
