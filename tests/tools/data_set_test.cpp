@@ -12,6 +12,7 @@
 #include "database/bgm_data.h"
 #include "database/character_data.h"
 #include "database/enemy_type.h"
+#include "database/item_data.h"
 #include "database/pet_data.h"
 #include "datagen/map_set.h"
 #include "datagen/picture_set.h"
@@ -59,7 +60,7 @@ std::vector<std::string> StartUpPictures() {
 
 // Pictures the built-in tables name, with the square side their cell layout
 // needs: party sheets, enemy and pet pose sheets (64 x 4 per cell side),
-// the field enemies' sprites and the actions' effect sheets.
+// the field enemies' sprites, the weapon sheets and the actions' effect sheets.
 std::vector<std::pair<std::string, int>> TablePictures() {
   std::vector<std::pair<std::string, int>> names;
   for (int c = 0; c < kCharacterCount; ++c) {
@@ -76,6 +77,8 @@ std::vector<std::pair<std::string, int>> TablePictures() {
     names.push_back({Name("data\\battlecharacter\\battlecharacter%03d", PetTable[pet].Image),
                      256 * PetTable[pet].CellSize});
   }
+  for (int icon = 0; icon < CItemData::kIconCount; icon += 16)  // weapon sheets by icon / 16
+    names.push_back({Name("data\\battlecharacter\\weapon%02d", icon / 16), 256});
   for (int a = 0; a < 256; ++a) {
     for (int32_t image : ActionTable[a].EffectImages) {
       if (image < 0) break;

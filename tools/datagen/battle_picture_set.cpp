@@ -65,6 +65,21 @@ Picture EnemyPoseSheetPicture(int image, int cell_size) {
   return p;
 }
 
+Picture WeaponSheetPicture(int n) {
+  Picture p(256, 256, kColourKey);
+  for (int cell = 0; cell < 16; ++cell) {
+    const int icon = n * 16 + cell;
+    const int x = (cell % 8) * 32, y = (cell / 8) * 128;
+    const uint32_t blade = HueColour(icon * 23, 220);
+    FillRect(p, x + 12, y + 8, 8, 84, blade);  // the blade, point up
+    OutlineRect(p, x + 12, y + 8, 8, 84, Darker(blade));
+    FillRect(p, x + 4, y + 92, 24, 6, 0xFFC09020);  // the guard
+    FillRect(p, x + 13, y + 98, 6, 22, 0xFF704020);  // the grip
+    DrawLabelCentred(p, x, y + 30, 32, 30, Label("%d", icon), 1, kInk, kWhite);
+  }
+  return p;
+}
+
 Picture BattleEffectPicture(int n) {
   Picture p(256, 256, kColourKey);
   const uint32_t colour = HueColour(n * 53, 230);
@@ -94,6 +109,8 @@ std::vector<PictureFile> BattlePictureSet() {
     if (image < kCharacterCount || image > 999 || !written.insert(image).second) continue;
     add(Label("data/battlecharacter/battlecharacter%03d", image), EnemyPoseSheetPicture(image, size));
   }
+  for (int n = 0; n < 20; ++n)  // icon indices 0-319, sixteen to a sheet
+    add(Label("data/battlecharacter/weapon%02d", n), WeaponSheetPicture(n));
   std::set<int> effects;
   for (int n = 0; n < 64; ++n) effects.insert(n);
   for (int a = 0; a < 256; ++a)

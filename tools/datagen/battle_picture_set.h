@@ -14,6 +14,9 @@ namespace datagen {
 // (p / 4) mod 4 and row p / 16.
 Picture PartyPoseSheetPicture(int character);
 Picture EnemyPoseSheetPicture(int image, int cell_size);
+// "battlecharacter\weapon%02d" of sheet n (icon index / 16): 16 cells of
+// 32 x 128, 8 to a row; a blade on a hilt, named by its icon index.
+Picture WeaponSheetPicture(int n);
 // "battleeffect\battleeffect%02d": 4 x 4 cells of 64 pixels, a burst that
 // grows from cell to cell.
 Picture BattleEffectPicture(int n);
