@@ -50,6 +50,28 @@ Picture SystemSheetPicture() {
       for (int x = 0; x < reach && x < 48; ++x) p.At(64 + 8 + x, 144 + 16 * k + y) = 0xFFD04020;
     }
   }
+  // The pointer's poses, cells 1-4 of the top row (4 is the press pose):
+  // an arrow pointing right, bobbing by a pixel or two between poses.
+  for (int cell = 1; cell <= 4; ++cell) {
+    Fill(p, cell * 32, 0, 32, 32, kColourKey);
+    const int nudge = cell == 2 ? 2 : cell == 3 ? -1 : cell == 4 ? 4 : 0;
+    for (int y = 4; y < 28; ++y) {
+      const int reach = 24 - 2 * std::abs(y - 16);
+      for (int x = 0; x < reach; ++x) {
+        const bool edge = x == 0 || x >= reach - 2 || y == 4 || y == 27;
+        p.At(cell * 32 + 4 + nudge + x, y) = edge ? 0xFF402000 : 0xFFFFD040;
+      }
+    }
+  }
+  // The trail's sparkles: four 16x16 cells, small diamonds of two sizes.
+  for (int cell = 0; cell < 4; ++cell) {
+    const int x0 = 160 + 16 * (cell & 1), y0 = 16 * (cell >> 1);
+    Fill(p, x0, y0, 16, 16, kColourKey);
+    const int r = cell == 0 || cell == 3 ? 5 : 3;
+    for (int y = -r; y <= r; ++y)
+      for (int x = -r; x <= r; ++x)
+        if (std::abs(x) + std::abs(y) <= r) p.At(x0 + 8 + x, y0 + 8 + y) = 0xFFFFF0A0;
+  }
   return p;
 }
 
