@@ -28,7 +28,9 @@ void DrawBattle();
 struct BattleStandInState {
   bool set_up = false;
   int32_t updates = 0;         // since the last set-up
-  int32_t end_after = -1;      // EndBattle after this many updates; -1 never
+  // EndBattle (won) after this many updates, so a player is never held in a
+  // battle that cannot be fought; -1 never.
+  int32_t end_after = 90;
   bool end_escaped = false;
 };
 BattleStandInState& BattleStandIn();

@@ -1,6 +1,8 @@
 #include "game/battle_service.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
+#include "platform/draw.h"
+#include "platform/font.h"
 
 TextureHandle BattleScreenCopy;
 
@@ -29,4 +31,9 @@ void UpdateBattle() {
   }
 }
 
-void DrawBattle() { StandInLog("DrawBattle"); }
+void DrawBattle() {
+  StandInLog("DrawBattle");
+  // A plain screen that says a battle is running and ends by itself.
+  FillGradientRect(0, 0, 640, 480, 0xFF301018, 0xFF301018, 0xFF100408, 0xFF100408);
+  DrawFontText(0, 200, 640, 80, 7, "戦闘", 0xFFFFFFFF, TextCenter | TextVCenter);
+}
