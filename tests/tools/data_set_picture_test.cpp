@@ -1,0 +1,142 @@
+// The generated data on the OpenGL device (Mesa's software renderer under
+// SDL's offscreen driver). Skips when no offscreen OpenGL context can be made.
+// Writes pictures into the test folders to be looked at: first_map.bmp (the
+// first map drawn by the field's renderer with a party sprite on the start
+// tile) and field_frame.bmp (the whole game, started on the data set and
+// sent to the first map).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "datagen/data_set.h"
+#include "datagen/map_set.h"
+#include "datagen/picture_drawing.h"
+#include "datagen/picture_set.h"
+#include "datagen/wav_writer.h"
+#include "field/field_event_service.h"
+#include "field/field_map.h"
+#include "field/field_render.h"
+#include "field/map_object.h"
+#include "field/player_object.h"
+#include "game/game_frame.h"
+#include "game/global_settings.h"
+#include "game/scene_service.h"
+#include "game/start_up.h"
+#include "host/sound_device.h"
+#include "platform/draw.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "sound/sound_calls.h"
+#include "support/frame_driver.h"
+#include "support/gl_test_device.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+class DataSetPicture : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    gl = std::make_unique<testing_support::GLTestDevice>();
+    if (!gl->Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << gl->Error();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    DeleteMapObjects(0);
+    ClearMapGrid(FieldMap);
+  }
+  void TearDown() override {
+    if (gl && gl->Ok()) {
+      DeleteMapObjects(0);
+      for (auto& sheet : FieldMap.chipSheets) sheet.Release();
+      ClearMapGrid(FieldMap);
+      Framework.JoinLoaderThreads();
+    }
+    gl.reset();
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    ScratchFolderTest::TearDown();
+  }
+  std::unique_ptr<testing_support::GLTestDevice> gl;
+};
+
+TEST_F(DataSetPicture, TheFirstMapOnTheField) {
+  ASSERT_TRUE(datagen::WritePictureSet("."));
+  ASSERT_TRUE(datagen::WriteMapSet("."));
+  LoadChipSheets(FieldMap);
+  ASSERT_TRUE(LoadMapDataFile(FieldMap, datagen::kFirstMapNumber));
+  CreateMapObject(0, 4, 5, 3, 3, 16, 0, 0, true, 1, 0);  // character 0 facing the viewer
+  FieldZoom = 32.0;  // the zoomed-out view holds the whole 16 x 16 map
+
+  Framework.BeginFrame();
+  SetBlendMode(BlendNormal);
+  RenderFieldMap(-320, 0);
+  SetSpriteBatch(-1);
+  datagen::Picture shot(640, 480);
+  ASSERT_TRUE(gl->Device()->ReadPixels(host::kNoTexture, 0, 0, 640, 480, shot.argb.data()));
+  ASSERT_TRUE(datagen::WriteFileBytes("first_map.bmp", datagen::EncodeBmp24(shot)));
+  std::printf("picture: %s\n", std::filesystem::absolute("first_map.bmp").c_str());
+
+  // The three chip sheets of the map each show their own block colour, and
+  // the sprite's body colour shows: the sheets were cut and keyed as drawn.
+  const std::set<uint32_t> seen(shot.argb.begin(), shot.argb.end());
+  EXPECT_TRUE(seen.count(datagen::HueColour(1 * 37))) << "ground";
+  EXPECT_TRUE(seen.count(datagen::HueColour(4 * 37))) << "ledge";
+  EXPECT_TRUE(seen.count(datagen::HueColour(5 * 37))) << "wall";
+  EXPECT_TRUE(seen.count(datagen::HueColour(0))) << "character 0";
+  EXPECT_FALSE(seen.count(datagen::kColourKey)) << "keyed pixels drawn";
+}
+
+// The game itself, started on the generated data and sent to the first map:
+// the map loads with its event file, the leader stands on the ground at the
+// start tile, and the frame shows the field.
+TEST(DataSetGame, StartsAndGoesToTheFirstMap) {
+  datagen::DataSetOptions options;
+  options.sound.last_track = 0;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = previous / "scratch" / "DataSetGame";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "save");
+  std::filesystem::current_path(folder);
+  ASSERT_TRUE(datagen::WriteDataSet(".", options));
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  ResetSoundLibrary();
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  InitGlobalSettings();
+  ResetGameFrame();
+  ResetSceneStandIn();
+  Framework.Fullscreen = false;
+  InstallGameShell();
+  std::string no_device;
+  {
+    testing_support::FrameDriver::Options driver_options;
+    driver_options.device = testing_support::FrameDriver::Device::SoftwareGL;
+    testing_support::FrameDriver driver(driver_options);
+    if (!driver.Ok()) no_device = driver.Error();
+    if (driver.Ok()) {
+      driver.Step(2);
+      RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+      driver.Step(60);
+      EXPECT_EQ(SceneState, kSceneField);
+      EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+      EXPECT_EQ(MapTitle, "はじまりの広場");
+      ASSERT_NE(FieldLeader(), nullptr);
+      EXPECT_EQ(FieldLeader()->GetTileX(), 4);
+      EXPECT_EQ(FieldLeader()->GetTileY(), 5);
+      EXPECT_DOUBLE_EQ(FieldLeader()->z, 48.0);  // on the ground of level 2
+      std::string error;
+      EXPECT_TRUE(driver.SaveFrameBmp("field_frame.bmp", &error)) << error;
+      std::printf("picture: %s\n", std::filesystem::absolute("field_frame.bmp").c_str());
+    }
+  }
+  SetGameHooks(StandInGameHooks());
+  ResetSoundLibrary();
+  host::InstallSoundDevice(nullptr);
+  SetTextureLoaderMode(TextureLoaderMode::Threads);
+  std::filesystem::current_path(previous);
+  if (!no_device.empty()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << no_device;
+}
+
+}  // namespace
