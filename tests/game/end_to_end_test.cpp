@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/menu_service.h"
+#include "game/save_slots.h"
 #include "game/scene_service.h"
 #include "game/start_up.h"
 #include "game/title_scene.h"
@@ -113,6 +116,19 @@ class EndToEnd : public ScratchFolderTest {
     StartAtFirstDestination();
     CloseStandInMenu(menu);
     driver_->Step(80);  // the fade out, the map load, the fade in
+  }
+
+  // Shuts the game down and starts it again in the same folder.
+  void Restart() {
+    driver_.reset();
+    tape_.clear();
+    ResetGameFrame();
+    ResetSceneStandIn();
+    ResetMenuServiceStandIn();
+    GameState = {};
+    InstallGameShell();
+    driver_ = std::make_unique<FrameDriver>();
+    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
   }
 
   std::unique_ptr<FrameDriver> driver_;
@@ -224,6 +240,65 @@ TEST_F(EndToEnd, TheLeaderClimbsTheLedgeAndTheWallStopsIt) {
   Hold(host::key::Down, 300);
   EXPECT_EQ(leader->GetTileY(), 11);
   EXPECT_DOUBLE_EQ(leader->z, 48.0) << "back on the ground";
+}
+
+TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
+  NewGameOn(0);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  Hold(host::key::Left, 200);  // row 5 from column 4; column 0 lies outside the map
+  EXPECT_EQ(leader->GetTileX(), 1);
+  EXPECT_EQ(leader->GetTileY(), 5);
+  Hold(host::key::Up, 200);
+  EXPECT_EQ(leader->GetTileY(), 1);
+
+  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
+  Tap(host::key::X);
+  EXPECT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+}
+
+// The save and the load as the diary (a stand-in) does them: the slot written
+// on the first map, the game started again, Continue on the title, the slot
+// loaded. The game resumes at the place the last map change went to.
+TEST_F(EndToEnd, ASaveWrittenOnTheFirstMapLoadsBackFromTheTitle) {
+  NewGameOn(1);
+  ASSERT_EQ(SceneState, kSceneField);
+  Hold(host::key::Right, 20);
+  int32_t party[GameStateRecord::kActiveSlotCount];
+  std::copy(std::begin(GameState.PartySlots), std::end(GameState.PartySlots), party);
+  ASSERT_TRUE(WriteSaveSlot(0));
+  EXPECT_TRUE(std::filesystem::exists("save/save00"));
+
+  Restart();
+  UpToTheTitleList();
+  ASSERT_GE(TitleScene.ItemCount, 4);
+  EXPECT_EQ(TitleScene.TitleItems[0], TitleChoice::Continue);
+  EXPECT_EQ(TitleScene.TitleItems[1], TitleChoice::NewGame);
+  EXPECT_EQ(GameState.Difficulty, 0) << "a fresh start before the load";
+  Tap(host::key::C);
+  CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
+  ASSERT_NE(diary, nullptr);
+  EXPECT_EQ(diary->Parameter, 1);  // the diary opened to load
+  ASSERT_TRUE(LoadSaveSlot(0));
+  CloseStandInMenu(diary);
+  driver_->Step(80);
+
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  EXPECT_EQ(MapTitle, "はじまりの広場");
+  EXPECT_EQ(GameState.Difficulty, 1);
+  for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
+    EXPECT_EQ(GameState.PartySlots[slot], party[slot]) << slot;
+  }
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), 4);
+  EXPECT_EQ(leader->GetTileY(), 5);
+  EXPECT_DOUBLE_EQ(leader->z, 48.0);
+
+  // And the loaded game walks.
+  Hold(host::key::Down, 20);
+  EXPECT_GT(leader->GetTileY(), 5);
 }
 
 }  // namespace
