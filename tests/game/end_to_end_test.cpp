@@ -160,6 +160,19 @@ TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {
   EXPECT_EQ(SceneState, kSceneTitle);
 }
 
+TEST_F(EndToEnd, KeysDuringTheTitlesFadeInChooseNothing) {
+  // The decide key tapped early, then held from before the list takes input.
+  AddTape({{10, host::key::C, true}, {12, host::key::C, false}, {30, host::key::C, true}});
+  driver_->Step(80);
+  EXPECT_EQ(SceneState, kSceneTitle);
+  EXPECT_TRUE(MenuServiceStandInCalls().empty()) << "no menu opened";
+  EXPECT_TRUE(TitleListActive);
+  AddTape({{driver_->FrameNumber() + 1, host::key::C, false}});
+  driver_->Step(2);
+  Tap(host::key::C);  // a fresh press does choose
+  EXPECT_NE(FindOpenMenu(MenuType::SelectDifficult), nullptr);
+}
+
 TEST_F(EndToEnd, NewGameArrivesOnTheFirstMap) {
   NewGameOn(0);
   EXPECT_EQ(SceneState, kSceneField);
@@ -216,6 +229,17 @@ TEST_F(EndToEnd, TheLeaderWalksWhereTheKeysPoint) {
   Hold(host::key::Up, 20);
   EXPECT_LT(leader->GetTileY(), down);
   EXPECT_DOUBLE_EQ(leader->z, 48.0);  // all on the flat ground
+
+  // The dash key held with the direction: more tiles in the same frames.
+  const int walk_from = leader->GetTileY();
+  Hold(host::key::Down, 48);
+  const int walked = leader->GetTileY() - walk_from;
+  const int dash_from = leader->GetTileY();
+  AddTape({{driver_->FrameNumber() + 1, host::key::Z, true}});
+  Hold(host::key::Up, 48);
+  AddTape({{driver_->FrameNumber() + 1, host::key::Z, false}});
+  driver_->Step(2);
+  EXPECT_GT(dash_from - leader->GetTileY(), walked) << "walked " << walked;
 
   // Nothing held: the leader stays.
   const int x = leader->GetTileX(), y = leader->GetTileY();
