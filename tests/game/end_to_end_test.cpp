@@ -158,6 +158,18 @@ TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {
   EXPECT_NE(FindOpenMenu(MenuType::ConfigMenu), nullptr);
   EXPECT_EQ(GameState.TitleOptionsSet, 1);
   EXPECT_EQ(SceneState, kSceneTitle);
+
+  // While the menu is open the title's list reads no keys.
+  const size_t opened = MenuServiceStandInCalls().size();
+  Tap(host::key::Down);
+  Tap(host::key::C);
+  EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
+  EXPECT_EQ(MenuServiceStandInCalls().size(), opened);
+  // Closed, the list takes keys again.
+  CloseStandInMenu(FindOpenMenu(MenuType::ConfigMenu));
+  driver_->Step(15);
+  Tap(host::key::Down);
+  EXPECT_NE(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
 }
 
 TEST_F(EndToEnd, KeysDuringTheTitlesFadeInChooseNothing) {
