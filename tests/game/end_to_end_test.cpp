@@ -1,0 +1,340 @@
+// End to end: the real game's frame (poll input, update, draw) driven frame by
+// frame on the recorder device with key tapes and a fixed seed, on the
+// generated data set written into the test's own scratch folder. The menus are
+// still a stand-in: where the title opens the difficulty menu, the test does
+// what that menu does on a choice (the difficulty set, StartAtFirstDestination,
+// the menu closed).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/month_data.h"
+#include "datagen/data_set.h"
+#include "datagen/map_set.h"
+#include "field/field_map.h"
+#include "field/player_object.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "game/menu_service.h"
+#include "game/save_slots.h"
+#include "game/scene_service.h"
+#include "game/start_up.h"
+#include "game/title_scene.h"
+#include "host/key_codes.h"
+#include "host/sound_device.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/input.h"
+#include "platform/texture_cache.h"
+#include "sound/sound_calls.h"
+#include "support/frame_driver.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using testing_support::FrameDriver;
+using testing_support::TapeEvent;
+
+class EndToEnd : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    datagen::DataSetOptions options;
+    options.sound.last_track = 0;  // one music track is enough here
+    ASSERT_TRUE(datagen::WriteDataSet(".", options));
+    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+    ResetSoundLibrary();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    InitGlobalSettings();
+    ResetGameFrame();
+    ResetSceneStandIn();
+    ResetMenuServiceStandIn();
+    Framework.Fullscreen = false;
+    InstallGameShell();
+    driver_ = std::make_unique<FrameDriver>();
+    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
+  }
+  void TearDown() override {
+    driver_.reset();
+    ResetMenuServiceStandIn();
+    SetGameHooks(StandInGameHooks());
+    ResetSoundLibrary();
+    host::InstallSoundDevice(nullptr);
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    ScratchFolderTest::TearDown();
+  }
+
+  // Presses `key` before the next frame and lets it go before the one after.
+  void Tap(uint8_t key) {
+    const int f = driver_->FrameNumber() + 1;
+    AddTape({{f, key, true}, {f + 1, key, false}});
+    driver_->Step(3);  // a key pressed again the frame after it went up counts 0, not 1
+  }
+  // Holds `key` down for `frames` frames, then lets it go and runs `settle`
+  // more frames so that the leader finishes the step it is on.
+  void Hold(uint8_t key, int frames, int settle = 40) {
+    const int f = driver_->FrameNumber() + 1;
+    AddTape({{f, key, true}, {f + frames, key, false}});
+    driver_->Step(frames + settle);
+  }
+  // Holds `key` down until `reached` holds (at most 600 frames), then lets it
+  // go and runs 40 more frames.
+  template <typename Reached>
+  void HoldUntil(uint8_t key, Reached reached) {
+    AddTape({{driver_->FrameNumber() + 1, key, true}});
+    for (int i = 0; i < 600 && !reached(); ++i) driver_->Step(1);
+    AddTape({{driver_->FrameNumber() + 1, key, false}});
+    driver_->Step(40);
+  }
+  void AddTape(std::vector<TapeEvent> events) {
+    tape_.insert(tape_.end(), events.begin(), events.end());
+    driver_->SetTape(tape_);
+  }
+
+  // From the first frame to the title's list taking input.
+  void UpToTheTitleList() {
+    driver_->Step(45);
+    ASSERT_EQ(SceneState, kSceneTitle);
+    ASSERT_TRUE(TitleListActive);
+  }
+
+  // Title: New Game, then the difficulty menu's choice as the real menu makes it.
+  void NewGameOn(int32_t difficulty) {
+    UpToTheTitleList();
+    ASSERT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::NewGame);
+    Tap(host::key::C);
+    CMenuData* menu = FindOpenMenu(MenuType::SelectDifficult);
+    ASSERT_NE(menu, nullptr) << "New Game opens the difficulty menu";
+    GameState.Difficulty = difficulty;
+    StartAtFirstDestination();
+    CloseStandInMenu(menu);
+    driver_->Step(80);  // the fade out, the map load, the fade in
+  }
+
+  // Shuts the game down and starts it again in the same folder.
+  void Restart() {
+    driver_.reset();
+    tape_.clear();
+    ResetGameFrame();
+    ResetSceneStandIn();
+    ResetMenuServiceStandIn();
+    GameState = {};
+    InstallGameShell();
+    driver_ = std::make_unique<FrameDriver>();
+    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
+  }
+
+  std::unique_ptr<FrameDriver> driver_;
+  std::vector<TapeEvent> tape_;
+};
+
+TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {
+  UpToTheTitleList();
+  // No save yet: no Continue; the sound test only once unlocked.
+  ASSERT_EQ(TitleScene.ItemCount, GlobalSettings.SoundTestUnlocked ? 4 : 3);
+  EXPECT_EQ(TitleScene.TitleItems[0], TitleChoice::NewGame);
+  EXPECT_EQ(TitleScene.TitleItems[1], TitleChoice::Option);
+  EXPECT_EQ(TitleScene.TitleItems[TitleScene.ItemCount - 1], TitleChoice::Exit);
+  EXPECT_EQ(TitleScene.TitleCursor, 0);
+
+  Tap(host::key::Down);
+  EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
+  Tap(host::key::Up);
+  Tap(host::key::Up);  // past the top to the last
+  EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Exit);
+  Tap(host::key::Down);  // past the bottom to the first
+  EXPECT_EQ(TitleScene.TitleCursor, 0);
+
+  // Option opens the settings menu and marks the options as set from the title.
+  Tap(host::key::Down);
+  Tap(host::key::C);
+  EXPECT_NE(FindOpenMenu(MenuType::ConfigMenu), nullptr);
+  EXPECT_EQ(GameState.TitleOptionsSet, 1);
+  EXPECT_EQ(SceneState, kSceneTitle);
+
+  // While the menu is open the title's list reads no keys.
+  const size_t opened = MenuServiceStandInCalls().size();
+  Tap(host::key::Down);
+  Tap(host::key::C);
+  EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
+  EXPECT_EQ(MenuServiceStandInCalls().size(), opened);
+  // Closed, the list takes keys again.
+  CloseStandInMenu(FindOpenMenu(MenuType::ConfigMenu));
+  driver_->Step(15);
+  Tap(host::key::Down);
+  EXPECT_NE(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
+}
+
+TEST_F(EndToEnd, KeysDuringTheTitlesFadeInChooseNothing) {
+  // The decide key tapped early, then held from before the list takes input.
+  AddTape({{10, host::key::C, true}, {12, host::key::C, false}, {30, host::key::C, true}});
+  driver_->Step(80);
+  EXPECT_EQ(SceneState, kSceneTitle);
+  EXPECT_TRUE(MenuServiceStandInCalls().empty()) << "no menu opened";
+  EXPECT_TRUE(TitleListActive);
+  AddTape({{driver_->FrameNumber() + 1, host::key::C, false}});
+  driver_->Step(2);
+  Tap(host::key::C);  // a fresh press does choose
+  EXPECT_NE(FindOpenMenu(MenuType::SelectDifficult), nullptr);
+}
+
+TEST_F(EndToEnd, NewGameArrivesOnTheFirstMap) {
+  NewGameOn(0);
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  EXPECT_EQ(FieldMap.number, DestinationTable[0].StartMap);
+  EXPECT_EQ(MapTitle, "はじまりの広場");  // the map's event file ran on arrival
+  EXPECT_EQ(GameState.CurrentMonth, 0);
+  EXPECT_EQ(GameState.Money, 300);
+  for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
+    EXPECT_EQ(GameState.PartySlots[slot], DestinationTable[0].ChapterParty[slot]) << slot;
+  }
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), DestinationTable[0].StartX);
+  EXPECT_EQ(leader->GetTileY(), DestinationTable[0].StartY);
+  EXPECT_EQ(leader->GetTileX(), 4);
+  EXPECT_EQ(leader->GetTileY(), 5);
+  EXPECT_DOUBLE_EQ(leader->z, 48.0);  // on the ground, three levels up
+  EXPECT_EQ(FindOpenMenu(MenuType::SelectDifficult), nullptr);
+}
+
+TEST_F(EndToEnd, HardSwapsTheFirstTwoCharacters) {
+  NewGameOn(1);
+  ASSERT_EQ(SceneState, kSceneField);
+  const auto& party = DestinationTable[0].ChapterParty;
+  for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
+    const int32_t expected = party[slot] == 0 ? 1 : party[slot] == 1 ? 0 : party[slot];
+    EXPECT_EQ(GameState.PartySlots[slot], expected) << slot;
+  }
+}
+
+TEST_F(EndToEnd, TheLeaderWalksWhereTheKeysPoint) {
+  NewGameOn(0);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_EQ(leader->GetTileX(), 4);
+  ASSERT_EQ(leader->GetTileY(), 5);
+
+  Hold(host::key::Right, 20);
+  const int right = leader->GetTileX();
+  EXPECT_GT(right, 4);
+  EXPECT_EQ(leader->GetTileY(), 5);
+  EXPECT_TRUE(leader->IsAtGoal());
+
+  Hold(host::key::Down, 20);
+  EXPECT_EQ(leader->GetTileX(), right);
+  const int down = leader->GetTileY();
+  EXPECT_GT(down, 5);
+
+  Hold(host::key::Left, 20);
+  EXPECT_LT(leader->GetTileX(), right);
+  EXPECT_EQ(leader->GetTileY(), down);
+
+  Hold(host::key::Up, 20);
+  EXPECT_LT(leader->GetTileY(), down);
+  EXPECT_DOUBLE_EQ(leader->z, 48.0);  // all on the flat ground
+
+  // The dash key held with the direction: more tiles in the same frames.
+  const int walk_from = leader->GetTileY();
+  Hold(host::key::Down, 48);
+  const int walked = leader->GetTileY() - walk_from;
+  const int dash_from = leader->GetTileY();
+  AddTape({{driver_->FrameNumber() + 1, host::key::Z, true}});
+  Hold(host::key::Up, 48);
+  AddTape({{driver_->FrameNumber() + 1, host::key::Z, false}});
+  driver_->Step(2);
+  EXPECT_GT(dash_from - leader->GetTileY(), walked) << "walked " << walked;
+
+  // Nothing held: the leader stays.
+  const int x = leader->GetTileX(), y = leader->GetTileY();
+  driver_->Step(30);
+  EXPECT_EQ(leader->GetTileX(), x);
+  EXPECT_EQ(leader->GetTileY(), y);
+}
+
+TEST_F(EndToEnd, TheLeaderClimbsTheLedgeAndTheWallStopsIt) {
+  NewGameOn(0);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+
+  // Right along row 5 up onto the ledge (columns 9-14 of rows 2-7), one
+  // level up, and on to column 10.
+  HoldUntil(host::key::Right, [&] { return leader->GetTileX() == 10; });
+  EXPECT_EQ(leader->GetTileY(), 5);
+  EXPECT_DOUBLE_EQ(leader->z, 64.0) << "on the ledge";
+
+  // Down off the ledge (one level down), on towards the wall of row 12, four
+  // levels high: the leader stops in front of it.
+  Hold(host::key::Down, 300);
+  EXPECT_EQ(leader->GetTileY(), 11);
+  EXPECT_DOUBLE_EQ(leader->z, 48.0) << "back on the ground";
+}
+
+TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
+  NewGameOn(0);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  Hold(host::key::Left, 200);  // row 5 from column 4; column 0 lies outside the map
+  EXPECT_EQ(leader->GetTileX(), 1);
+  EXPECT_EQ(leader->GetTileY(), 5);
+  Hold(host::key::Up, 200);
+  EXPECT_EQ(leader->GetTileY(), 1);
+
+  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
+  Tap(host::key::X);
+  EXPECT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+}
+
+// The save and the load as the diary (a stand-in) does them: the slot written
+// on the first map, the game started again, Continue on the title, the slot
+// loaded. The game resumes at the place the last map change went to.
+TEST_F(EndToEnd, ASaveWrittenOnTheFirstMapLoadsBackFromTheTitle) {
+  NewGameOn(1);
+  ASSERT_EQ(SceneState, kSceneField);
+  Hold(host::key::Right, 20);
+  int32_t party[GameStateRecord::kActiveSlotCount];
+  std::copy(std::begin(GameState.PartySlots), std::end(GameState.PartySlots), party);
+  ASSERT_TRUE(WriteSaveSlot(0));
+  EXPECT_TRUE(std::filesystem::exists("save/save00"));
+
+  Restart();
+  UpToTheTitleList();
+  ASSERT_GE(TitleScene.ItemCount, 4);
+  EXPECT_EQ(TitleScene.TitleItems[0], TitleChoice::Continue);
+  EXPECT_EQ(TitleScene.TitleItems[1], TitleChoice::NewGame);
+  EXPECT_EQ(GameState.Difficulty, 0) << "a fresh start before the load";
+  Tap(host::key::C);
+  CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
+  ASSERT_NE(diary, nullptr);
+  EXPECT_EQ(diary->Parameter, 1);  // the diary opened to load
+  ASSERT_TRUE(LoadSaveSlot(0));
+  CloseStandInMenu(diary);
+  driver_->Step(80);
+
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  EXPECT_EQ(MapTitle, "はじまりの広場");
+  EXPECT_EQ(GameState.Difficulty, 1);
+  for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
+    EXPECT_EQ(GameState.PartySlots[slot], party[slot]) << slot;
+  }
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), 4);
+  EXPECT_EQ(leader->GetTileY(), 5);
+  EXPECT_DOUBLE_EQ(leader->z, 48.0);
+
+  // And the loaded game walks.
+  Hold(host::key::Down, 20);
+  EXPECT_GT(leader->GetTileY(), 5);
+}
+
+}  // namespace
