@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean
+.PHONY: run test build deps clean fuzz fuzz-deps
 
 deps:
 	@bash tools/install-deps.sh
@@ -42,3 +42,32 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The file readers' fuzz targets (fuzz/), built with clang, each run for
+# FUZZ_SECONDS on the seed corpus the data generator writes. Fails when any
+# target crashes, hangs or reports; the finding stays in its run folder.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = bmp_reader_fuzz wave_file_fuzz ogg_file_fuzz field_map_fuzz \
+               event_file_fuzz global_settings_fuzz save_slots_fuzz
+
+fuzz-deps:
+	@bash tools/install-deps.sh fuzz
+
+fuzz: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVROSIL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) --target fuzz_corpus
+	@failed=""; \
+	for t in $(FUZZ_TARGETS); do \
+	  run=$(abspath $(FUZZ_BUILD))/fuzz/run/$$t; \
+	  rm -rf $$run; mkdir -p $$run/corpus; \
+	  echo "== $$t: $(FUZZ_SECONDS) s =="; \
+	  ( cd $$run && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    $(abspath $(FUZZ_BUILD))/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	      -print_final_stats=1 -artifact_prefix=$$run/ \
+	      corpus $(abspath $(FUZZ_BUILD))/fuzz/corpus/$$t > $$run/log 2>&1 ) \
+	    || { failed="$$failed $$t"; tail -n 40 $$run/log; }; \
+	  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' $$run/log || true; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzzing found faults in:$$failed (see $(FUZZ_BUILD)/fuzz/run/)"; exit 1; fi

@@ -12,6 +12,10 @@ packages=(
   libdsfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+# `install-deps.sh fuzz`: clang and its libFuzzer runtime as well (`make fuzz`).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
