@@ -28,6 +28,8 @@ void UpdateStandInMenu(CMenuData* menu) {
   DropFinishedChildren(menu);
   const bool top = menu->Next == nullptr;
   StandInLog(Name(menu) + (top ? " update input" : " update"));
+  // Menus other than the top one only animate (their state still counts on).
+  menu->UpdateStandIn(top);
   if (menu->State >= 1) ++menu->State;
   if (menu->Next != nullptr) UpdateStandInMenu(menu->Next);
 }
@@ -47,6 +49,7 @@ bool UpdateMenuChain() {
 void DrawMenuChain() {
   for (CMenuData* menu = MenuRoot->Next; menu != nullptr; menu = menu->Next) {
     StandInLog(Name(menu) + " draw");
+    menu->DrawStandIn();
   }
 }
 
