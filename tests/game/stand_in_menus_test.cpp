@@ -124,6 +124,9 @@ TEST_F(StandInMenus, NewGameHardStartsTheFirstChapter) {
   EXPECT_EQ(calls[1].parameter, 0);
   auto* diary = dynamic_cast<CSuccessSaveDataMenu*>(difficulty->Next);
   ASSERT_NE(diary, nullptr);
+  // The key that opened the diary is not read by it as well.
+  EXPECT_EQ(diary->State, 0);
+  EXPECT_FALSE(SceneChangeFade.Active);
   EXPECT_EQ(diary->Rows[0].Month, -1);
   EXPECT_EQ(diary->Rows[0].Value, -1);
 
