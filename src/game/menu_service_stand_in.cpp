@@ -28,8 +28,12 @@ void UpdateStandInMenu(CMenuData* menu) {
   DropFinishedChildren(menu);
   const bool top = menu->Next == nullptr;
   StandInLog(Name(menu) + (top ? " update input" : " update"));
+  // A menu opened during this update is updated from the next frame on, so
+  // the key that opened it is not read again.
+  CMenuData* const child = menu->Next;
+  menu->UpdateStandIn(top);
   if (menu->State >= 1) ++menu->State;
-  if (menu->Next != nullptr) UpdateStandInMenu(menu->Next);
+  if (child != nullptr && menu->Next == child) UpdateStandInMenu(child);
 }
 
 }  // namespace
@@ -47,6 +51,7 @@ bool UpdateMenuChain() {
 void DrawMenuChain() {
   for (CMenuData* menu = MenuRoot->Next; menu != nullptr; menu = menu->Next) {
     StandInLog(Name(menu) + " draw");
+    menu->DrawStandIn();
   }
 }
 

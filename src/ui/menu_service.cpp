@@ -19,7 +19,8 @@ CMenuData* OpenMenu(MenuType type, CMenuData* parent, int32_t parameter) {
   const int32_t number = static_cast<int32_t>(type);
   if (parent == nullptr || number < 0 || number >= kMenuTypeCount) return nullptr;
 
-  auto menu = std::make_unique<CMenuData>();
+  std::unique_ptr<CMenuData> menu(CreateStandInMenu(type, parameter));
+  if (menu == nullptr) menu = std::make_unique<CMenuData>();
   menu->Type = type;
   menu->Parameter = parameter;
   CMenuData* last = parent;

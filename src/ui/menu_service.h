@@ -8,7 +8,9 @@
 //     it. Callers ignore the result. A type outside 0-49 opens nothing.
 // In place of creating the real menu, the stand-in appends a bare CMenuData
 // that remembers its type and parameter, and records every call; it plays no
-// sound and runs no wipe. The menus subsystem replaces this header.
+// sound and runs no wipe. Only the menus a new game and the exit question
+// need (43, 44, 45) are made as working stand-ins, by CreateStandInMenu
+// (game/stand_in_menus.h). The menus subsystem replaces this header.
 
 #include <cstdint>
 #include <vector>
@@ -57,7 +59,16 @@ class CMenuData {
   // Stand-in only: what the menu was opened as.
   MenuType Type = MenuType::StartMenu;
   int32_t Parameter = 0;
+
+  // Stand-in only: a working stand-in's own frame; `top` when it is the last
+  // menu of the chain and alone reads input. A bare menu does nothing.
+  virtual void UpdateStandIn(bool top) { (void)top; }
+  virtual void DrawStandIn() {}
 };
+
+// Stand-in only: the working stand-in menu of a type, or null for the types
+// that stay bare recorded menus.
+CMenuData* CreateStandInMenu(MenuType type, int32_t parameter);
 
 extern CMenuData* const MenuRoot;
 
