@@ -7,13 +7,13 @@
 
 class CursorSoundCounter {
  public:
-  CursorSoundCounter() { ResetWindowSoundStandIn(); }
-  ~CursorSoundCounter() { ResetWindowSoundStandIn(); }
+  CursorSoundCounter() { ResetWindowSoundRequests(); }
+  ~CursorSoundCounter() { ResetWindowSoundRequests(); }
   // Plays since the last call; any other effect fails the count.
   int Take() {
     int n = 0;
-    for (int32_t effect : WindowSoundStandInPlays()) n += effect == kCursorSoundEffect ? 1 : 1000;
-    ResetWindowSoundStandIn();
+    for (int32_t effect : WindowSoundRequests()) n += effect == kCursorSoundEffect ? 1 : 1000;
+    ResetWindowSoundRequests();
     return n;
   }
 };
