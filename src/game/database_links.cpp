@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/inventory.h"
+#include "ui/panel_sources.h"
 #include "ui/window_sources.h"
 
 TextureHandle SystemSheet;
@@ -80,7 +81,16 @@ class ShellPartyStateLink final : public PartyStateLink {
   }
 };
 
+class ShellPanelSources final : public PanelSources {
+ public:
+  const CPlayerData* Member(int32_t character) override {
+    if (character < 0 || character >= GameStateRecord::kCharacterCount) return nullptr;
+    return &GameState.Characters[character];
+  }
+};
+
 ShellRecordSources record_sources;
+ShellPanelSources panel_sources;
 ShellPartyStateLink party_state_link;
 ShellWindowSources window_sources;
 ShellGameStateLink game_state_link;
@@ -92,4 +102,5 @@ void InstallDatabaseLinks() {
   InstallGameStateLink(&game_state_link);
   InstallWindowSources(&window_sources);
   InstallPartyStateLink(&party_state_link);
+  InstallPanelSources(&panel_sources);
 }

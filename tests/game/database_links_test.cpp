@@ -7,6 +7,7 @@
 #include "database/record_sources.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
+#include "ui/panel_sources.h"
 #include "ui/window_sources.h"
 
 namespace {
@@ -23,9 +24,18 @@ class DatabaseLinks : public ::testing::Test {
     InstallGameStateLink(nullptr);
     InstallWindowSources(nullptr);
     InstallPartyStateLink(nullptr);
+    InstallPanelSources(nullptr);
     GameState = {};
   }
 };
+
+TEST_F(DatabaseLinks, PanelsReadTheMembersOfTheGameState) {
+  PanelSources& p = GetPanelSources();
+  EXPECT_EQ(p.Member(0), &GameState.Characters[0]);
+  EXPECT_EQ(p.Member(14), &GameState.Characters[14]);
+  EXPECT_EQ(p.Member(15), nullptr);
+  EXPECT_EQ(p.Member(-1), nullptr);
+}
 
 TEST_F(DatabaseLinks, RecordsReadAndWriteTheGameState) {
   GameState.Money = 1234;
