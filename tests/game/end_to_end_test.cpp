@@ -453,4 +453,21 @@ TEST_F(EndToEnd, TheDoorLeadsToTheSecondMapWhoseDoorReturnsToTheVillage) {
   EXPECT_EQ(SceneState, kSceneVillage);
 }
 
+// The treasure box below the start: examined, it opens the box menu for its
+// treasure row.
+TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
+  NewGameOn(0);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  Hold(host::key::Down, 150);  // column 4 from row 5 down to the box of row 10
+  ASSERT_EQ(leader->GetTileX(), 4);
+  ASSERT_EQ(leader->GetTileY(), 9) << "the box stands in the way";
+  EXPECT_EQ(FindOpenMenu(MenuType::BoxStartMenu), nullptr);
+  Tap(host::key::C);
+  driver_->Step(5);
+  CMenuData* menu = FindOpenMenu(MenuType::BoxStartMenu);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Parameter, 0);  // treasure row 0
+}
+
 }  // namespace
