@@ -329,7 +329,7 @@ TEST_F(EndToEnd, ASaveWrittenOnTheFirstMapLoadsBackFromTheTitle) {
   ASSERT_EQ(SceneState, kSceneField);
   Hold(host::key::Right, 20);
   int32_t party[GameStateRecord::kActiveSlotCount];
-  std::copy(std::begin(GameState.PartySlots), std::end(GameState.PartySlots), party);
+  std::copy_n(GameState.PartySlots, GameStateRecord::kActiveSlotCount, party);  // the active slots only
   ASSERT_TRUE(WriteSaveSlot(0));
   EXPECT_TRUE(std::filesystem::exists("save/save00"));
 
