@@ -17,8 +17,13 @@
 #include "database/month_data.h"
 #include "datagen/data_set.h"
 #include "datagen/map_set.h"
+#include "field/enemy_object.h"
+#include "field/event_interpreter.h"
 #include "field/field_map.h"
+#include "field/map_message.h"
+#include "field/map_object.h"
 #include "field/player_object.h"
+#include "field/scenery_objects.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
@@ -116,6 +121,29 @@ class EndToEnd : public ScratchFolderTest {
     StartAtFirstDestination();
     CloseStandInMenu(menu);
     driver_->Step(80);  // the fade out, the map load, the fade in
+  }
+
+  // From the start (4, 5) left to column 2, then down until the person at
+  // (2, 8) stops the leader, facing it; then the decide key.
+  void TalkToThePerson() {
+    CPlayerObject* leader = FieldLeader();
+    ASSERT_NE(leader, nullptr);
+    HoldUntil(host::key::Left, [&] { return leader->GetTileX() == 2; });
+    Hold(host::key::Down, 120);
+    ASSERT_EQ(leader->GetTileX(), 2);
+    ASSERT_EQ(leader->GetTileY(), 7) << "the person stands in the way";
+    ASSERT_FALSE(MapMessages[0].Visible);
+    Tap(host::key::C);
+    driver_->Step(20);
+  }
+  // Runs frames until `reached` holds, at most `limit`; false when it never did.
+  template <typename Reached>
+  bool StepUntil(Reached reached, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (reached()) return true;
+      driver_->Step(1);
+    }
+    return reached();
   }
 
   // Shuts the game down and starts it again in the same folder.
@@ -335,6 +363,111 @@ TEST_F(EndToEnd, ASaveWrittenOnTheFirstMapLoadsBackFromTheTitle) {
   // And the loaded game walks.
   Hold(host::key::Down, 20);
   EXPECT_GT(leader->GetTileY(), 5);
+}
+
+// The person of the first map: a greeting, then a two-way choice whose
+// second answer runs the chat line.
+TEST_F(EndToEnd, ThePersonGreetsAndTheSecondAnswerRunsTheChatLine) {
+  NewGameOn(0);
+  ASSERT_NE(MapObjectAt(datagen::kPersonObject), nullptr);
+  TalkToThePerson();
+  EXPECT_TRUE(MapMessages[0].Visible) << "the greeting opens a message window";
+  EXPECT_EQ(GameState.Flag[datagen::kGreetingFlag], 0) << "it waits for a key";
+  Tap(host::key::C);
+  driver_->Step(20);
+  EXPECT_EQ(GameState.Flag[datagen::kGreetingFlag], 1);
+  ASSERT_TRUE(MapSelectWindow.Visible) << "the choice is open";
+  EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 0);
+  Tap(host::key::Down);
+  Tap(host::key::C);
+  driver_->Step(20);
+  EXPECT_FALSE(MapSelectWindow.Visible);
+  EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 1) << "the chat line ran";
+  EXPECT_FALSE(BattleInFade.Active) << "no battle";
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_TRUE(MapMessages[0].Visible);
+  Tap(host::key::C);
+  driver_->Step(30);
+  EXPECT_FALSE(MapMessages[0].Visible) << "the last key closes the window";
+}
+
+// The first answer fights: the battle (a stand-in that wins by itself) takes
+// the scene, and back on the field the waiting event goes on.
+TEST_F(EndToEnd, TheFirstAnswerFightsAndTheEventGoesOnAfterTheBattle) {
+  NewGameOn(0);
+  TalkToThePerson();
+  Tap(host::key::C);
+  driver_->Step(20);
+  ASSERT_TRUE(MapSelectWindow.Visible);
+  Tap(host::key::C);  // the cursor starts on the first answer
+  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneBattle; }, 200)) << "the battle begins";
+  EXPECT_EQ(BattleRequest.Party, 2);
+  EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 0) << "the battle comes first";
+  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 400)) << "and ends";
+  driver_->Step(60);
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 2) << "the event went on after the battle";
+  EXPECT_TRUE(MapMessages[0].Visible);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), 2);
+  EXPECT_EQ(leader->GetTileY(), 7);
+}
+
+// The first map's other objects, the door to the second map, its penned
+// wandering enemy, and its door home to the village.
+TEST_F(EndToEnd, TheDoorLeadsToTheSecondMapWhoseDoorReturnsToTheVillage) {
+  NewGameOn(0);
+  EXPECT_NE(dynamic_cast<CBoxObject*>(MapObjectAt(datagen::kBoxObject)), nullptr);
+  EXPECT_NE(dynamic_cast<CSavePoint*>(MapObjectAt(datagen::kSavePointObject)), nullptr);
+  ASSERT_NE(MapObjectAt(datagen::kDoorObject), nullptr);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  HoldUntil(host::key::Up, [&] { return leader->GetTileY() == 1; });
+  // The key goes up once the door starts the change, so no step is taken on arrival.
+  HoldUntil(host::key::Right, [] { return SceneChangeFade.Active; });
+  driver_->Step(80);
+  ASSERT_EQ(SceneState, kSceneField);
+  ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+  EXPECT_EQ(MapTitle, "北の草原");
+  leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), 2);
+  EXPECT_EQ(leader->GetTileY(), 2);
+  EXPECT_DOUBLE_EQ(leader->z, 48.0);
+  EXPECT_EQ(MapObjectAt(datagen::kPersonObject), nullptr) << "the first map's objects are gone";
+
+  auto* enemy = dynamic_cast<CEnemyObject*>(MapObjectAt(datagen::kEnemyObject));
+  ASSERT_NE(enemy, nullptr);
+  bool moved = false;
+  for (int i = 0; i < 600 && !moved; ++i) {
+    driver_->Step(1);
+    moved = enemy->GetTileX() != 5 || enemy->GetTileY() != 7;
+    ASSERT_GT(enemy->GetTileY(), 5) << "the pen holds it";
+  }
+  EXPECT_TRUE(moved) << "the enemy wanders";
+
+  HoldUntil(host::key::Right, [] { return SceneState == kSceneVillage; });
+  driver_->Step(80);
+  EXPECT_EQ(SceneState, kSceneVillage);
+}
+
+// The treasure box below the start: examined, it opens the box menu for its
+// treasure row.
+TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
+  NewGameOn(0);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  Hold(host::key::Down, 150);  // column 4 from row 5 down to the box of row 10
+  ASSERT_EQ(leader->GetTileX(), 4);
+  ASSERT_EQ(leader->GetTileY(), 9) << "the box stands in the way";
+  EXPECT_EQ(FindOpenMenu(MenuType::BoxStartMenu), nullptr);
+  Tap(host::key::C);
+  driver_->Step(5);
+  CMenuData* menu = FindOpenMenu(MenuType::BoxStartMenu);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Parameter, 0);  // treasure row 0
 }
 
 }  // namespace

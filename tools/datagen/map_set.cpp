@@ -8,10 +8,59 @@
 
 namespace datagen {
 
+// Object 1 is the person (sprite 20), 2 the box (treasure row 0), 3 the door
+// (sprite 50), 4 the save point. The leader is object 0, so walking into the
+// door raises Hit 0 3.
 const char* const kFirstMapEvents = R"(title "はじまりの広場"
 trigger LoadMap 0 0 arrive
+trigger Talk 1 -1 talk
+trigger Hit 0 3 door
 arrive:
+SetObj 1 2 8 3 0 16 0 20 1 2 0
+SetBox 2 4 10 3 0 0
+SetObj 3 8 1 3 0 16 0 50 1 2 0
+SetSavePoint 4 1 10 3
 MapTitle
+End
+talk:
+Stop 2
+SetMes "ようこそ、旅の人。" 0 ObjX[1] ObjY[1] ObjZ[1] 0 0
+Wait 0
+DelMes 0
+Store Flag[10] 1
+Select2 "腕試しをする\n話を聞く" 1 ObjX[1] ObjY[1] ObjZ[1] 0 fight chat
+fight:
+Battle 2
+Store Flag[11] 2
+SetMes "なかなかやるな。" 0 ObjX[1] ObjY[1] ObjZ[1] 0 0
+Wait 0
+DelMes 0
+Stop 0
+End
+chat:
+Store Flag[11] 1
+SetMes "北の扉の先に、魔物がいる。" 0 ObjX[1] ObjY[1] ObjZ[1] 0 0
+Wait 0
+DelMes 0
+Stop 0
+End
+door:
+ChangeMap 3 2 2 3 2
+End
+)";
+
+// Object 5 is the enemy (party row 2), penned in below the wall of row 5;
+// object 6 is the door home.
+const char* const kSecondMapEvents = R"(title "北の草原"
+trigger LoadMap 0 0 arrive
+trigger Hit 0 6 home
+arrive:
+SetEneL 5 5 7 3 0 16 32 0 0 2
+SetObj 6 6 2 3 0 16 0 50 1 2 0
+MapTitle
+End
+home:
+ReturnVillage 1
 End
 )";
 
@@ -29,20 +78,41 @@ MapBuilder FirstMap() {
   return map;
 }
 
-bool WriteMapSet(const std::filesystem::path& root) {
-  const std::filesystem::path folder = root / "data" / "mapdata";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  char name[32];
-  std::snprintf(name, sizeof name, "mapdata%04d", kFirstMapNumber);
-  if (!WriteFileBytes(folder / name, EncodeMap(FirstMap(), MapLayout::RunLength))) return false;
+MapBuilder SecondMap() {
+  MapBuilder map(10, 10, 0);
+  for (int x = 1; x < map.sizeX; ++x)
+    for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 2, kGroundChip + (x + y) % 2);
+  // The pen: a wall too high to climb across the whole map.
+  for (int x = 1; x < map.sizeX; ++x) map.Column(x, 5, 3, 6, kWallChip);
+  return map;
+}
 
-  std::vector<uint8_t> events;
+namespace {
+
+bool WriteMap(const std::filesystem::path& root, int number, const MapBuilder& map,
+              const char* events) {
+  char name[32];
+  std::snprintf(name, sizeof name, "mapdata%04d", number);
+  if (!WriteFileBytes(root / "data" / "mapdata" / name, EncodeMap(map, MapLayout::RunLength)))
+    return false;
+  std::vector<uint8_t> bytes;
   std::string error;
-  if (!AssembleEvent(kFirstMapEvents, &events, &error)) return false;
+  if (!AssembleEvent(events, &bytes, &error)) {
+    std::fprintf(stderr, "event%04d: %s\n", number, error.c_str());
+    return false;
+  }
+  std::snprintf(name, sizeof name, "event%04d", number);
+  return WriteFileBytes(root / "data" / "event" / name, bytes);
+}
+
+}  // namespace
+
+bool WriteMapSet(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::filesystem::create_directories(root / "data" / "mapdata", ec);
   std::filesystem::create_directories(root / "data" / "event", ec);
-  std::snprintf(name, sizeof name, "event%04d", kFirstMapNumber);
-  return WriteFileBytes(root / "data" / "event" / name, events);
+  return WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) &&
+         WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents);
 }
 
 }  // namespace datagen

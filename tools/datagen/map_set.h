@@ -1,8 +1,10 @@
 #pragma once
-// The maps of the generated data set. For now one: the first chapter's start
-// map, a walking area with a ledge one level up and a wall, so that walking,
-// climbing and refusals can be tried, and its event file, which names the map
-// and shows its title banner when the map loads.
+// The maps of the generated data set. The first chapter's start map: a
+// walking area with a ledge one level up and a wall, so that walking, climbing
+// and refusals can be tried; its events name the map, show the title banner
+// and place a person to talk to (a message, a two-way choice, a battle), a
+// treasure box, a save point and a door to a second small map. The second map
+// holds a wandering field enemy in a walled pen and a door back to the village.
 
 #include <filesystem>
 
@@ -11,6 +13,19 @@
 namespace datagen {
 
 inline constexpr int kFirstMapNumber = 2;  // the first chapter starts here at (4, 5, 3)
+inline constexpr int kSecondMapNumber = 3;  // the door of the first map leads to (2, 2, 3)
+
+// Map object numbers of the first map's events.
+inline constexpr int kPersonObject = 1;     // at (2, 8)
+inline constexpr int kBoxObject = 2;        // at (4, 10)
+inline constexpr int kDoorObject = 3;       // at (8, 1)
+inline constexpr int kSavePointObject = 4;  // at (1, 10)
+// And of the second map's.
+inline constexpr int kEnemyObject = 5;       // in the pen below row 5
+inline constexpr int kReturnDoorObject = 6;  // at (6, 2)
+// Flags the person's lines set, so that one sees which line ran.
+inline constexpr int kGreetingFlag = 10;  // 1 once the greeting is done
+inline constexpr int kAnswerFlag = 11;    // 1: the chat line; 2: after the battle
 
 // Chips: the ground of sheet 1, the ledge of sheet 4, the wall of sheet 5.
 inline constexpr int32_t kGroundChip = 20;
@@ -18,11 +33,13 @@ inline constexpr int32_t kLedgeChip = 80;
 inline constexpr int32_t kWallChip = 100;
 
 MapBuilder FirstMap();
-// The first map's event script, in the assembler's language.
+MapBuilder SecondMap();
+// The maps' event scripts, in the assembler's language.
 extern const char* const kFirstMapEvents;
+extern const char* const kSecondMapEvents;
 
-// Writes "root/data/mapdata/mapdata0002" and "root/data/event/event0002" (the
-// folders are made).
+// Writes "root/data/mapdata/mapdata%04d" and "root/data/event/event%04d" of
+// both maps (the folders are made).
 bool WriteMapSet(const std::filesystem::path& root);
 
 }  // namespace datagen
