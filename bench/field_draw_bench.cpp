@@ -24,6 +24,7 @@
 #include "host/render_device.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
+#include "support/gl_test_device.h"
 
 namespace {
 
@@ -79,5 +80,48 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_DrawFieldDenseMap)->Unit(benchmark::kMillisecond);
+
+// The busiest field scene a player meets: the same dense map with 30 objects,
+// UpdateField and DrawField each frame on the OpenGL device (Mesa's software
+// renderer under the offscreen driver), between the frame's begin and end.
+void BM_FieldFrameOnGL(benchmark::State& state) {
+  testing_support::UseHeadlessDrivers();
+  const auto previous = std::filesystem::current_path();
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tavrosil_field_gl_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  {
+    testing_support::GLTestDevice gl;
+    if (!gl.Ok()) {
+      state.SkipWithError(gl.Error().c_str());
+    } else {
+      SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+      datagen::WriteFieldPictures();
+      LoadChipSheets(FieldMap);
+      NewGame(GameState);
+      ResetFieldScene();
+      ClearMapGrid(FieldMap);
+      LoadMapData(FieldMap, datagen::EncodeMap(DenseMap(), datagen::MapLayout::RunLength));
+      CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
+      for (int n = 1; n <= 30; ++n) {
+        const int x = 20 + (n * 7) % 21, y = 20 + (n * 11) % 21;
+        CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4,
+                        true, 1, n % 3 == 0 ? 0x80 : 0);
+      }
+      for (auto _ : state) {
+        Framework.BeginFrame();
+        UpdateField();
+        DrawField();
+        Framework.EndFrame();
+      }
+      DeleteMapObjects(0);
+      for (TextureHandle& h : FieldMap.chipSheets) h.Release();
+    }
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FieldFrameOnGL)->Unit(benchmark::kMillisecond);
 
 }  // namespace
