@@ -9,64 +9,19 @@
 
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
+#include "golden_draws.h"
 #include "window_fixture.h"
 
 namespace {
 
 using Call = host::RecordingDevice::Call;
 
-// One platform call a row is expected to make, in screen coordinates. The
-// golden list of a row is replayed through the platform calls themselves and
-// compared strip by strip with what the row drew.
-struct Expected {
-  enum Kind { Fill, Text, Sprite } kind = Fill;
-  int x = 0, y = 0, w = 0, h = 0;  // Fill: the pixel rectangle; Text: the text box; Sprite: the destination
-  uint32_t colour = 0;
-  int slot = 0, format = 0;  // Text
-  std::string text;          // Text
-  int mirror = 0, sx = 0, sy = 0, sw = 0, sh = 0;  // Sprite source
-  TextureHandle* texture = nullptr;                 // Sprite; null: the system sheet
-};
-
-Expected Base(Expected::Kind kind, int x, int y, int w, int h, uint32_t colour) {
-  Expected e;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  e.w = w;
-  e.h = h;
-  e.colour = colour;
-  return e;
-}
-
-Expected FillAt(int x, int y, int w, int h, uint32_t colour) {
-  return Base(Expected::Fill, x, y, w, h, colour);
-}
-Expected TextAt(int x, int y, int w, int h, int slot, std::string text, uint32_t colour,
-                int format = 0) {
-  Expected e = Base(Expected::Text, x, y, w, h, colour);
-  e.slot = slot;
-  e.format = format;
-  e.text = std::move(text);
-  return e;
-}
-Expected SpriteAt(int sx, int sy, int sw, int sh, int x, int y, int w, int h, uint32_t colour,
-                  TextureHandle* texture = nullptr) {
-  Expected e = Base(Expected::Sprite, x, y, w, h, colour);
-  e.sx = sx;
-  e.sy = sy;
-  e.sw = sw;
-  e.sh = sh;
-  e.texture = texture;
-  return e;
-}
-
 // A window at (100, 50), 400 x 120, fully open: client origin (116, 66) on the
 // screen, client area up to x 376 and y 96.
-class ListRows : public WindowDrawFixture {
+class ListRows : public GoldenDrawFixture {
  protected:
   void SetUp() override {
-    WindowDrawFixture::SetUp();
+    GoldenDrawFixture::SetUp();
     ResetMenuServiceStandIn();
     window.Open(100, 50, 400, 120);
     window.FinishOpening();
@@ -75,28 +30,7 @@ class ListRows : public WindowDrawFixture {
     StandInWindowSources().Playtime = 0;
     StandInWindowSources().CurrentMonth = 0;
     for (int k = 0; k < 7; ++k) StandInWindowSources().PadButtons[k] = k;
-    WindowDrawFixture::TearDown();
-  }
-
-  std::vector<Call> Replay(const std::vector<Expected>& golden) {
-    TakeDraws();
-    for (const Expected& e : golden) {
-      switch (e.kind) {
-        case Expected::Fill:
-          FillGradientRect(e.x, e.y, e.x + e.w, e.y + e.h, e.colour, e.colour, e.colour, e.colour);
-          break;
-        case Expected::Text:
-          SetSpriteBatch(e.slot);
-          DrawFontText(e.x, e.y, e.w, e.h, e.slot, e.text.c_str(), e.colour, e.format);
-          break;
-        case Expected::Sprite:
-          DrawTextureStretched(e.mirror, e.sx, e.sy, e.sw, e.sh, e.x, e.y, e.w, e.h, e.colour,
-                               e.colour, e.colour, e.colour,
-                               e.texture ? *e.texture : StandInWindowSources().SystemSheet());
-          break;
-      }
-    }
-    return TakeDraws();
+    GoldenDrawFixture::TearDown();
   }
 
   void ExpectDraws(CElement& row, int x, int y, int32_t row_value,
@@ -259,14 +193,14 @@ TEST_F(ListRows, DifficultyRowDrawsPortraitNameAndHero) {
     SCOPED_TRACE(c.hero);
     StandInWindowSources().CurrentMonth = c.month;
     ExpectDraws(row, 60, 30, 0,
-                {SpriteAt(0, 0, 64, 64, 128, 68, 128, 128, 0xFFFFFFFF, &row.Portrait),
+                {SpriteAt(0, 0, 64, 64, 128, 68, 128, 128, 0xFFFFFFFF, 0, &row.Portrait),
                  TextAt(226, 120, 266, 42, 6, "ふつう", 0),
                  TextAt(286, 151, 206, 11, 0, c.hero, 0)});
   }
   StandInWindowSources().SetCharacter(kCharacter, "ミナ", "");
   StandInWindowSources().CurrentMonth = 17;
   ExpectDraws(row, 60, 30, 0,
-              {SpriteAt(0, 0, 64, 64, 128, 68, 128, 128, 0xFFFFFFFF, &row.Portrait),
+              {SpriteAt(0, 0, 64, 64, 128, 68, 128, 128, 0xFFFFFFFF, 0, &row.Portrait),
                TextAt(226, 120, 266, 42, 6, "ふつう", 0),
                TextAt(286, 151, 206, 11, 0, "主人公：ミナ", 0)});
   row.Destroy();
