@@ -5,18 +5,6 @@
 #include "database/character_data.h"
 #include "table_dump.h"
 
-namespace {
-
-void List(TableDump& dump, const int32_t* values, int32_t count) {
-  std::string text;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(values[i]);
-  }
-  dump.Text(text.c_str());
-}
-
-}  // namespace
 
 void DumpCharacterBases(TableDump& dump) {
   dump.Section("CharacterBaseTable",
@@ -54,7 +42,7 @@ void DumpInitialBoards(TableDump& dump) {
       dump.Row(id * CPlayerData::kBoardMonths + month);
       dump.Int(id);
       dump.Int(month);
-      List(dump, &InitialBoardTable[id][month * CPlayerData::kBoardCells],
+      dump.IntList(&InitialBoardTable[id][month * CPlayerData::kBoardCells],
            CPlayerData::kBoardCells);
       dump.EndRow();
     }
@@ -67,7 +55,7 @@ void DumpStartingEquipment(TableDump& dump) {
     int32_t n = 0;
     while (n < CPlayerData::kItemRows && StartingEquipmentTable[id][n] >= 0) ++n;
     dump.Row(id);
-    List(dump, StartingEquipmentTable[id], n);
+    dump.IntList(StartingEquipmentTable[id], n);
     dump.EndRow();
   }
 }

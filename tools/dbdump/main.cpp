@@ -41,13 +41,7 @@ void DumpEquipment(TableDump& dump) {
                           row.BonusMagicDefence, row.BonusSpeed}) {
       dump.Int(bonus);
     }
-    char skills[128] = "";
-    for (int32_t k = 0; k < row.GrantedCount; ++k) {
-      const size_t used = std::strlen(skills);
-      std::snprintf(skills + used, sizeof skills - used, k == 0 ? "%d" : ",%d",
-                    row.GrantedSkills[k]);
-    }
-    dump.Text(skills);
+    dump.IntList(row.GrantedSkills, row.GrantedCount);
     dump.Int(row.GrantedCount);
     dump.Text(IsEquipmentRowAuthored(i)           ? "given"
               : HasAuthoredEquipmentValues(i) ? "authored"
@@ -133,10 +127,7 @@ void DumpActions(TableDump& dump) {
     dump.Int(row.SkillLevel);
     dump.Int(row.TargetSide);
     dump.Int(row.AreaType);
-    char images[64];
-    std::snprintf(images, sizeof images, "%d,%d,%d,%d", row.EffectImages[0],
-                  row.EffectImages[1], row.EffectImages[2], row.EffectImages[3]);
-    dump.Text(images);
+    dump.IntList(row.EffectImages, CComSkillData::kMaxEffectImages);
     dump.EndRow();
   }
 }

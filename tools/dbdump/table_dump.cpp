@@ -1,5 +1,7 @@
 #include "table_dump.h"
 
+#include <string>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -28,6 +30,15 @@ void TableDump::Text(const char* cp932) {
 void TableDump::Int(int64_t value) { std::fprintf(out_, "\t%lld", static_cast<long long>(value)); }
 
 void TableDump::Hex(uint32_t value) { std::fprintf(out_, "\t0x%08X", value); }
+
+void TableDump::IntList(const int32_t* values, int32_t count) {
+  std::string text;
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(values[i]);
+  }
+  Text(text.c_str());
+}
 
 void TableDump::EndRow() { std::fputc('\n', out_); }
 

@@ -20,6 +20,8 @@ class TableDump {
   void Text(const char* cp932);
   void Int(int64_t value);
   void Hex(uint32_t value);
+  // Numbers joined by commas, as one field.
+  void IntList(const int32_t* values, int32_t count);
   void EndRow();
 
  private:

@@ -14,15 +14,6 @@
 
 namespace {
 
-// Numbers joined by commas, as one field.
-void List(TableDump& dump, const int32_t* values, int32_t count) {
-  std::string text;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(values[i]);
-  }
-  dump.Text(text.c_str());
-}
 
 void Double(TableDump& dump, double value) {
   char text[32];
@@ -75,9 +66,9 @@ void DumpEnemyTypes(TableDump& dump) {
       Double(dump, r);
     }
     dump.Int(row.SkillCount);
-    List(dump, row.SkillIds, row.SkillCount);
-    List(dump, row.SkillMinLevels, row.SkillCount);
-    List(dump, row.SkillLevels, row.SkillCount);
+    dump.IntList(row.SkillIds, row.SkillCount);
+    dump.IntList(row.SkillMinLevels, row.SkillCount);
+    dump.IntList(row.SkillLevels, row.SkillCount);
     dump.EndRow();
   }
 }
@@ -91,10 +82,10 @@ void DumpEnemyParties(TableDump& dump) {
     dump.Row(p);
     dump.Int(row.Field);
     dump.Hex(static_cast<uint32_t>(row.Flags));
-    List(dump, row.MemberTypes, n);
-    List(dump, row.MemberLevels, n);
-    List(dump, row.MemberColumns, n);
-    List(dump, row.MemberRows, n);
+    dump.IntList(row.MemberTypes, n);
+    dump.IntList(row.MemberLevels, n);
+    dump.IntList(row.MemberColumns, n);
+    dump.IntList(row.MemberRows, n);
     dump.EndRow();
   }
 }
@@ -113,7 +104,7 @@ void DumpPets(TableDump& dump) {
                       row.MagicDefencePercent, row.SpeedPercent, row.SkillCount}) {
       dump.Int(v);
     }
-    List(dump, row.Skills, row.SkillCount);
+    dump.IntList(row.Skills, row.SkillCount);
     dump.EndRow();
   }
 }
@@ -136,12 +127,12 @@ void DumpDestinations(TableDump& dump) {
                       row.StartY, row.StartZ}) {
       dump.Int(v);
     }
-    List(dump, row.ChapterParty, 4);
-    List(dump, row.Barred, 4);
+    dump.IntList(row.ChapterParty, 4);
+    dump.IntList(row.Barred, 4);
     dump.Int(row.BoxCount);
-    List(dump, row.Boxes, row.BoxCount);
+    dump.IntList(row.Boxes, row.BoxCount);
     dump.Int(row.EnemyTypeCount);
-    List(dump, row.EnemyTypes, row.EnemyTypeCount);
+    dump.IntList(row.EnemyTypes, row.EnemyTypeCount);
     dump.EndRow();
   }
 }
@@ -156,7 +147,7 @@ void DumpTreasureBoxes(TableDump& dump) {
          {row.ItemCount, row.LockMask, row.TrapKind, row.TrapDifficulty, row.BoxLevel}) {
       dump.Int(v);
     }
-    List(dump, row.Items, row.ItemCount);
+    dump.IntList(row.Items, row.ItemCount);
     dump.EndRow();
   }
 }
@@ -189,7 +180,7 @@ void DumpBoardSkills(TableDump& dump) {
       dump.Row(id * CPlayerData::kBoardMonths + month);
       dump.Int(id);
       dump.Int(month);
-      List(dump, BoardSkillTable[id][month], 8);
+      dump.IntList(BoardSkillTable[id][month], 8);
       dump.EndRow();
     }
   }
