@@ -92,134 +92,116 @@ TEST_F(DataSetPicture, TheFirstMapOnTheField) {
   EXPECT_FALSE(seen.count(datagen::kColourKey)) << "keyed pixels drawn";
 }
 
+// The game itself on the generated data, in a scratch folder of the test's
+// own, with the shell installed; everything is put back afterwards.
+class DataSetGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datagen::DataSetOptions options;
+    options.sound.last_track = 0;
+    previous_ = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "save");
+    std::filesystem::current_path(folder);
+    ASSERT_TRUE(datagen::WriteDataSet(".", options));
+    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+    ResetSoundLibrary();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    InitGlobalSettings();
+    ResetGameFrame();
+    ResetSceneStandIn();
+    Framework.Fullscreen = false;
+    InstallGameShell();
+  }
+  void TearDown() override {
+    SetGameHooks(StandInGameHooks());
+    ResetSoundLibrary();
+    host::InstallSoundDevice(nullptr);
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    std::filesystem::current_path(previous_);
+  }
+  static testing_support::FrameDriver::Options GLDriver() {
+    testing_support::FrameDriver::Options options;
+    options.device = testing_support::FrameDriver::Device::SoftwareGL;
+    return options;
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // The game itself, started on the generated data and sent to the first map:
 // the map loads with its event file, the leader stands on the ground at the
 // start tile, and the frame shows the field.
-TEST(DataSetGame, StartsAndGoesToTheFirstMap) {
-  datagen::DataSetOptions options;
-  options.sound.last_track = 0;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path folder = previous / "scratch" / "DataSetGame";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "save");
-  std::filesystem::current_path(folder);
-  ASSERT_TRUE(datagen::WriteDataSet(".", options));
-  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-  ResetSoundLibrary();
-  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-  InitGlobalSettings();
-  ResetGameFrame();
-  ResetSceneStandIn();
-  Framework.Fullscreen = false;
-  InstallGameShell();
-  std::string no_device;
-  {
-    testing_support::FrameDriver::Options driver_options;
-    driver_options.device = testing_support::FrameDriver::Device::SoftwareGL;
-    testing_support::FrameDriver driver(driver_options);
-    if (!driver.Ok()) no_device = driver.Error();
-    if (driver.Ok()) {
-      driver.Step(2);
-      RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
-      driver.Step(60);
-      EXPECT_EQ(SceneState, kSceneField);
-      EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
-      EXPECT_EQ(MapTitle, "はじまりの広場");
-      ASSERT_NE(FieldLeader(), nullptr);
-      EXPECT_EQ(FieldLeader()->GetTileX(), 4);
-      EXPECT_EQ(FieldLeader()->GetTileY(), 5);
-      EXPECT_DOUBLE_EQ(FieldLeader()->z, 48.0);  // on the ground of level 2
-      std::string error;
-      EXPECT_TRUE(driver.SaveFrameBmp("field_frame.bmp", &error)) << error;
-      std::printf("picture: %s\n", std::filesystem::absolute("field_frame.bmp").c_str());
-    }
-  }
-  SetGameHooks(StandInGameHooks());
-  ResetSoundLibrary();
-  host::InstallSoundDevice(nullptr);
-  SetTextureLoaderMode(TextureLoaderMode::Threads);
-  std::filesystem::current_path(previous);
-  if (!no_device.empty()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << no_device;
+TEST_F(DataSetGame, StartsAndGoesToTheFirstMap) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  driver.Step(2);
+  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  driver.Step(60);
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  EXPECT_EQ(MapTitle, "はじまりの広場");
+  ASSERT_NE(FieldLeader(), nullptr);
+  EXPECT_EQ(FieldLeader()->GetTileX(), 4);
+  EXPECT_EQ(FieldLeader()->GetTileY(), 5);
+  EXPECT_DOUBLE_EQ(FieldLeader()->z, 48.0);  // on the ground of level 2
+  std::string error;
+  EXPECT_TRUE(driver.SaveFrameBmp("field_frame.bmp", &error)) << error;
+  std::printf("picture: %s\n", std::filesystem::absolute("field_frame.bmp").c_str());
 }
 
 // The game sent to the first map, the leader walked to the person and the
 // greeting and choice shown, then sent to the second map: pictures to look at.
-TEST(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
-  datagen::DataSetOptions options;
-  options.sound.last_track = 0;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path folder = previous / "scratch" / "DataSetGamePerson";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "save");
-  std::filesystem::current_path(folder);
-  ASSERT_TRUE(datagen::WriteDataSet(".", options));
-  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-  ResetSoundLibrary();
-  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-  InitGlobalSettings();
-  ResetGameFrame();
-  ResetSceneStandIn();
-  Framework.Fullscreen = false;
-  InstallGameShell();
-  std::string no_device;
-  {
-    testing_support::FrameDriver::Options driver_options;
-    driver_options.device = testing_support::FrameDriver::Device::SoftwareGL;
-    testing_support::FrameDriver driver(driver_options);
-    if (!driver.Ok()) no_device = driver.Error();
-    if (driver.Ok()) {
-      std::vector<testing_support::TapeEvent> tape;
-      auto hold = [&](uint8_t key, int frames) {
-        const int f = driver.FrameNumber() + 1;
-        tape.push_back({f, key, true});
-        tape.push_back({f + frames, key, false});
-        driver.SetTape(tape);
-        driver.Step(frames + 30);
-      };
-      auto hold_until = [&](uint8_t key, auto reached) {
-        tape.push_back({driver.FrameNumber() + 1, key, true});
-        driver.SetTape(tape);
-        for (int i = 0; i < 600 && !reached(); ++i) driver.Step(1);
-        tape.push_back({driver.FrameNumber() + 1, key, false});
-        driver.SetTape(tape);
-        driver.Step(40);
-      };
-      auto save = [&](const char* name) {
-        std::string error;
-        EXPECT_TRUE(driver.SaveFrameBmp(name, &error)) << error;
-        std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
-      };
-      driver.Step(2);
-      RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
-      driver.Step(60);
-      ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
-      ASSERT_NE(FieldLeader(), nullptr);
-      CPlayerObject* leader = FieldLeader();
-      hold_until(host::key::Left, [&] { return leader->GetTileX() == 2; });
-      hold(host::key::Down, 120);  // down until the person stops the leader
-      EXPECT_EQ(FieldLeader()->GetTileX(), 2);
-      EXPECT_EQ(FieldLeader()->GetTileY(), 7);
-      hold(host::key::C, 1);
-      EXPECT_TRUE(MapMessages[0].Visible);
-      save("map_person.bmp");
-      hold(host::key::C, 1);
-      EXPECT_TRUE(MapSelectWindow.Visible);
-      save("map_choice.bmp");
-      hold(host::key::Down, 1);
-      hold(host::key::C, 1);
-      hold(host::key::C, 1);
-      RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
-      driver.Step(90);
-      EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
-      save("second_map.bmp");
-    }
-  }
-  SetGameHooks(StandInGameHooks());
-  ResetSoundLibrary();
-  host::InstallSoundDevice(nullptr);
-  SetTextureLoaderMode(TextureLoaderMode::Threads);
-  std::filesystem::current_path(previous);
-  if (!no_device.empty()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << no_device;
+TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  std::vector<testing_support::TapeEvent> tape;
+  auto hold = [&](uint8_t key, int frames) {
+    const int f = driver.FrameNumber() + 1;
+    tape.push_back({f, key, true});
+    tape.push_back({f + frames, key, false});
+    driver.SetTape(tape);
+    driver.Step(frames + 30);
+  };
+  auto hold_until = [&](uint8_t key, auto reached) {
+    tape.push_back({driver.FrameNumber() + 1, key, true});
+    driver.SetTape(tape);
+    for (int i = 0; i < 600 && !reached(); ++i) driver.Step(1);
+    tape.push_back({driver.FrameNumber() + 1, key, false});
+    driver.SetTape(tape);
+    driver.Step(40);
+  };
+  auto save = [&](const char* name) {
+    std::string error;
+    EXPECT_TRUE(driver.SaveFrameBmp(name, &error)) << error;
+    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
+  };
+  driver.Step(2);
+  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  driver.Step(60);
+  ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  ASSERT_NE(FieldLeader(), nullptr);
+  CPlayerObject* leader = FieldLeader();
+  hold_until(host::key::Left, [&] { return leader->GetTileX() == 2; });
+  hold(host::key::Down, 120);  // down until the person stops the leader
+  EXPECT_EQ(FieldLeader()->GetTileX(), 2);
+  EXPECT_EQ(FieldLeader()->GetTileY(), 7);
+  hold(host::key::C, 1);
+  EXPECT_TRUE(MapMessages[0].Visible);
+  save("map_person.bmp");
+  hold(host::key::C, 1);
+  EXPECT_TRUE(MapSelectWindow.Visible);
+  save("map_choice.bmp");
+  hold(host::key::Down, 1);
+  hold(host::key::C, 1);
+  hold(host::key::C, 1);
+  RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
+  driver.Step(90);
+  EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+  save("second_map.bmp");
 }
 
 }  // namespace
