@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "event_fixture.h"
@@ -174,7 +176,7 @@ TEST(EventFile, EndOfFileInEverySection) {
       {"inside the title", 2, "Ca", 0, 0, 0},
       {"after the title", title_end, "Cave", 0, 0, 0},
       {"inside the enemy list", title_end + 6, "Cave", 1, 0, 0},
-      {"inside a trigger record", first_trigger_end + 9, "Cave", 2, 1, 0},
+      {"inside a trigger record", first_trigger_end + 9, "Cave", 2, 2, 0},
       {"before the commands", commands, "Cave", 2, 2, 0},
       {"inside an opcode", commands + 2, "Cave", 2, 2, 0},
       {"inside an argument", commands + 4 + 2, "Cave", 2, 2, 1},
@@ -215,14 +217,148 @@ TEST(EventFile, TextsWithoutTheirEndAreCutAtTheLimit) {
   EXPECT_EQ(c.Commands[1]->Opcode, 1);
 }
 
-TEST(EventFile, IndexesNestedTooDeepMakeABadFile) {
-  std::string nested = "1";
-  for (int i = 0; i < kMaxScriptIndexDepth; ++i) nested = "k[" + nested + "]";
+TEST(EventFile, ACutTriggerReadsItsMissingIntsAsMinusOne) {
+  // Type, paramA and half of paramB; the file ends there.
+  auto file = Concat(Text(""), Ints({-1, 2, 7}));
+  file.push_back(3);
+  file.push_back(0);
   EventFileContents c;
-  ASSERT_TRUE(ReadEventFile(Assemble("Wait " + nested + "\nEnd"), c));
-  EXPECT_EQ(EvalScriptExpression(&c.Commands[0]->Args[0]), 1);
-  ASSERT_FALSE(ReadEventFile(Assemble("Wait k[" + nested + "]\nEnd"), c));
+  ASSERT_TRUE(ReadEventFile(file, c));
+  ASSERT_EQ(c.Triggers.size(), 1u);
+  EXPECT_EQ(c.Triggers[0].Type, 2);
+  EXPECT_EQ(c.Triggers[0].ParamA, 7);
+  EXPECT_EQ(c.Triggers[0].ParamB, -1);
+  EXPECT_EQ(c.Triggers[0].Start, nullptr);
   EXPECT_TRUE(c.Commands.empty());
+}
+
+TEST(EventFile, IndexesNestedTooDeepEmptyOnlyTheirArgument) {
+  auto nest = [](int depth) {
+    std::string nested = "1";
+    for (int i = 0; i < depth; ++i) nested = "k[" + nested + "+1]";
+    return nested;
+  };
+  EventFileContents c;
+  ASSERT_TRUE(ReadEventFile(
+      Assemble("Wait " + nest(kMaxScriptIndexDepth) + "\nWait " + nest(kMaxScriptIndexDepth + 1) +
+               "+5\nStore Flag[2] 3\nEnd"),
+      c));
+  ASSERT_EQ(Opcodes(c), (std::vector<int32_t>{6, 6, 16, 1}));
+  EXPECT_EQ(EvalScriptExpression(&c.Commands[0]->Args[0]), kMaxScriptIndexDepth + 1);
+  const ScriptExpression& refused = c.Commands[1]->Args[0];
+  EXPECT_FALSE(refused.IsVariable);
+  EXPECT_EQ(refused.Value, 0);
+  EXPECT_EQ(refused.Next, nullptr);
+  EXPECT_EQ(EvalScriptExpression(&c.Commands[2]->Args[1]), 3) << "the file reads on in step";
+}
+
+namespace {
+
+// Event files far larger than any map's, written straight in the file format.
+struct LargeFileWriter {
+  BinaryWriter w;
+  LargeFileWriter() { w.WriteByte(EncodeEventTextByte(0)); w.WriteInt32(-1); }
+  void Triggers(int32_t count, int32_t lines) {
+    for (int32_t i = 0; i < count; ++i) {
+      w.WriteInt32(2);
+      w.WriteInt32(i);
+      w.WriteInt32(-1);
+      w.WriteInt32(i % lines);
+    }
+    w.WriteInt32(0);
+  }
+  void Waits(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      w.WriteInt32(6);
+      w.WriteInt32(1);
+      w.WriteByte(0);
+    }
+  }
+  // One Wait whose argument is 1+1+...+1.
+  void Chain(int32_t terms) {
+    w.WriteInt32(6);
+    for (int32_t i = 0; i < terms; ++i) {
+      w.WriteInt32(1);
+      w.WriteByte(i + 1 < terms ? 1 : 0);
+    }
+  }
+  // One Wait whose argument is k[k[...k[1]...]].
+  void Nest(int32_t depth) {
+    w.WriteInt32(6);
+    for (int32_t i = 0; i < depth; ++i) w.WriteInt32(-100);
+    w.WriteInt32(1);
+    for (int32_t i = 0; i <= depth; ++i) w.WriteByte(0);
+  }
+};
+
+}  // namespace
+
+TEST(EventFile, LargeFilesLoadOrAreRefusedQuickly) {
+  // Each file: `triggers` Talk triggers (trigger i at line i % lines), then a
+  // first Wait whose argument is a chain of `chain` terms or `nest` nested
+  // indexes (or the plain 1), then `waits` more Wait 1 commands.
+  struct Case {
+    const char* name;
+    int32_t triggers, lines;
+    int64_t chain;
+    int32_t nest, waits;
+    bool loads;
+    int32_t first_value;
+  };
+  const Case cases[] = {
+      {"a chain of a million terms", 0, 1, 1000000, 0, 1, true, 1000000},
+      {"a chain of all the terms a file may hold", 0, 1, kMaxEventTerms - 1, 0, 1, true,
+       static_cast<int32_t>(kMaxEventTerms - 1)},
+      {"one term too many", 0, 1, kMaxEventTerms, 0, 1, false, 0},
+      {"indexes nested a hundred thousand deep", 0, 1, 0, 100000, 1, true, 0},
+      {"20000 triggers", 20000, 20000, 0, 0, 19999, true, 1},
+      {"100000 triggers", 100000, 100000, 0, 0, 99999, true, 1},
+      {"the most triggers and commands", kMaxEventTriggers, 7, 0, 0, kMaxEventCommands - 1, true, 1},
+      {"one trigger too many", kMaxEventTriggers + 1, 1, 0, 0, 0, false, 0},
+      {"one command too many", 1, 1, 0, 0, kMaxEventCommands, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinaryWriter w;
+    w.WriteByte(EncodeEventTextByte(0));
+    w.WriteInt32(-1);
+    for (int32_t i = 0; i < c.triggers; ++i) {
+      for (int32_t v : {2, i, -1, i % c.lines}) w.WriteInt32(v);
+    }
+    w.WriteInt32(0);
+    w.WriteInt32(6);
+    if (c.chain > 0) {
+      for (int64_t i = 0; i < c.chain; ++i) {
+        w.WriteInt32(1);
+        w.WriteByte(i + 1 < c.chain ? 1 : 0);
+      }
+    } else {
+      for (int32_t i = 0; i < c.nest; ++i) w.WriteInt32(-100);  // k[
+      w.WriteInt32(1);
+      for (int32_t i = 0; i <= c.nest; ++i) w.WriteByte(0);
+    }
+    for (int32_t i = 0; i < c.waits; ++i) {
+      w.WriteInt32(6);
+      w.WriteInt32(1);
+      w.WriteByte(0);
+    }
+
+    auto contents = std::make_unique<EventFileContents>();
+    ASSERT_EQ(ReadEventFile(w.Bytes(), *contents), c.loads);
+    if (!c.loads) {
+      EXPECT_TRUE(contents->Triggers.empty());
+      EXPECT_TRUE(contents->Commands.empty());
+      continue;
+    }
+    ASSERT_EQ(contents->Triggers.size(), static_cast<size_t>(c.triggers));
+    ASSERT_EQ(contents->Commands.size(), static_cast<size_t>(c.waits) + 1);
+    EXPECT_EQ(EvalScriptExpression(&contents->Commands[0]->Args[0]), c.first_value);
+    for (int32_t i = 0; i < c.triggers; ++i) {
+      ASSERT_NE(contents->Triggers[i].Start, nullptr);
+      ASSERT_EQ(contents->Triggers[i].Start->Id, i % c.lines) << "trigger " << i;
+    }
+    contents.reset();  // freeing a long chain must not recurse per term
+  }
 }
 
 TEST(EventAssembler, RejectsWhatTheFileCannotHold) {

@@ -100,13 +100,22 @@ TEST_F(MapLoading, AMapWithoutAnEventFileHasNoTriggers) {
   EXPECT_FALSE(MapMessages[2].Visible);
 }
 
-TEST_F(MapLoading, AnUnusableEventFileCountsAsMissing) {
+TEST_F(MapLoading, AFilePastItsBoundsCountsAsMissingAndDeepIndexesDoNot) {
+  std::string many;
+  for (int32_t i = 0; i <= kMaxEventTriggers; ++i) many += "trigger Talk -1 -1 0\n";
+  Write(5, "title \"Many\"\n" + many + "End");
+  LoadMap(5, 1, 1, 1, 0);
+  EXPECT_TRUE(EventTriggers.empty());
+  EXPECT_TRUE(EventScript.Commands.empty());
+  EXPECT_NE(MapTitle, "Many");
+
   std::string nested = "1";
   for (int i = 0; i <= kMaxScriptIndexDepth; ++i) nested = "k[" + nested + "]";
   Write(5, "title \"Deep\"\ntrigger Talk -1 -1 0\nWait " + nested + "\nEnd");
   LoadMap(5, 1, 1, 1, 0);
-  EXPECT_TRUE(EventTriggers.empty());
-  EXPECT_TRUE(EventScript.Commands.empty());
+  EXPECT_EQ(MapTitle, "Deep");
+  EXPECT_EQ(EventTriggers.size(), 3u) << "the file's and the two built-in ones";
+  EXPECT_EQ(EventScript.Commands.size(), 2u);
 }
 
 TEST_F(MapLoading, AnEmptyCommandSectionEndsEveryEventAtOnce) {
