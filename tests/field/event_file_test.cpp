@@ -233,23 +233,41 @@ TEST(EventFile, ACutTriggerReadsItsMissingIntsAsMinusOne) {
 }
 
 TEST(EventFile, IndexesNestedTooDeepEmptyOnlyTheirArgument) {
-  auto nest = [](int depth) {
-    std::string nested = "1";
-    for (int i = 0; i < depth; ++i) nested = "k[" + nested + "+1]";
-    return nested;
+  // Wait k[k[...k[1]...]]+5 at a depth, then Store Flag[2] 3 and End (the
+  // assembler refuses what is too deep, so the file is written here).
+  auto file = [](int32_t depth) {
+    BinaryWriter w;
+    w.WriteByte(EncodeEventTextByte(0));
+    for (int32_t v : {-1, 0, 6}) w.WriteInt32(v);
+    for (int32_t i = 0; i < depth; ++i) w.WriteInt32(-100);
+    w.WriteInt32(1);
+    for (int32_t i = 0; i < depth; ++i) w.WriteByte(0);
+    w.WriteByte(1);
+    w.WriteInt32(5);
+    w.WriteByte(0);
+    for (int32_t v : {16, -101, 2}) w.WriteInt32(v);
+    w.WriteByte(0);
+    w.WriteByte(0);
+    w.WriteInt32(3);
+    w.WriteByte(0);
+    for (int32_t v : {1, 0}) w.WriteInt32(v);
+    return w.Take();
   };
-  EventFileContents c;
-  ASSERT_TRUE(ReadEventFile(
-      Assemble("Wait " + nest(kMaxScriptIndexDepth) + "\nWait " + nest(kMaxScriptIndexDepth + 1) +
-               "+5\nStore Flag[2] 3\nEnd"),
-      c));
-  ASSERT_EQ(Opcodes(c), (std::vector<int32_t>{6, 6, 16, 1}));
-  EXPECT_EQ(EvalScriptExpression(&c.Commands[0]->Args[0]), kMaxScriptIndexDepth + 1);
-  const ScriptExpression& refused = c.Commands[1]->Args[0];
-  EXPECT_FALSE(refused.IsVariable);
-  EXPECT_EQ(refused.Value, 0);
-  EXPECT_EQ(refused.Next, nullptr);
-  EXPECT_EQ(EvalScriptExpression(&c.Commands[2]->Args[1]), 3) << "the file reads on in step";
+  for (int32_t depth : {kMaxScriptIndexDepth, kMaxScriptIndexDepth + 1}) {
+    SCOPED_TRACE(depth);
+    EventFileContents c;
+    ASSERT_TRUE(ReadEventFile(file(depth), c));
+    ASSERT_EQ(Opcodes(c), (std::vector<int32_t>{6, 16, 1}));
+    const ScriptExpression& arg = c.Commands[0]->Args[0];
+    if (depth <= kMaxScriptIndexDepth) {
+      EXPECT_EQ(EvalScriptExpression(&c.Commands[0]->Args[0]), 6);
+    } else {
+      EXPECT_FALSE(arg.IsVariable);
+      EXPECT_EQ(arg.Value, 0);
+      EXPECT_EQ(arg.Next, nullptr);
+    }
+    EXPECT_EQ(EvalScriptExpression(&c.Commands[1]->Args[1]), 3) << "the file reads on in step";
+  }
 }
 
 namespace {
@@ -361,22 +379,94 @@ TEST(EventFile, LargeFilesLoadOrAreRefusedQuickly) {
   }
 }
 
-TEST(EventAssembler, RejectsWhatTheFileCannotHold) {
-  const char* bad[] = {
-      "Wait",                  // too few arguments
-      "Wait 1 2",              // too many
-      "SetMes 0 0 0 0 0 0",    // missing text
-      "Wait Flag",             // an array without its index
-      "Wait -3",               // the code of Money, not a constant
-      "Wait nowhere",          // unknown label
-      "Frobnicate 1",          // unknown command
-      "trigger Talk 1 -1",     // a trigger without its line
-      "title \"open",          // unclosed text
+TEST(EventAssembler, RejectsWhatTheGameWouldReadOtherwise) {
+  std::string many_commands, many_triggers;
+  for (int32_t i = 0; i <= kMaxEventCommands; ++i) many_commands += "End\n";
+  for (int32_t i = 0; i <= kMaxEventTriggers; ++i) many_triggers += "trigger Talk -1 -1 0\n";
+  std::string deep = "1";
+  for (int32_t i = 0; i <= kMaxScriptIndexDepth; ++i) deep = "k[" + deep + "]";
+  struct Case {
+    std::string source;
+    int line;
+    const char* message;  // a part of the error
   };
-  for (const char* source : bad) {
+  const Case cases[] = {
+      {"Wait", 1, "takes 1 arguments"},
+      {"Wait 1 2", 1, "takes 1 arguments"},
+      {"SetMes 0 0 0 0 0 0", 1, "needs a quoted text"},
+      {"Wait Flag", 1, "needs an index"},
+      {"Wait -3", 1, "a variable's code"},
+      {"End\nWait nowhere", 2, "unknown name nowhere"},
+      {"Frobnicate 1", 1, "unknown command"},
+      {"trigger Talk 1 -1", 1, "trigger takes"},
+      {"title \"open", 1, "unclosed text"},
+      {"\ntitle \"" + std::string(256, 't') + "\"", 2, "at most 255 bytes"},
+      {"End\nEnd\nChangeMapTitle \"" + std::string(1024, 'x') + "\"", 3, "at most 1023 bytes"},
+      {"op 6 1", 1, "op takes one opcode"},
+      {"op 6", 1, "is Wait"},
+      {"op 0", 1, "must be positive"},
+      {"Wait 1\nFlag:\nGoto Flag", 2, "script variable's name"},
+      {"a:\nEnd\n\na:\nEnd", 4, "defined twice"},
+      {"2x:\nEnd", 1, "cannot start with a digit"},
+      {"a-b:\nEnd", 1, "bad label name"},
+      {"End\nWait " + deep, 2, "nested deeper than 64"},
+      {many_commands, kMaxEventCommands + 1, "more than 131072 commands"},
+      {many_triggers + "End", kMaxEventTriggers + 1, "more than 131072 triggers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 60));
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_FALSE(AssembleEvent(source, &out, &error)) << source;
-    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    EXPECT_FALSE(AssembleEvent(c.source, &out, &error));
+    EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+// Every command of the table, an unknown opcode and texts at their limits,
+// assembled and read back by the game's reader.
+TEST(EventAssembler, EveryCommandFormReadsBackAsWritten) {
+  const std::string title(255, 'T');
+  std::string source = "title \"" + title + "\"\ntrigger Talk -1 -1 after\n";
+  std::vector<const EventCommandRow*> rows;
+  for (const EventCommandRow* row = EventCommandTable; row->Opcode; ++row) rows.push_back(row);
+  auto text_of = [](const EventCommandRow* row) {
+    return row->Opcode == kOpChangeMapTitle ? std::string(1023, 'x') : std::string(row->Name) + "\nline";
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    source += "l" + std::to_string(i) + ":\n" + rows[i]->Name;
+    if (rows[i]->HasText) {
+      std::string quoted;
+      for (char ch : text_of(rows[i])) quoted += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+      source += " \"" + quoted + "\"";
+    }
+    // Argument j of command i evaluates to (i + j) * 2 - 1.
+    for (int32_t j = 0; j < rows[i]->ArgCount; ++j) {
+      source += " k[" + std::to_string(j) + "+l" + std::to_string(i) + "]*2-1";
+    }
+    source += "\n";
+  }
+  source += "op 99\nop 12\nafter:\nEnd\n";
+
+  EventFileContents c;
+  ASSERT_TRUE(ReadEventFile(Assemble(source), c));
+  EXPECT_EQ(std::string(c.Title), title);
+  ASSERT_EQ(c.Commands.size(), rows.size() + 3);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]->Name);
+    const EventCommand& command = *c.Commands[i];
+    EXPECT_EQ(command.Opcode, rows[i]->Opcode);
+    EXPECT_EQ(command.HasText, rows[i]->HasText != 0);
+    if (rows[i]->HasText) EXPECT_EQ(command.Text, text_of(rows[i]));
+    for (int32_t j = 0; j < rows[i]->ArgCount; ++j) {
+      EXPECT_EQ(EvalScriptExpression(&c.Commands[i]->Args[j]), (static_cast<int32_t>(i) + j) * 2 - 1)
+          << "argument " << j;
+    }
+  }
+  EXPECT_EQ(c.Commands[rows.size()]->Opcode, 99);
+  EXPECT_EQ(c.Commands[rows.size() + 1]->Opcode, 12);
+  ASSERT_EQ(c.Triggers.size(), 1u);
+  ASSERT_NE(c.Triggers[0].Start, nullptr);
+  EXPECT_EQ(c.Triggers[0].Start->Id, static_cast<int32_t>(rows.size()) + 2) << "labels count every command";
+  EXPECT_EQ(c.Triggers[0].Start->Opcode, 1);
 }
