@@ -50,9 +50,9 @@ BuiltinCommands& Builtins() {
 
 // A command that writes the settings file takes a whole frame.
 constexpr int32_t kFileCommandCost = kEventWorkPerFrame;
-// At most a hundred a frame: each costs up to a pass over the grid, a menu,
+// At most fifty a frame: each costs up to a pass over the grid, a menu,
 // an object with its picture or a scene change.
-constexpr int32_t kHeavyCommandCost = 1000;
+constexpr int32_t kHeavyCommandCost = 2000;
 
 std::array<int32_t, 128> MakeCommandCosts() {
   std::array<int32_t, 128> costs;
