@@ -12,6 +12,7 @@
 #include "field/event_interpreter.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
+#include "platform/binary_io.h"
 #include "ui/menu_service.h"
 
 namespace {
@@ -55,6 +56,30 @@ void BM_ReadEventFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ReadEventFile);
+
+// A file of n triggers, trigger i starting at line i of n Wait commands: each
+// start is found by its line, so the read grows with n, not n squared.
+void BM_ReadEventFileOfManyTriggers(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  BinaryWriter w;
+  w.WriteByte(EncodeEventTextByte(0));
+  w.WriteInt32(-1);
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t v : {2, i, -1, i}) w.WriteInt32(v);
+  }
+  w.WriteInt32(0);
+  for (int32_t i = 0; i < n; ++i) {
+    w.WriteInt32(6);
+    w.WriteInt32(1);
+    w.WriteByte(0);
+  }
+  w.WriteInt32(0);
+  for (auto _ : state) {
+    EventFileContents contents;
+    benchmark::DoNotOptimize(ReadEventFile(w.Bytes(), contents));
+  }
+}
+BENCHMARK(BM_ReadEventFileOfManyTriggers)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One skipping frame of a loop that never yields: the work bound decides
 // how long such a frame holds the game. Bodies: 0 a store, 1 a change of
