@@ -25,7 +25,6 @@ int32_t LastCommandId = 0;
 EventGotoCacheRecord EventGotoCache;
 CPlaneWindow NextIndicatorWindow;
 uint32_t EventSkipState = 0;
-int32_t EventWorkLeft = kEventWorkPerFrame;
 
 bool EventsBeingSkipped() { return EventSkipState >= 0x80000020u; }
 
@@ -47,6 +46,9 @@ BuiltinCommands& Builtins() {
   static BuiltinCommands commands;
   return commands;
 }
+
+// What is left of this frame's work; RunEvents refills it.
+int32_t EventWorkLeft = kEventWorkPerFrame;
 
 // A command that writes the settings file takes a whole frame.
 constexpr int32_t kFileCommandCost = kEventWorkPerFrame;

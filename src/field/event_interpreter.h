@@ -62,8 +62,6 @@ inline constexpr int32_t kEventWorkPerFrame = 100000;
 // What a command costs of a frame's work: 1, more for the commands that open
 // menus, make map objects, touch every cell, change scenes or write a file.
 int32_t EventCommandCost(int32_t opcode);
-// What is left of this frame's work; RunEvents refills it.
-extern int32_t EventWorkLeft;
 
 struct EventGotoCacheRecord {
   int32_t Line[4] = {-1, -1, -1, -1};
