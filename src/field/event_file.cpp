@@ -78,16 +78,26 @@ bool ReadEventFile(std::span<const uint8_t> data, EventFileContents& out) {
   };
   std::vector<TriggerRecord> records;
   for (;;) {
-    TriggerRecord r{};
+    TriggerRecord r{-1, -1, -1, -1};
     if (!reader.TryReadInt32(r.type) || r.type <= 0) break;
-    if (!reader.TryReadInt32(r.a) || !reader.TryReadInt32(r.b) || !reader.TryReadInt32(r.line)) break;
+    if (static_cast<int32_t>(records.size()) >= kMaxEventTriggers) {
+      out = EventFileContents{};
+      return false;
+    }
+    // The end of the file reads as -1 for what the record lacks.
+    if (reader.TryReadInt32(r.a) && reader.TryReadInt32(r.b)) reader.TryReadInt32(r.line);
     records.push_back(r);
   }
 
+  int64_t term_budget = kMaxEventTerms;
   EventCommand* previous = nullptr;
   for (int32_t line = 0;; ++line) {
     int32_t opcode = -1;
     if (!reader.TryReadInt32(opcode) || opcode <= 0) break;
+    if (line >= kMaxEventCommands) {
+      out = EventFileContents{};
+      return false;
+    }
     auto command = std::make_unique<EventCommand>();
     command->Id = line;
     command->Opcode = opcode;
@@ -104,25 +114,25 @@ bool ReadEventFile(std::span<const uint8_t> data, EventFileContents& out) {
       node->Text = ReadText(reader, kEventTextLimit, &ended);
     }
     for (int32_t i = 0; i < row->ArgCount && i < kEventCommandArgs && !ended; ++i) {
-      if (!ReadScriptExpression(node->Args[i], reader)) {
-        if (!reader.AtEnd()) {
-          out = EventFileContents{};
-          return false;
-        }
-        ended = true;
+      switch (ReadScriptExpression(node->Args[i], reader, &term_budget)) {
+        case ScriptExpressionRead::Complete:
+        case ScriptExpressionRead::TooDeep: break;
+        case ScriptExpressionRead::DataEnded: ended = true; break;
+        case ScriptExpressionRead::TooManyTerms: out = EventFileContents{}; return false;
       }
     }
     if (ended) break;
   }
 
+  const int32_t count = static_cast<int32_t>(out.Commands.size());
+  out.Triggers.reserve(records.size());
   for (const TriggerRecord& r : records) {
     EventTrigger trigger;
     trigger.Type = r.type;
     trigger.ParamA = r.a;
     trigger.ParamB = r.b;
-    EventCommand* start = out.First();
-    for (int32_t step = 0; step < r.line && start; ++step) start = start->Next;
-    trigger.Start = start;
+    // A line <= 0 is the first command, one past the last is none.
+    if (count > 0 && r.line < count) trigger.Start = out.Commands[r.line <= 0 ? 0 : r.line].get();
     out.Triggers.push_back(trigger);
   }
   return true;

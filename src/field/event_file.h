@@ -25,6 +25,13 @@ inline constexpr int32_t kMapTitleSize = 256;
 inline constexpr int32_t kEventTextLimit = 1024;  // bytes a command text may take in the file
 inline constexpr int32_t kMapEnemyListSize = 16;
 
+// Bounds on one event file. A map's script has a few thousand commands and
+// triggers and a few terms per argument; these lie far above that and keep a
+// 16 MB file's memory near 200 MB. A file past one is refused whole.
+inline constexpr int32_t kMaxEventCommands = 1 << 17;  // 131072
+inline constexpr int32_t kMaxEventTriggers = 1 << 17;  // 131072
+inline constexpr int64_t kMaxEventTerms = 1 << 21;     // 2097152, over all arguments
+
 struct EventCommand {
   int32_t Id = 0;
   int32_t Opcode = 0;
@@ -54,7 +61,8 @@ struct EventFileContents {
 
 // Reads an event file. The end of the data where a section's next record
 // would begin ends that section, as the game has it; a record cut short by
-// the end keeps what was read of it (a trigger without its four ints is
-// dropped). False, `out` left empty, only for a file no map can use: index
-// expressions nested too deep.
+// the end keeps what was read of it (a cut trigger reads its missing ints as
+// -1). An argument whose indexes nest deeper than kMaxScriptIndexDepth is
+// left empty (the constant 0). False, `out` left empty, for a file past one
+// of the bounds above.
 bool ReadEventFile(std::span<const uint8_t> data, EventFileContents& out);

@@ -1,5 +1,6 @@
 #include "field/event_interpreter.h"
 
+#include <array>
 #include <utility>
 
 #include "field/event_command_table.h"
@@ -46,9 +47,39 @@ BuiltinCommands& Builtins() {
   return commands;
 }
 
+// What is left of this frame's work; RunEvents refills it.
+int32_t EventWorkLeft = kEventWorkPerFrame;
+
+// A command that writes the settings file takes a whole frame.
+constexpr int32_t kFileCommandCost = kEventWorkPerFrame;
+// At most fifty a frame: each costs up to a pass over the grid, a menu,
+// an object with its picture or a scene change.
+constexpr int32_t kHeavyCommandCost = 2000;
+
+std::array<int32_t, 128> MakeCommandCosts() {
+  std::array<int32_t, 128> costs;
+  costs.fill(1);
+  const char* heavy[] = {
+      "OpenMenu",   "Shop",       "ShopMan",    "Tutorial",      "FleaMarket", "Farm",
+      "Seed",       "Sell",       "OpenBox",    "ChangeMap",     "ReturnVillage", "NextMonth",
+      "TrueEnd",    "ChangeAllChip", "SetObj",  "SetAniObj",     "SetAAObj",   "SetHighObj",
+      "SetWoodObj", "SetHAObj",   "SetBigObj",  "SetBAObj",      "SetPutObj",  "SetLiftObj",
+      "SetNormalTrap", "SetEne",  "SetEneL",    "SetBox",        "SetSavePoint", "ShowImage",
+      "SetFriend",  "SetEggFriend", "SetParty", "LeaveParty",    "HealAll",    "Battle",
+  };
+  for (const char* name : heavy) costs[FindEventCommandByName(name)->Opcode] = kHeavyCommandCost;
+  costs[FindEventCommandByName("Ending")->Opcode] = kFileCommandCost;
+  return costs;
+}
+
 bool Matches(int32_t mine, int32_t given) { return mine < 0 || given < 0 || mine == given; }
 
 }  // namespace
+
+int32_t EventCommandCost(int32_t opcode) {
+  static const std::array<int32_t, 128> costs = MakeCommandCosts();
+  return opcode >= 0 && opcode < static_cast<int32_t>(costs.size()) ? costs[opcode] : 1;
+}
 
 EventCommand* BuiltinEncountChain() { return &Builtins().encount; }
 EventCommand* BuiltinOpenBoxCommand() { return &Builtins().open_box; }
@@ -136,10 +167,11 @@ EventContext* StartEvent(int32_t type, int32_t param_a, int32_t param_b, EventCo
 
 void RunEvents() {
   if (EventContexts.empty()) return;
+  EventWorkLeft = kEventWorkPerFrame;
   for (int32_t pass = 0; pass < kMaxSkipPasses; ++pass) {
     const bool choice_shown = MapSelectWindow.Visible;
     bool ended_or_blocked = false;
-    for (auto it = EventContexts.begin(); it != EventContexts.end(); ++it) {
+    for (auto it = EventContexts.begin(); it != EventContexts.end() && EventWorkLeft > 0; ++it) {
       if (!it->Finished) {
         const int32_t result = RunEventStep(*it);
         if (result == kStepEnded || result == kStepBlocked) ended_or_blocked = true;
@@ -147,8 +179,8 @@ void RunEvents() {
       CurrentEventContext = nullptr;
     }
     // A skip that no context can end would repeat without end; the pass
-    // bound leaves such a frame and the skip goes on next frame.
-    if (choice_shown || ended_or_blocked || !EventsBeingSkipped()) return;
+    // and work bounds leave such a frame and the skip goes on next frame.
+    if (choice_shown || ended_or_blocked || !EventsBeingSkipped() || EventWorkLeft <= 0) return;
   }
 }
 
@@ -182,6 +214,7 @@ void EventGoto(EventContext& context, int32_t line) {
 
 int32_t RunEventStep(EventContext& context) {
   CurrentEventContext = &context;
+  EventWorkLeft -= 1;
   if (context.Wait != 0) {
     if (!(EventsBeingSkipped() && !MapSelectWindow.Visible)) {
       context.Wait -= 1;
@@ -198,6 +231,9 @@ int32_t RunEventStep(EventContext& context) {
       context.Finished = true;
       return kStepEnded;
     }
+    // The frame's work is spent: the command runs first thing next frame.
+    if (EventWorkLeft <= 0) return kStepWaiting;
+    EventWorkLeft -= EventCommandCost(command->Opcode);
     LastCommandId = command->Id;
     switch (RunEventCommand(context, *command)) {
       case CommandFlow::Jumped: break;
@@ -240,5 +276,8 @@ void EndEventSkip() {
   if (EventsBeingSkipped() && BGMRestartCountdown >= 0) BGMRestartCountdown = 4;
   NextIndicatorWindow.Visible = false;
   NextIndicatorWindow.OpenState = 0;
+  // The game also moves its message bar window to (320, 490) here, at once.
+  // No part of this game defines or draws that window, so the move is left
+  // out.
   EventSkipState = 0;
 }

@@ -5,9 +5,13 @@
 // waits, blocks or ends. Contexts are cooperative and never unlinked before
 // the next map load; a finished one is reused by the next StartEvent.
 //
-// Two bounds keep a bad script from hanging the game: a step runs at most
+// Bounds keep a bad script from holding a frame: a step runs at most
 // kMaxCommandsPerStep commands (a jump loop that never yields then goes on
-// next frame), and a skipping frame makes at most kMaxSkipPasses passes.
+// next frame), a skipping frame makes at most kMaxSkipPasses passes, and all
+// the steps of a frame together spend at most kEventWorkPerFrame units of
+// work (EventCommandCost per command, one per step). Work left over goes on
+// next frame where it stopped, so a skipped scene that ends still ends the
+// same way, a few frames later.
 
 #include <cstdint>
 #include <list>
@@ -54,6 +58,10 @@ enum : int32_t { kStepWaiting = 1, kStepEnded = 2, kStepBlocked = 3 };
 
 inline constexpr int32_t kMaxCommandsPerStep = 10000;
 inline constexpr int32_t kMaxSkipPasses = 4096;
+inline constexpr int32_t kEventWorkPerFrame = 100000;
+// What a command costs of a frame's work: 1, more for the commands that open
+// menus, make map objects, touch every cell, change scenes or write a file.
+int32_t EventCommandCost(int32_t opcode);
 
 struct EventGotoCacheRecord {
   int32_t Line[4] = {-1, -1, -1, -1};

@@ -5,6 +5,8 @@
 #include "field/map_message.h"
 #include "field/map_object.h"
 #include "platform/draw.h"
+#include "platform/font.h"
+#include "ui/window_sources.h"
 
 int32_t StopMode = 0;
 int32_t MapTitleTimer = 0;
@@ -92,12 +94,23 @@ void DrawMapMessages() {
 }
 
 void DrawEventImage() {
-  if (EventImageShown()) DrawTextureStretched(0, 0, 0, 640, 480, 0, 0, 640, 480, 0xFFFFFFFF,
+  // The picture is 320x240, shown doubled over the whole screen.
+  if (EventImageShown()) DrawTextureStretched(0, 0, 0, 320, 240, 0, 0, 640, 480, 0xFFFFFFFF,
                                               0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, EventImage);
 }
 
 void DrawNextIndicator() {
-  if (NextIndicatorWindow.Visible) NextIndicatorWindow.Draw(0xFFFFFFFF);
+  CPlaneWindow& w = NextIndicatorWindow;
+  if (!w.Visible) return;
+  w.Draw(0xFFFFFFFF);
+  if (w.OpenState > CPlaneWindow::kOpenedState + 1 || w.Width < 64 || w.Height < 16) return;
+  // The word is laid out while the window opens, but shows only once it is open.
+  const uint32_t colour = w.OpenState < CPlaneWindow::kOpenedState ? 0x00FFFFFFu : 0u;
+  DrawFontText(Trunc(w.X) + 56, Trunc(w.Y) + 8, w.Width - 64, w.Height - 16, 0, "Next", colour, 0);
+  static constexpr int32_t kArrowCells[4] = {2, 3, 2, 4};
+  const int32_t cell = kArrowCells[((FieldFrameCounter / 20) % 4 + 4) % 4];
+  DrawWindowSprite(&w, GetWindowSources().SystemSheet(), 0, cell * 32, 32, 32, 16, 80, -8, 32, 16,
+                   0xFFFFFFFF);
 }
 
 void DrawMapSelectWindow() {

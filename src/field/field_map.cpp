@@ -74,10 +74,13 @@ bool LoadMapData(FieldMapRecord& map, std::span<const uint8_t> file) {
   // Read into a copy so that a refused file leaves the running map as it was.
   auto grid = std::make_unique<MapCellGrid>(map.cells);
   if (!run_length) {
-    for (int x = 1; x < size_x; ++x) {
-      for (int y = 1; y < size_y; ++y) {
-        for (int z = 0; z < kLoadedLevels; ++z) {
-          if (!in.TryReadInt32(grid->cell[x][y][z])) return false;
+    // A file that ends early keeps the cells read so far; the caller has set
+    // the rest to 0.
+    bool ended = false;
+    for (int x = 1; x < size_x && !ended; ++x) {
+      for (int y = 1; y < size_y && !ended; ++y) {
+        for (int z = 0; z < kLoadedLevels && !ended; ++z) {
+          ended = !in.TryReadInt32(grid->cell[x][y][z]);
         }
       }
     }

@@ -91,9 +91,10 @@ int GetGroundHeight(int x, int y, int z, const FieldMapRecord& map);
 // Reads one map grid file in either layout into sizeX, sizeY, bgColor and the
 // cells (x 1 .. sizeX - 1, y 1 .. sizeY - 1, z 0-30). The caller has cleared
 // the cells and set the sizes to 6. A bad file (a short header, sizes outside
-// 0-100, a raw grid that ends early) is refused: false, the map untouched. A
-// run-length grid that ends early gives every remaining cell chip 20, as the
-// format has it.
+// 0-100) is refused: false, the map untouched. A raw grid that ends early
+// keeps the sizes, the background and the cells read so far (the rest stay
+// 0); a run-length grid that ends early gives every remaining cell chip 20,
+// as the format has it.
 bool LoadMapData(FieldMapRecord& map, std::span<const uint8_t> file);
 // The file "data\mapdata\mapdata%04d"; false (map untouched) when it is
 // missing or bad.

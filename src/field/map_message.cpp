@@ -240,10 +240,9 @@ void Choose(int32_t choice, int32_t sound) {
 
 void UpdateMapSelectChoice() {
   if (!MapSelectWindow.Visible || MapSelectWindow.OpenState > CPlaneWindow::kOpenedState) return;
-  if (GameSystem.VirtualKeyCounters[KeyDecide] == 1) {
-    Choose(MapSelectWindow.Cursor, 1);
-    return;
-  }
+  // Cancel is tested after decide on the same frame, and its line is then
+  // the one taken.
+  if (GameSystem.VirtualKeyCounters[KeyDecide] == 1) Choose(MapSelectWindow.Cursor, 1);
   // A cancel choice outside the lines would read past the targets; the
   // cancel key then does nothing.
   if (GameSystem.VirtualKeyCounters[KeyCancel] == 1 && SelectCancelChoice >= 0 &&

@@ -21,9 +21,14 @@ constexpr int kEncountTrigger = 3;
 int CLiftObject::Update(int sizeX, int sizeY, const FieldMapRecord& map, MapObjectList& table) {
   const double ox = x, oy = y;
   const int r = CMapObject::Update(sizeX, sizeY, map, table);
-  lastDx = x - ox;
-  lastDy = y - oy;
+  BeginMovement(x - ox, y - oy);
   return r;
+}
+
+void CLiftObject::BeginMovement(double dx, double dy) {
+  lastDx = dx;
+  lastDy = dy;
+  carried_.clear();
 }
 
 uint32_t CLiftObject::GetSortKey() {
@@ -51,7 +56,13 @@ int CLiftObject::TestContact(CMapObject& other, bool moving, int tz, bool pushin
   }
   if (x - 16 < ox && ox <= x + 16 && y - 16 < oy && oy <= y + 16 && z < tz && tz < z + 32) {
     if (id != other.id) FireTrigger(TriggerHit, std::min(id, other.id), std::max(id, other.id));
-    if (collides && &other != this) other.MoveBy(lastDx, lastDy);  // the rider goes along
+    // The rider goes along, once per movement: carried on every contact test
+    // it would move twice as far as the lift over a gap and fall off.
+    if (collides && &other != this &&
+        std::find(carried_.begin(), carried_.end(), &other) == carried_.end()) {
+      carried_.push_back(&other);
+      other.MoveBy(lastDx, lastDy);
+    }
     return 1;
   }
   return 0;

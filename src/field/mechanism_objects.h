@@ -4,6 +4,7 @@
 // down, and the stone the leader throws.
 
 #include <cstdint>
+#include <vector>
 
 #include "field/map_object.h"
 #include "field/scenery_objects.h"
@@ -20,10 +21,17 @@ class CLiftObject : public CMapObject {
   int Touch(CMapObject& other, bool moving, int z) override;
   // With pushing, an object at or below the lift's height meets it as an
   // obstacle; otherwise only a rider over its square counts, and is carried
-  // by the lift's last movement.
+  // by the lift's last movement, once per movement however often it is
+  // tested (a rider over a gap is tested twice a frame).
   int TestContact(CMapObject& other, bool moving, int z, bool pushing);
+  // Records a movement of the lift (its Update does, each frame); every rider
+  // may be carried by it once.
+  void BeginMovement(double dx, double dy);
 
   double lastDx = 0, lastDy = 0;
+
+ private:
+  std::vector<const CMapObject*> carried_;  // riders carried by the last movement
 };
 
 class CPutObject : public CLiftObject {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "field/event_interpreter.h"
 #include "field/field_map.h"
@@ -80,32 +81,6 @@ int32_t FindScriptVariableByName(const char* name) {
 
 namespace {
 
-bool ReadTerms(ScriptExpression& first, BinaryReader& reader, int32_t depth) {
-  ScriptExpression* term = &first;
-  for (;;) {
-    int32_t v = 0;
-    if (!reader.TryReadInt32(v)) return false;
-    term->Value = v;
-    if (v < 0) {
-      const int32_t row = FindScriptVariableByCode(v);
-      if (row >= 0) {
-        term->IsVariable = true;
-        term->Value = row;
-        if (ScriptVariableTable[row].IsArray) {
-          if (depth >= kMaxScriptIndexDepth) return false;
-          term->Index = std::make_unique<ScriptExpression>();
-          if (!ReadTerms(*term->Index, reader, depth + 1)) return false;
-        }
-      }
-    }
-    if (reader.AtEnd()) return false;
-    term->Op = reader.ReadByte();
-    if (term->Op == 0) return true;
-    term->Next = std::make_unique<ScriptExpression>();
-    term = term->Next.get();
-  }
-}
-
 // Wrapping arithmetic without undefined behaviour in any build.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
@@ -146,8 +121,67 @@ int32_t ObjectValue(int32_t code, int32_t n) {
 
 }  // namespace
 
-bool ReadScriptExpression(ScriptExpression& term, BinaryReader& reader) {
-  return ReadTerms(term, reader, 0);
+ScriptExpression::~ScriptExpression() {
+  // Each step releases the following term before freeing the current one, so
+  // no term frees a chain behind it.
+  std::unique_ptr<ScriptExpression> next = std::move(Next);
+  while (next) next = std::move(next->Next);
+}
+
+ScriptExpressionRead ReadScriptExpression(ScriptExpression& first, BinaryReader& reader,
+                                          int64_t* term_budget) {
+  // An explicit stack of the array terms whose index is being read, so that
+  // no nesting in a file reaches the machine stack. Past the depth limit the
+  // terms are read and dropped (null entries), and the expression is emptied
+  // at its end.
+  std::vector<ScriptExpression*> open;
+  ScriptExpression* term = &first;
+  bool too_deep = false;
+  for (;;) {
+    int32_t v = 0;
+    if (!reader.TryReadInt32(v)) return ScriptExpressionRead::DataEnded;
+    if (term_budget && --*term_budget < 0) return ScriptExpressionRead::TooManyTerms;
+    const int32_t row = v < 0 ? FindScriptVariableByCode(v) : -1;
+    if (term) {
+      term->Value = v;
+      if (row >= 0) {
+        term->IsVariable = true;
+        term->Value = row;
+      }
+    }
+    if (row >= 0 && ScriptVariableTable[row].IsArray) {
+      open.push_back(term);
+      if (static_cast<int32_t>(open.size()) > kMaxScriptIndexDepth) too_deep = true;
+      if (term && !too_deep) {
+        term->Index = std::make_unique<ScriptExpression>();
+        term = term->Index.get();
+      } else {
+        term = nullptr;
+      }
+      continue;
+    }
+    // The operator after this term; an operator 0 also ends the index whose
+    // chain this was, and the operator after that array term follows.
+    for (;;) {
+      if (reader.AtEnd()) return ScriptExpressionRead::DataEnded;
+      const int32_t op = reader.ReadByte();
+      if (term) term->Op = op;
+      if (op != 0) {
+        if (term) {
+          term->Next = std::make_unique<ScriptExpression>();
+          term = term->Next.get();
+        }
+        break;
+      }
+      if (open.empty()) {
+        if (!too_deep) return ScriptExpressionRead::Complete;
+        first = ScriptExpression{};
+        return ScriptExpressionRead::TooDeep;
+      }
+      term = open.back();
+      open.pop_back();
+    }
+  }
 }
 
 int32_t EvalScriptExpression(ScriptExpression* expression) {

@@ -11,6 +11,12 @@
 class BinaryReader;
 
 struct ScriptExpression {
+  ScriptExpression() = default;
+  ScriptExpression(ScriptExpression&&) = default;
+  ScriptExpression& operator=(ScriptExpression&&) = default;
+  // Frees the chain term by term: a chain may be a million terms long.
+  ~ScriptExpression();
+
   bool IsVariable = false;
   int32_t Value = 0;  // the constant, or the variable's row in ScriptVariableTable
   int32_t Op = 0;     // 1 + 2 - 3 * 4 / 5 %; 0 ends the chain
@@ -33,13 +39,24 @@ extern const ScriptVariableRow ScriptVariableTable[kScriptVariableCount + 1];
 int32_t FindScriptVariableByCode(int32_t code);
 int32_t FindScriptVariableByName(const char* name);
 
-// Index expressions nest at most this deep in a file; a deeper one is a bad file.
-inline constexpr int32_t kMaxScriptIndexDepth = 8;
+// Index expressions nest at most this deep. No script comes near it; it keeps
+// the evaluation's recursion (one level per index) small. The reader itself
+// does not recurse.
+inline constexpr int32_t kMaxScriptIndexDepth = 64;
+
+enum class ScriptExpressionRead {
+  Complete,      // read up to its final operator 0
+  DataEnded,     // the data ran out inside it; what was read stays
+  TooDeep,       // nested deeper than kMaxScriptIndexDepth: read to its end, left empty
+  TooManyTerms,  // the term budget ran out; what was read stays
+};
 
 // Reads one expression into an empty term. The end of the data ends the
-// expression where it stands (the game would read on forever). False when the
-// data ran out inside it or the index nesting is too deep; what was read stays.
-bool ReadScriptExpression(ScriptExpression& term, BinaryReader& reader);
+// expression where it stands (the game would read on forever). Every term read
+// (indexes included) takes one from *term_budget when it is given; a read
+// that would take it below 0 stops with TooManyTerms.
+ScriptExpressionRead ReadScriptExpression(ScriptExpression& term, BinaryReader& reader,
+                                          int64_t* term_budget = nullptr);
 
 // The value of an expression; null gives 0.
 int32_t EvalScriptExpression(ScriptExpression* expression);

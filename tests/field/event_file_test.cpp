@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "event_fixture.h"
@@ -174,7 +176,7 @@ TEST(EventFile, EndOfFileInEverySection) {
       {"inside the title", 2, "Ca", 0, 0, 0},
       {"after the title", title_end, "Cave", 0, 0, 0},
       {"inside the enemy list", title_end + 6, "Cave", 1, 0, 0},
-      {"inside a trigger record", first_trigger_end + 9, "Cave", 2, 1, 0},
+      {"inside a trigger record", first_trigger_end + 9, "Cave", 2, 2, 0},
       {"before the commands", commands, "Cave", 2, 2, 0},
       {"inside an opcode", commands + 2, "Cave", 2, 2, 0},
       {"inside an argument", commands + 4 + 2, "Cave", 2, 2, 1},
@@ -215,32 +217,256 @@ TEST(EventFile, TextsWithoutTheirEndAreCutAtTheLimit) {
   EXPECT_EQ(c.Commands[1]->Opcode, 1);
 }
 
-TEST(EventFile, IndexesNestedTooDeepMakeABadFile) {
-  std::string nested = "1";
-  for (int i = 0; i < kMaxScriptIndexDepth; ++i) nested = "k[" + nested + "]";
+TEST(EventFile, ACutTriggerReadsItsMissingIntsAsMinusOne) {
+  // Type, paramA and half of paramB; the file ends there.
+  auto file = Concat(Text(""), Ints({-1, 2, 7}));
+  file.push_back(3);
+  file.push_back(0);
   EventFileContents c;
-  ASSERT_TRUE(ReadEventFile(Assemble("Wait " + nested + "\nEnd"), c));
-  EXPECT_EQ(EvalScriptExpression(&c.Commands[0]->Args[0]), 1);
-  ASSERT_FALSE(ReadEventFile(Assemble("Wait k[" + nested + "]\nEnd"), c));
+  ASSERT_TRUE(ReadEventFile(file, c));
+  ASSERT_EQ(c.Triggers.size(), 1u);
+  EXPECT_EQ(c.Triggers[0].Type, 2);
+  EXPECT_EQ(c.Triggers[0].ParamA, 7);
+  EXPECT_EQ(c.Triggers[0].ParamB, -1);
+  EXPECT_EQ(c.Triggers[0].Start, nullptr);
   EXPECT_TRUE(c.Commands.empty());
 }
 
-TEST(EventAssembler, RejectsWhatTheFileCannotHold) {
-  const char* bad[] = {
-      "Wait",                  // too few arguments
-      "Wait 1 2",              // too many
-      "SetMes 0 0 0 0 0 0",    // missing text
-      "Wait Flag",             // an array without its index
-      "Wait -3",               // the code of Money, not a constant
-      "Wait nowhere",          // unknown label
-      "Frobnicate 1",          // unknown command
-      "trigger Talk 1 -1",     // a trigger without its line
-      "title \"open",          // unclosed text
+TEST(EventFile, IndexesNestedTooDeepEmptyOnlyTheirArgument) {
+  // Wait k[k[...k[1]...]]+5 at a depth, then Store Flag[2] 3 and End (the
+  // assembler refuses what is too deep, so the file is written here).
+  auto file = [](int32_t depth) {
+    BinaryWriter w;
+    w.WriteByte(EncodeEventTextByte(0));
+    for (int32_t v : {-1, 0, 6}) w.WriteInt32(v);
+    for (int32_t i = 0; i < depth; ++i) w.WriteInt32(-100);
+    w.WriteInt32(1);
+    for (int32_t i = 0; i < depth; ++i) w.WriteByte(0);
+    w.WriteByte(1);
+    w.WriteInt32(5);
+    w.WriteByte(0);
+    for (int32_t v : {16, -101, 2}) w.WriteInt32(v);
+    w.WriteByte(0);
+    w.WriteByte(0);
+    w.WriteInt32(3);
+    w.WriteByte(0);
+    for (int32_t v : {1, 0}) w.WriteInt32(v);
+    return w.Take();
   };
-  for (const char* source : bad) {
+  for (int32_t depth : {kMaxScriptIndexDepth, kMaxScriptIndexDepth + 1}) {
+    SCOPED_TRACE(depth);
+    EventFileContents c;
+    ASSERT_TRUE(ReadEventFile(file(depth), c));
+    ASSERT_EQ(Opcodes(c), (std::vector<int32_t>{6, 16, 1}));
+    const ScriptExpression& arg = c.Commands[0]->Args[0];
+    if (depth <= kMaxScriptIndexDepth) {
+      EXPECT_EQ(EvalScriptExpression(&c.Commands[0]->Args[0]), 6);
+    } else {
+      EXPECT_FALSE(arg.IsVariable);
+      EXPECT_EQ(arg.Value, 0);
+      EXPECT_EQ(arg.Next, nullptr);
+    }
+    EXPECT_EQ(EvalScriptExpression(&c.Commands[1]->Args[1]), 3) << "the file reads on in step";
+  }
+}
+
+namespace {
+
+// Event files far larger than any map's, written straight in the file format.
+struct LargeFileWriter {
+  BinaryWriter w;
+  LargeFileWriter() { w.WriteByte(EncodeEventTextByte(0)); w.WriteInt32(-1); }
+  void Triggers(int32_t count, int32_t lines) {
+    for (int32_t i = 0; i < count; ++i) {
+      w.WriteInt32(2);
+      w.WriteInt32(i);
+      w.WriteInt32(-1);
+      w.WriteInt32(i % lines);
+    }
+    w.WriteInt32(0);
+  }
+  void Waits(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      w.WriteInt32(6);
+      w.WriteInt32(1);
+      w.WriteByte(0);
+    }
+  }
+  // One Wait whose argument is 1+1+...+1.
+  void Chain(int32_t terms) {
+    w.WriteInt32(6);
+    for (int32_t i = 0; i < terms; ++i) {
+      w.WriteInt32(1);
+      w.WriteByte(i + 1 < terms ? 1 : 0);
+    }
+  }
+  // One Wait whose argument is k[k[...k[1]...]].
+  void Nest(int32_t depth) {
+    w.WriteInt32(6);
+    for (int32_t i = 0; i < depth; ++i) w.WriteInt32(-100);
+    w.WriteInt32(1);
+    for (int32_t i = 0; i <= depth; ++i) w.WriteByte(0);
+  }
+};
+
+}  // namespace
+
+TEST(EventFile, LargeFilesLoadOrAreRefusedQuickly) {
+  // Each file: `triggers` Talk triggers (trigger i at line i % lines), then a
+  // first Wait whose argument is a chain of `chain` terms or `nest` nested
+  // indexes (or the plain 1), then `waits` more Wait 1 commands.
+  struct Case {
+    const char* name;
+    int32_t triggers, lines;
+    int64_t chain;
+    int32_t nest, waits;
+    bool loads;
+    int32_t first_value;
+  };
+  const Case cases[] = {
+      {"a chain of a million terms", 0, 1, 1000000, 0, 1, true, 1000000},
+      {"a chain of all the terms a file may hold", 0, 1, kMaxEventTerms - 1, 0, 1, true,
+       static_cast<int32_t>(kMaxEventTerms - 1)},
+      {"one term too many", 0, 1, kMaxEventTerms, 0, 1, false, 0},
+      {"indexes nested a hundred thousand deep", 0, 1, 0, 100000, 1, true, 0},
+      {"20000 triggers", 20000, 20000, 0, 0, 19999, true, 1},
+      {"100000 triggers", 100000, 100000, 0, 0, 99999, true, 1},
+      {"the most triggers and commands", kMaxEventTriggers, 7, 0, 0, kMaxEventCommands - 1, true, 1},
+      {"one trigger too many", kMaxEventTriggers + 1, 1, 0, 0, 0, false, 0},
+      {"one command too many", 1, 1, 0, 0, kMaxEventCommands, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinaryWriter w;
+    w.WriteByte(EncodeEventTextByte(0));
+    w.WriteInt32(-1);
+    for (int32_t i = 0; i < c.triggers; ++i) {
+      for (int32_t v : {2, i, -1, i % c.lines}) w.WriteInt32(v);
+    }
+    w.WriteInt32(0);
+    w.WriteInt32(6);
+    if (c.chain > 0) {
+      for (int64_t i = 0; i < c.chain; ++i) {
+        w.WriteInt32(1);
+        w.WriteByte(i + 1 < c.chain ? 1 : 0);
+      }
+    } else {
+      for (int32_t i = 0; i < c.nest; ++i) w.WriteInt32(-100);  // k[
+      w.WriteInt32(1);
+      for (int32_t i = 0; i <= c.nest; ++i) w.WriteByte(0);
+    }
+    for (int32_t i = 0; i < c.waits; ++i) {
+      w.WriteInt32(6);
+      w.WriteInt32(1);
+      w.WriteByte(0);
+    }
+
+    auto contents = std::make_unique<EventFileContents>();
+    ASSERT_EQ(ReadEventFile(w.Bytes(), *contents), c.loads);
+    if (!c.loads) {
+      EXPECT_TRUE(contents->Triggers.empty());
+      EXPECT_TRUE(contents->Commands.empty());
+      continue;
+    }
+    ASSERT_EQ(contents->Triggers.size(), static_cast<size_t>(c.triggers));
+    ASSERT_EQ(contents->Commands.size(), static_cast<size_t>(c.waits) + 1);
+    EXPECT_EQ(EvalScriptExpression(&contents->Commands[0]->Args[0]), c.first_value);
+    for (int32_t i = 0; i < c.triggers; ++i) {
+      ASSERT_NE(contents->Triggers[i].Start, nullptr);
+      ASSERT_EQ(contents->Triggers[i].Start->Id, i % c.lines) << "trigger " << i;
+    }
+    contents.reset();  // freeing a long chain must not recurse per term
+  }
+}
+
+TEST(EventAssembler, RejectsWhatTheGameWouldReadOtherwise) {
+  std::string many_commands, many_triggers;
+  for (int32_t i = 0; i <= kMaxEventCommands; ++i) many_commands += "End\n";
+  for (int32_t i = 0; i <= kMaxEventTriggers; ++i) many_triggers += "trigger Talk -1 -1 0\n";
+  std::string deep = "1";
+  for (int32_t i = 0; i <= kMaxScriptIndexDepth; ++i) deep = "k[" + deep + "]";
+  struct Case {
+    std::string source;
+    int line;
+    const char* message;  // a part of the error
+  };
+  const Case cases[] = {
+      {"Wait", 1, "takes 1 arguments"},
+      {"Wait 1 2", 1, "takes 1 arguments"},
+      {"SetMes 0 0 0 0 0 0", 1, "needs a quoted text"},
+      {"Wait Flag", 1, "needs an index"},
+      {"Wait -3", 1, "a variable's code"},
+      {"End\nWait nowhere", 2, "unknown name nowhere"},
+      {"Frobnicate 1", 1, "unknown command"},
+      {"trigger Talk 1 -1", 1, "trigger takes"},
+      {"title \"open", 1, "unclosed text"},
+      {"\ntitle \"" + std::string(256, 't') + "\"", 2, "at most 255 bytes"},
+      {"End\nEnd\nChangeMapTitle \"" + std::string(1024, 'x') + "\"", 3, "at most 1023 bytes"},
+      {"op 6 1", 1, "op takes one opcode"},
+      {"op 6", 1, "is Wait"},
+      {"op 0", 1, "must be positive"},
+      {"Wait 1\nFlag:\nGoto Flag", 2, "script variable's name"},
+      {"a:\nEnd\n\na:\nEnd", 4, "defined twice"},
+      {"2x:\nEnd", 1, "cannot start with a digit"},
+      {"a-b:\nEnd", 1, "bad label name"},
+      {"End\nWait " + deep, 2, "nested deeper than 64"},
+      {many_commands, kMaxEventCommands + 1, "more than 131072 commands"},
+      {many_triggers + "End", kMaxEventTriggers + 1, "more than 131072 triggers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 60));
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_FALSE(AssembleEvent(source, &out, &error)) << source;
-    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    EXPECT_FALSE(AssembleEvent(c.source, &out, &error));
+    EXPECT_EQ(error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+// Every command of the table, an unknown opcode and texts at their limits,
+// assembled and read back by the game's reader.
+TEST(EventAssembler, EveryCommandFormReadsBackAsWritten) {
+  const std::string title(255, 'T');
+  std::string source = "title \"" + title + "\"\ntrigger Talk -1 -1 after\n";
+  std::vector<const EventCommandRow*> rows;
+  for (const EventCommandRow* row = EventCommandTable; row->Opcode; ++row) rows.push_back(row);
+  auto text_of = [](const EventCommandRow* row) {
+    return row->Opcode == kOpChangeMapTitle ? std::string(1023, 'x') : std::string(row->Name) + "\nline";
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    source += "l" + std::to_string(i) + ":\n" + rows[i]->Name;
+    if (rows[i]->HasText) {
+      std::string quoted;
+      for (char ch : text_of(rows[i])) quoted += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+      source += " \"" + quoted + "\"";
+    }
+    // Argument j of command i evaluates to (i + j) * 2 - 1.
+    for (int32_t j = 0; j < rows[i]->ArgCount; ++j) {
+      source += " k[" + std::to_string(j) + "+l" + std::to_string(i) + "]*2-1";
+    }
+    source += "\n";
+  }
+  source += "op 99\nop 12\nafter:\nEnd\n";
+
+  EventFileContents c;
+  ASSERT_TRUE(ReadEventFile(Assemble(source), c));
+  EXPECT_EQ(std::string(c.Title), title);
+  ASSERT_EQ(c.Commands.size(), rows.size() + 3);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]->Name);
+    const EventCommand& command = *c.Commands[i];
+    EXPECT_EQ(command.Opcode, rows[i]->Opcode);
+    EXPECT_EQ(command.HasText, rows[i]->HasText != 0);
+    if (rows[i]->HasText) EXPECT_EQ(command.Text, text_of(rows[i]));
+    for (int32_t j = 0; j < rows[i]->ArgCount; ++j) {
+      EXPECT_EQ(EvalScriptExpression(&c.Commands[i]->Args[j]), (static_cast<int32_t>(i) + j) * 2 - 1)
+          << "argument " << j;
+    }
+  }
+  EXPECT_EQ(c.Commands[rows.size()]->Opcode, 99);
+  EXPECT_EQ(c.Commands[rows.size() + 1]->Opcode, 12);
+  ASSERT_EQ(c.Triggers.size(), 1u);
+  ASSERT_NE(c.Triggers[0].Start, nullptr);
+  EXPECT_EQ(c.Triggers[0].Start->Id, static_cast<int32_t>(rows.size()) + 2) << "labels count every command";
+  EXPECT_EQ(c.Triggers[0].Start->Opcode, 1);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "event_fixture.h"
+#include "field/event_command_table.h"
+#include "ui/menu_service.h"
 
 using EventInterpreter = EventFixture;
 
@@ -199,6 +201,59 @@ TEST_F(EventInterpreter, ASkipThatCannotEndLeavesTheFrame) {
   EXPECT_EQ(Flag(0), kMaxSkipPasses);
   Frame();
   EXPECT_EQ(Flag(0), 2 * kMaxSkipPasses);
+}
+
+TEST_F(EventInterpreter, ASkippingFrameDoesBoundedWork) {
+  // Loops that never yield, each counting its rounds in Flag[0]; the most a
+  // frame may run follows from its commands' costs.
+  struct Case {
+    const char* body;
+    int32_t round_cost;
+  };
+  const Case cases[] = {
+      {"Store Flag[0] Flag[0]+1", 2},
+      {"Store Flag[0] Flag[0]+1\nSell 0", 2 + EventCommandCost(FindEventCommandByName("Sell")->Opcode)},
+      {"Store Flag[0] Flag[0]+1\nChangeAllChip 20 21",
+       2 + EventCommandCost(FindEventCommandByName("ChangeAllChip")->Opcode)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ResetEventInterpreter();
+    Flag(0) = 0;
+    Load(std::string("loop:\n") + c.body + "\nGoto loop");
+    StartEvent(kTriggerTalk, 0, -1, nullptr, false);
+    EventSkipState = 0x80000020u;
+    Frame();
+    const int32_t first = Flag(0);
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first * c.round_cost, kEventWorkPerFrame + c.round_cost);
+    EXPECT_LT(first, 10 * kMaxCommandsPerStep) << "far below what an unbounded skip ran";
+    Frame();
+    EXPECT_GT(Flag(0), first) << "the loop goes on next frame";
+    EXPECT_LE(Flag(0) - first, first + 1);
+    ResetMenuServiceStandIn();
+  }
+  EXPECT_GE(EventCommandCost(FindEventCommandByName("Ending")->Opcode), kEventWorkPerFrame)
+      << "a command that writes the settings file takes a frame";
+}
+
+TEST_F(EventInterpreter, ALongSkippedSceneStillEndsAsItWould) {
+  // 400000 commands without a yield: more than one frame's work, and more
+  // than one step's.
+  Load("StartEventSkip\nWait 0\nloop:\nStore Flag[0] Flag[0]+1\nIf Flag[0] 200000 2 loop\n"
+       "Store Flag[1] Flag[0]\nEndEventSkip\nEnd");
+  StartEvent(kTriggerTalk, 0, -1, nullptr, false);
+  Frame();
+  EventSkipState = 0x80000020u;
+  int32_t frames = 0;
+  while (EventSkipState != 0 && frames < 100) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(Flag(0), 200000);
+  EXPECT_EQ(Flag(1), 200000);
+  EXPECT_EQ(LiveContexts(), 0);
 }
 
 TEST_F(EventInterpreter, SkipStopsAtAChoice) {

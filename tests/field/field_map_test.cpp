@@ -84,6 +84,39 @@ TEST_F(MapDataTest, SizeOneReadsNoCell) {
   }
 }
 
+TEST_F(MapDataTest, ARawFileThatEndsEarlyKeepsWhatItRead) {
+  const MapBuilder built = AsymmetricMap();
+  const std::vector<uint8_t> raw = EncodeMap(built, MapLayout::Raw);
+  // Cells in file order: x outermost, then y, then z.
+  const size_t cells = (raw.size() - 12) / 4;
+  struct Case {
+    const char* name;
+    size_t bytes;
+    size_t cells_read;
+  };
+  const Case cases[] = {
+      {"one cell missing", raw.size() - 4, cells - 1},
+      {"cut inside a cell", 12 + 4 * 40 + 3, 40},
+      {"no cell", 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMapGrid(*map);
+    ASSERT_TRUE(LoadMapData(*map, std::vector<uint8_t>(raw.begin(), raw.begin() + c.bytes)));
+    EXPECT_EQ(map->sizeX, 7);
+    EXPECT_EQ(map->sizeY, 5);
+    EXPECT_EQ(map->bgColor, 3);
+    size_t n = 0;
+    for (int x = 1; x < 7; ++x) {
+      for (int y = 1; y < 5; ++y) {
+        for (int z = 0; z < 31; ++z, ++n) {
+          ASSERT_EQ(map->At(x, y, z), n < c.cells_read ? built.At(x, y, z) : 0) << x << "," << y << "," << z;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MapDataTest, BadFilesAreRefusedAndLeaveTheMapAsItWas) {
   BinaryWriter big_raw;
   big_raw.WriteInt32(101);
@@ -99,7 +132,6 @@ TEST_F(MapDataTest, BadFilesAreRefusedAndLeaveTheMapAsItWas) {
       {"empty file", {}},
       {"half a first number", {1, 0}},
       {"raw header cut", std::vector<uint8_t>(good_raw.begin(), good_raw.begin() + 10)},
-      {"raw grid cut short", std::vector<uint8_t>(good_raw.begin(), good_raw.end() - 4)},
       {"run-length header cut", std::vector<uint8_t>(no_runs.begin(), no_runs.begin() + 15)},
       {"size beyond the grid", big_raw.Take()},
       {"run-length size beyond the grid", EncodeMapRuns(5, 101, 0, {{4, 21}})},

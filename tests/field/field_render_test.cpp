@@ -1,9 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "database/month_data.h"
+#include "datagen/picture_set.h"
+#include "field/event_interpreter.h"
+#include "field/field_event_service.h"
+#include "field/map_message.h"
 #include "platform/font.h"
+#include "ui/window_sources.h"
 #include "render_fixture.h"
 
 namespace {
@@ -248,6 +254,103 @@ TEST_F(FieldRenderTest, SkipFadeAndCutsceneBars) {
   EXPECT_EQ(shapes.back().v[0].color, 0x20000000u) << "alpha 8n";
   EXPECT_EQ(shapes[shapes.size() - 2].v[0].color, 0xFF000000u);
   EventSkipState = 0;
+}
+
+
+TEST_F(FieldRenderTest, TheEventPictureIsDoubledOverTheScreenBetweenMessagesAndTint) {
+  std::filesystem::create_directories("data/otherimg");
+  ASSERT_TRUE(datagen::WriteBmpFile("data\\otherimg\\img01", datagen::EncodeBmp24(datagen::EventPicture(1))));
+  LoadTextureAsync(EventImage, "data\\otherimg\\img01", 0);
+  ASSERT_NE(EventImage.GetTexture(), host::kNoTexture);
+  FieldMap.sizeX = FieldMap.sizeY = 10;
+  CreatePlayerObject(3, 3, 1, 3);
+  FieldMap.tint = 0x40FF0000;
+  SetEventImageShown(true);
+  DrawField();
+  const auto draws = TakeDraws();
+  SetEventImageShown(false);
+  int texture_w = 0, texture_h = 0;
+  ASSERT_TRUE(rec->TextureSize(EventImage.GetTexture(), &texture_w, &texture_h));
+  size_t picture = draws.size();
+  for (size_t i = 0; i < draws.size(); ++i) {
+    if (draws[i].state.texture == EventImage.GetTexture()) {
+      ASSERT_EQ(picture, draws.size()) << "drawn once";
+      picture = i;
+    }
+  }
+  ASSERT_LT(picture, draws.size());
+  const auto& p = draws[picture];
+  EXPECT_NEAR(p.v[0].x, -0.5, 1e-4);
+  EXPECT_NEAR(p.v[0].y, -0.5, 1e-4);
+  EXPECT_NEAR(p.v[3].x - p.v[0].x, 640, 0.6);
+  EXPECT_NEAR(p.v[3].y - p.v[0].y, 480, 0.6);
+  EXPECT_NEAR(p.v[0].u * texture_w, 0, 1e-3);
+  EXPECT_NEAR(p.v[3].u * texture_w, 320, 1e-3) << "the 320x240 picture, not a 640x480 cut";
+  EXPECT_NEAR(p.v[3].v * texture_h, 240, 1e-3);
+  ASSERT_LT(picture + 1, draws.size());
+  EXPECT_EQ(draws[picture + 1].v[0].color, 0x40FF0000u) << "the tint comes over the picture";
+  EventImage.Release();
+}
+
+TEST_F(FieldRenderTest, TheKeyWaitIndicatorShowsNextAndACyclingArrow) {
+  ResetFontSlots();
+  ASSERT_TRUE(CreateFontSlot(0, 16, 0, false, "ＭＳ Ｐゴシック"));
+  ASSERT_NE(GetFontSlot(0).Font, nullptr) << "the Japanese fonts are not installed";
+  TextureHandle& windows = GetWindowSources().SystemSheet();
+  LoadTextureAsync(windows, "data\\otherimg\\system", datagen::kColourKey);
+  const host::TextureId sheet = windows.GetTexture();
+  ASSERT_NE(sheet, host::kNoTexture);
+  int sheet_w = 0, sheet_h = 0;
+  ASSERT_TRUE(rec->TextureSize(sheet, &sheet_w, &sheet_h));
+  struct Case {
+    int32_t open_state, frame;
+    bool shown;      // the word and the arrow can be seen
+    int32_t cell;    // the arrow's cell
+  };
+  const Case cases[] = {
+      {5, 0, false, 2}, {12, 0, true, 2}, {12, 20, true, 3}, {12, 45, true, 2}, {12, 79, true, 4},
+      {12, 80, true, 2}, {13, 0, true, 2}, {14, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "open state " << c.open_state << ", frame " << c.frame);
+    NextIndicatorWindow.Open(-50, 440, 120, 32);
+    NextIndicatorWindow.OpenState = c.open_state;
+    FieldFrameCounter = c.frame;
+    DrawNextIndicator();
+    const auto draws = TakeDraws();
+    std::vector<Call> glyphs, arrows;
+    for (const Call& d : draws) {
+      if (d.state.texture != sheet) {
+        glyphs.push_back(d);
+      } else if (std::lround(d.v[0].v * sheet_h) == 32) {
+        arrows.push_back(d);
+      }
+    }
+    if (c.open_state > 13) {
+      EXPECT_TRUE(glyphs.empty());
+      EXPECT_TRUE(arrows.empty());
+      continue;
+    }
+    ASSERT_EQ(glyphs.size(), 4u) << "N, e, x, t";
+    for (const Call& g : glyphs) {
+      EXPECT_GE(g.v[0].x, -50 + 56 - 0.5);
+      EXPECT_LE(g.v[1].x, -50 + 56 + 56 + 0.5) << "in the box of width - 64";
+      EXPECT_GE(g.v[0].y, 440 + 8 - 0.5);
+      EXPECT_EQ(g.v[0].color >> 24, c.shown ? DefaultTextColour[0] >> 24 : 0u);
+    }
+    if (!c.shown) continue;
+    ASSERT_EQ(arrows.size(), 1u);
+    const Call& a = arrows[0];
+    EXPECT_EQ(std::lround(a.v[0].u * sheet_w), c.cell * 32);
+    EXPECT_EQ(std::lround((a.v[3].u - a.v[0].u) * sheet_w), 32);
+    EXPECT_EQ(std::lround((a.v[3].v - a.v[0].v) * sheet_h), 16);
+    EXPECT_NEAR(a.v[0].x, -50 + 16 + 80 - 0.5, 1e-4) << "client (80, -8)";
+    EXPECT_NEAR(a.v[0].y, 440 + 16 - 8 - 0.5, 1e-4);
+    EXPECT_NEAR(a.v[3].x - a.v[0].x, 32, 0.6);
+  }
+  NextIndicatorWindow.Visible = false;
+  windows.Release();
+  ResetFontSlots();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "datagen/event_assembler.h"
 #include "datagen/map_writer.h"
@@ -14,6 +15,7 @@
 #include "field/script_expression.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
+#include "platform/binary_io.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
 #include "support/scratch_folder.h"
@@ -100,13 +102,42 @@ TEST_F(MapLoading, AMapWithoutAnEventFileHasNoTriggers) {
   EXPECT_FALSE(MapMessages[2].Visible);
 }
 
-TEST_F(MapLoading, AnUnusableEventFileCountsAsMissing) {
-  std::string nested = "1";
-  for (int i = 0; i <= kMaxScriptIndexDepth; ++i) nested = "k[" + nested + "]";
-  Write(5, "title \"Deep\"\ntrigger Talk -1 -1 0\nWait " + nested + "\nEnd");
+namespace {
+
+// Files the assembler refuses, written here: a title, triggers of type Talk
+// at line 0, a Wait whose argument nests `depth` indexes, End.
+void WriteRawEventFile(const char* title, int32_t triggers, int32_t depth) {
+  std::vector<uint8_t> bytes;
+  AppendEventText(title, &bytes);
+  BinaryWriter w;
+  w.WriteInt32(-1);
+  for (int32_t i = 0; i < triggers; ++i) {
+    for (int32_t v : {2, -1, -1, 0}) w.WriteInt32(v);
+  }
+  for (int32_t v : {0, 6}) w.WriteInt32(v);
+  for (int32_t i = 0; i < depth; ++i) w.WriteInt32(-100);
+  w.WriteInt32(1);
+  for (int32_t i = 0; i <= depth; ++i) w.WriteByte(0);
+  for (int32_t v : {1, 0}) w.WriteInt32(v);
+  bytes.insert(bytes.end(), w.Bytes().begin(), w.Bytes().end());
+  std::ofstream("data/event/event0005", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(MapLoading, AFilePastItsBoundsCountsAsMissingAndDeepIndexesDoNot) {
+  WriteRawEventFile("Many", kMaxEventTriggers + 1, 0);
   LoadMap(5, 1, 1, 1, 0);
   EXPECT_TRUE(EventTriggers.empty());
   EXPECT_TRUE(EventScript.Commands.empty());
+  EXPECT_NE(MapTitle, "Many");
+
+  WriteRawEventFile("Deep", 1, kMaxScriptIndexDepth + 1);
+  LoadMap(5, 1, 1, 1, 0);
+  EXPECT_EQ(MapTitle, "Deep");
+  EXPECT_EQ(EventTriggers.size(), 3u) << "the file's and the two built-in ones";
+  EXPECT_EQ(EventScript.Commands.size(), 2u);
 }
 
 TEST_F(MapLoading, AnEmptyCommandSectionEndsEveryEventAtOnce) {

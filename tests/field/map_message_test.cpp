@@ -124,7 +124,7 @@ TEST_F(MapMessages_, ATwoWayChoiceJumpsToTheChosenLine) {
       {false, true, false, 1},
       {true, true, false, 2},
       {false, false, true, 2},  // cancel takes choice 1
-      {true, true, true, 2},    // decide wins in the same frame
+      {false, true, true, 2},   // cancel is tested after decide: its line is taken last
   };
   for (const Case& c : cases) {
     ResetEventInterpreter();

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <vector>
 
 #include "field/mechanism_objects.h"
@@ -338,7 +339,6 @@ TEST_F(ObjectKindsTest, StoneInOpenSpaceDropsAndIsDeleted) {
 TEST_F(ObjectKindsTest, LiftCarriesRidersAndLetsLowerObjectsPass) {
   CLiftObject* lift = CreateLiftObject(3, 5, 5, 2, 0, 16, 0, 1, 0);
   CMapObject* o = CreateMapObject(4, 5, 5, 0, 0, 16, 0, 1, true, 3, 0);
-  lift->lastDx = 2;
   struct Case {
     double dz;  // above the lift
     int result;
@@ -347,8 +347,44 @@ TEST_F(ObjectKindsTest, LiftCarriesRidersAndLetsLowerObjectsPass) {
     SCOPED_TRACE(c.dz);
     o->SetTilePos(5, 5, 0);
     o->z = lift->z + c.dz;
+    lift->BeginMovement(2, 0);
     EXPECT_EQ(lift->Touch(*o, false, -1), c.result);
     EXPECT_DOUBLE_EQ(o->x, c.result == 1 ? 162 : 160) << "a rider goes along";
+    EXPECT_EQ(lift->Touch(*o, false, -1), c.result);
+    EXPECT_DOUBLE_EQ(o->x, c.result == 1 ? 162 : 160) << "once per movement of the lift";
+  }
+}
+
+TEST_F(ObjectKindsTest, ARiderStaysOnASidewaysLiftOverAGapForAWholeTrip) {
+  datagen::MapBuilder gap(12, 12);  // no ground anywhere
+  Load(gap);
+  struct Case {
+    int dir;
+    int rider;  // the rider's entry: before or after the lift's (3) in the table
+  };
+  std::vector<Case> cases;
+  for (int dir = 0; dir < 4; ++dir) {
+    for (int rider : {1, 4}) cases.push_back({dir, rider});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.dir << ", rider " << c.rider);
+    DeleteMapObjects(0);
+    CLiftObject* lift = CreateLiftObject(3, 6, 6, 2, 0, 16, 0, 1, 0);
+    CMapObject* rider = Walker(c.rider, 6, 6, 3);
+    lift->SetGoalByDirection(c.dir, 3);
+    int dx = 0, dy = 0;
+    DirToDelta(c.dir, dx, dy);
+    for (int frame = 0; frame < 80; ++frame) {
+      Step();
+      ASSERT_LE(std::abs(rider->x - lift->x), 16) << "frame " << frame;
+      ASSERT_LE(std::abs(rider->y - lift->y), 16) << "frame " << frame;
+      ASSERT_GE(rider->z, lift->z) << "frame " << frame;
+    }
+    EXPECT_EQ(lift->GetTileX(), 6 + 3 * dx);
+    EXPECT_EQ(lift->GetTileY(), 6 + 3 * dy);
+    EXPECT_EQ(rider->GetTileX(), lift->GetTileX());
+    EXPECT_EQ(rider->GetTileY(), lift->GetTileY());
+    EXPECT_DOUBLE_EQ(rider->z, lift->z + 16) << "still standing on it";
   }
 }
 

@@ -16,7 +16,7 @@ ScriptExpression Parse(const std::string& text) {
   EXPECT_TRUE(AssembleScriptExpression(text, &bytes, &error)) << error;
   ScriptExpression e;
   BinaryReader reader(bytes);
-  EXPECT_TRUE(ReadScriptExpression(e, reader)) << text;
+  EXPECT_EQ(ReadScriptExpression(e, reader), ScriptExpressionRead::Complete) << text;
   EXPECT_TRUE(reader.AtEnd()) << text;
   return e;
 }
@@ -120,7 +120,7 @@ TEST_F(ScriptExpressions, FileFormOfConstantsAndVariables) {
     w.WriteByte(0);
     ScriptExpression e;
     BinaryReader reader(w.Bytes());
-    ASSERT_TRUE(ReadScriptExpression(e, reader));
+    ASSERT_EQ(ReadScriptExpression(e, reader), ScriptExpressionRead::Complete);
     EXPECT_EQ(e.IsVariable, c.variable);
     EXPECT_EQ(EvalScriptExpression(&e), c.value);
   }
@@ -133,7 +133,7 @@ TEST_F(ScriptExpressions, TheEndOfTheDataEndsAnExpression) {
   w.WriteByte(1);
   ScriptExpression e;
   BinaryReader reader(w.Bytes());
-  EXPECT_FALSE(ReadScriptExpression(e, reader));
+  EXPECT_EQ(ReadScriptExpression(e, reader), ScriptExpressionRead::DataEnded);
   EXPECT_EQ(EvalScriptExpression(&e), 1);
   EXPECT_EQ(EvalScriptExpression(nullptr), 0);
 }

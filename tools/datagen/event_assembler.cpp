@@ -142,7 +142,11 @@ class ExpressionWriter {
       if (!ScriptVariableTable[row].IsArray) return true;
       if (at_ >= text_.size() || text_[at_] != '[') return Fail(name + " needs an index");
       ++at_;
+      if (++depth_ > kMaxScriptIndexDepth) {
+        return Fail("indexes nested deeper than " + std::to_string(kMaxScriptIndexDepth));
+      }
       if (!Chain()) return false;
+      --depth_;
       if (at_ >= text_.size() || text_[at_] != ']') return Fail("missing ]");
       ++at_;
       return true;
@@ -162,6 +166,7 @@ class ExpressionWriter {
   BinaryWriter* out_;
   std::string* error_;
   size_t at_ = 0;
+  int32_t depth_ = 0;
 };
 
 std::optional<int32_t> TriggerType(const std::string& name) {
@@ -176,6 +181,17 @@ std::optional<int32_t> TriggerType(const std::string& name) {
 
 bool IsLabel(const std::vector<Token>& t) {
   return t.size() == 1 && !t[0].quoted && t[0].text.size() > 1 && t[0].text.back() == ':';
+}
+
+// Why a label's name cannot stand in an expression, or empty when it can. A
+// term is read as a number or a variable before it is looked up as a label.
+std::string BadLabelName(const std::string& name) {
+  if (std::isdigit(static_cast<unsigned char>(name[0]))) return "a label cannot start with a digit";
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "bad label name " + name;
+  }
+  if (FindScriptVariableByName(name.c_str()) >= 0) return "the label " + name + " is a script variable's name";
+  return {};
 }
 
 }  // namespace
@@ -210,14 +226,24 @@ bool AssembleEvent(std::string_view source, std::vector<uint8_t>* out, std::stri
 
   Labels labels;
   int32_t command_count = 0;
-  for (const auto& t : lines) {
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const auto& t = lines[n];
     if (t.empty()) continue;
     if (IsLabel(t)) {
-      labels[t[0].text.substr(0, t[0].text.size() - 1)] = command_count;
-    } else if (t[0].text != "title" && t[0].text != "enemies" && t[0].text != "trigger") {
-      ++command_count;
+      const std::string name = t[0].text.substr(0, t[0].text.size() - 1);
+      std::string message = BadLabelName(name);
+      if (message.empty() && !labels.emplace(name, command_count).second) message = "the label " + name + " is defined twice";
+      if (!message.empty()) {
+        *error = "line " + std::to_string(n + 1) + ": " + message;
+        return false;
+      }
+    } else if (t[0].text != "title" && t[0].text != "enemies" && t[0].text != "trigger" &&
+               ++command_count > kMaxEventCommands) {
+      *error = "line " + std::to_string(n + 1) + ": more than " + std::to_string(kMaxEventCommands) + " commands";
+      return false;
     }
   }
+  int32_t trigger_count = 0;
 
   std::string title;
   std::vector<int32_t> enemies;
@@ -238,6 +264,9 @@ bool AssembleEvent(std::string_view source, std::vector<uint8_t>* out, std::stri
     const std::string& word = t[0].text;
     if (word == "title") {
       if (t.size() != 2 || !t[1].quoted) return fail("title takes one quoted text");
+      if (t[1].text.size() >= static_cast<size_t>(kMapTitleSize)) {
+        return fail("a title takes at most " + std::to_string(kMapTitleSize - 1) + " bytes");
+      }
       title = t[1].text;
     } else if (word == "enemies") {
       for (size_t i = 1; i < t.size(); ++i) {
@@ -257,18 +286,23 @@ bool AssembleEvent(std::string_view source, std::vector<uint8_t>* out, std::stri
         if (it == labels.end()) return fail("unknown label " + t[4].text);
         line = it->second;
       }
+      if (++trigger_count > kMaxEventTriggers) {
+        return fail("more than " + std::to_string(kMaxEventTriggers) + " triggers");
+      }
       triggers.WriteInt32(*type);
       triggers.WriteInt32(a);
       triggers.WriteInt32(b);
       triggers.WriteInt32(line);
     } else if (word == "op") {
-      for (size_t i = 1; i < t.size(); ++i) {
-        int32_t v = 0;
-        if (!ParseInt(t[i].text, &v)) return fail("op takes raw ints");
-        if (i == 1 && v <= 0) return fail("an opcode must be positive");
-        commands.WriteInt32(v);
+      // The game reads an opcode without a row as a bare command: anything
+      // after it would be read as further commands.
+      int32_t v = 0;
+      if (t.size() != 2 || !ParseInt(t[1].text, &v)) return fail("op takes one opcode");
+      if (v <= 0) return fail("an opcode must be positive");
+      if (const EventCommandRow* row = FindEventCommand(v)) {
+        return fail("opcode " + std::to_string(v) + " is " + row->Name + "; write it by its name");
       }
-      if (t.size() < 2) return fail("op needs an opcode");
+      commands.WriteInt32(v);
     } else {
       const EventCommandRow* row = FindEventCommandByName(word.c_str());
       if (!row) return fail("unknown command " + word);
@@ -276,6 +310,9 @@ bool AssembleEvent(std::string_view source, std::vector<uint8_t>* out, std::stri
       commands.WriteInt32(row->Opcode);
       if (row->HasText) {
         if (t.size() < 2 || !t[1].quoted) return fail(word + " needs a quoted text");
+        if (t[1].text.size() >= static_cast<size_t>(kEventTextLimit)) {
+          return fail("a command text takes at most " + std::to_string(kEventTextLimit - 1) + " bytes");
+        }
         std::vector<uint8_t> bytes;
         AppendEventText(t[1].text, &bytes);
         commands.WriteBytes(bytes.data(), bytes.size());

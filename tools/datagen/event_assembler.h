@@ -9,9 +9,12 @@
 //                                 or a number), paramA, paramB, line (number
 //                                 or label)
 //   greet:                        a label: the line number of the next command
+//                                 (a name of letters, digits and _, not
+//                                 starting with a digit, no script
+//                                 variable's name, defined once)
 //   SetMes "Hi$nthere" 0 ObjX[3] ObjY[3] 16 1 0
-//   op 99 5                       a raw opcode followed by raw ints (for
-//                                 opcodes the table lacks)
+//   op 99                         an opcode the table lacks (the game reads
+//                                 it without text or arguments)
 //
 // Commands use EventCommandTable's names; a command with text takes one
 // quoted text first (escapes \n, \" and \\), then exactly its argument count
@@ -19,6 +22,10 @@
 // variable names with [index] for arrays, labels) joined by + - * / %, read
 // left to right as the game evaluates them. Texts are written through the
 // event-text transform.
+//
+// Everything the game would read otherwise than written is an error with its
+// line: a title over 255 bytes, a command text over 1023, indexes nested
+// deeper than the game reads, more commands or triggers than a file may hold.
 
 #include <cstdint>
 #include <string>

@@ -63,6 +63,28 @@ Picture SystemSheetPicture() {
       }
     }
   }
+  // The balloon's tail, 16x32 at (0, 32): its upper half covers the
+  // balloon's lower edge, its lower half narrows to the point it hangs from.
+  Fill(p, 0, 32, 16, 32, kColourKey);
+  for (int y = 0; y < 32; ++y) {
+    const int half = y < 14 ? 8 : 8 - (y - 14) * 8 / 18;
+    for (int x = 8 - half; x < 8 + half; ++x) {
+      const bool edge = y >= 14 && (x == 8 - half || x == 8 + half - 1 || x == 8 - half + 1 || x == 8 + half - 2);
+      p.At(x, 32 + y) = edge ? kSheetFrameBorder : kSheetFrameFill;
+    }
+  }
+  // The key-wait arrows, 32x16 cells 2-4 at y 32: a downward arrow, bobbing.
+  for (int cell = 2; cell <= 4; ++cell) {
+    Fill(p, cell * 32, 32, 32, 16, kColourKey);
+    const int drop = cell == 3 ? 2 : cell == 4 ? 4 : 0;
+    for (int y = 0; y + drop < 12; ++y) {
+      const int half = 8 - y * 8 / 11;
+      for (int x = 16 - half; x < 16 + half; ++x) {
+        const bool edge = x == 16 - half || x == 16 + half - 1 || y == 0;
+        p.At(cell * 32 + x, 32 + 2 + drop + y) = edge ? 0xFF402000 : 0xFFFFD040;
+      }
+    }
+  }
   // The trail's sparkles: four 16x16 cells, small diamonds of two sizes.
   for (int cell = 0; cell < 4; ++cell) {
     const int x0 = 160 + 16 * (cell & 1), y0 = 16 * (cell >> 1);
