@@ -43,6 +43,7 @@
 #include "ui/menu_service.h"
 #include "support/menu_recorder.h"
 #include "menus/plain_menu.h"
+#include "menus/start_menu.h"
 
 namespace {
 
@@ -320,7 +321,25 @@ TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
 
   EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
   Tap(host::key::X);
-  EXPECT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+  auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
+  ASSERT_NE(menu, nullptr);
+  driver_->Step(20);
+  Tap(host::key::Down);
+  Tap(host::key::Down);
+  Tap(host::key::Down);
+  EXPECT_EQ(menu->CommandList.GetSelected()->Value, CStartMenu::kStatus);
+  Tap(host::key::C);
+  EXPECT_EQ(menu->PendingCommand, CStartMenu::kStatus);
+  Tap(host::key::Right);
+  Tap(host::key::Down);
+  EXPECT_EQ(menu->MemberCursor, 3);
+  Tap(host::key::Z);
+  EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
+  Hold(host::key::Down, 40);
+  EXPECT_GT(leader->GetTileY(), 1) << "the field runs again";
 }
 
 // The save and the load as the diary (a stand-in) does them: the slot written
@@ -452,6 +471,17 @@ TEST_F(EndToEnd, TheDoorLeadsToTheSecondMapWhoseDoorReturnsToTheVillage) {
 
   HoldUntil(host::key::Right, [] { return SceneState == kSceneVillage; });
   driver_->Step(80);
+  EXPECT_EQ(SceneState, kSceneVillage);
+
+  Tap(host::key::X);
+  auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
+  ASSERT_NE(menu, nullptr) << "the menu key in the village";
+  driver_->Step(20);
+  Tap(host::key::Down);
+  EXPECT_EQ(menu->CommandList.Cursor, 1);
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
   EXPECT_EQ(SceneState, kSceneVillage);
 }
 
