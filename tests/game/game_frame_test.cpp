@@ -270,6 +270,28 @@ TEST_F(GameFrame, OnlyTheLastMenuReadsInputAndChildrenGoWhenFinished) {
   EXPECT_EQ(MenuRoot->Child, first);
 }
 
+// A menu opened over a first menu that is closing holds the input and keeps
+// the scene frozen; the scene runs only once that menu closes too.
+TEST_F(GameFrame, AnOpenMenuAfterAClosingFirstMenuKeepsTheSceneFrozen) {
+  StartInField();
+  CMenuData* first = AppendTraceMenu("0");
+  Frame();
+  first->Close();
+  CMenuData* second = AppendTraceMenu("1");
+  for (int i = 0; i < 14; ++i) {
+    const FrameLog f = Frame();
+    EXPECT_FALSE(Has(f.update, "UpdateField")) << i;
+    EXPECT_TRUE(Has(f.update, "menu 1 update input")) << i;
+    EXPECT_FALSE(Has(f.update, "menu 0 update input")) << i;
+    EXPECT_FALSE(Observe(f.draw).live) << i;
+  }
+  EXPECT_EQ(MenuRoot->Child, second);
+  second->Close();
+  const FrameLog f = Frame();
+  EXPECT_TRUE(Has(f.update, "UpdateField"));
+  EXPECT_TRUE(Observe(f.draw).live);
+}
+
 TEST_F(GameFrame, FadesStandStillWhileAMenuIsOpen) {
   StartInField();
   RequestMapChange(SceneChangeFade, 4, 0, 0, 0, 0);
