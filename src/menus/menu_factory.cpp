@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "game/game_state.h"
 #include "game/sound_helpers.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
