@@ -49,7 +49,7 @@ clean:
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = bmp_reader_fuzz wave_file_fuzz ogg_file_fuzz field_map_fuzz \
-               event_file_fuzz global_settings_fuzz save_slots_fuzz
+               event_file_fuzz global_settings_fuzz save_slots_fuzz help_text_fuzz
 
 fuzz-deps:
 	@bash tools/install-deps.sh fuzz

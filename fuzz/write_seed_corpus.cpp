@@ -9,6 +9,7 @@
 
 #include "datagen/bmp_writer.h"
 #include "datagen/event_assembler.h"
+#include "datagen/help_text_set.h"
 #include "datagen/map_writer.h"
 #include "datagen/ogg_writer.h"
 #include "datagen/wav_writer.h"
@@ -148,6 +149,12 @@ void WriteSaves(const fs::path& folder) {
   Put(folder, "played", EncodeSaveSlot(state, PendingDestinationRecord{20, 3, 4, 1, 2}));
 }
 
+void WriteHelpTexts(const fs::path& folder) {
+  Put(folder, "items", datagen::HelpFileBytes("アイテム", 0));
+  const std::string lines = "first line\r\n\r\nafter the empty line*second*";
+  Put(folder, "lines", std::vector<uint8_t>(lines.begin(), lines.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,5 +170,6 @@ int main(int argc, char** argv) {
   WriteEvents(root / "event_file_fuzz");
   WriteSettings(root / "global_settings_fuzz");
   WriteSaves(root / "save_slots_fuzz");
+  WriteHelpTexts(root / "help_text_fuzz");
   return failed ? 1 : 0;
 }

@@ -8,7 +8,7 @@
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/menu_service.h"
+#include "ui/menu_service.h"
 #include "game/party_helpers.h"
 #include "game/sound_helpers.h"
 #include "platform/draw.h"

@@ -13,7 +13,7 @@
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/inventory.h"
-#include "game/menu_service.h"
+#include "ui/menu_service.h"
 #include "game/party_helpers.h"
 #include "game/scene_service.h"
 #include "game/shop_stock.h"

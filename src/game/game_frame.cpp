@@ -5,10 +5,10 @@
 
 #include "game/battle_service.h"
 #include "game/game_state.h"
-#include "game/menu_service.h"
 #include "game/shell_platform.h"
 #include "game/scene_service.h"
 #include "game/sound_helpers.h"
+#include "ui/menu_service.h"
 #include "host/key_codes.h"
 #include "platform/entry.h"
 #include "platform/framework.h"
@@ -29,11 +29,6 @@ constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kChangeFrame = 20;
 constexpr int32_t kFadeEnd = 40;
 constexpr int32_t kSceneEntered = 255;
-
-bool FirstMenuOpen() {
-  const CMenuData* first = MenuRoot->Next;
-  return first != nullptr && first->State == 0;
-}
 
 void EnterDestination(SceneChangeFadeRecord& fade) {
   fade.Applied = true;
@@ -153,7 +148,7 @@ void DrawSnapshot() {
 }  // namespace
 
 bool SceneFrozen() {
-  return FirstMenuOpen() || BattleInFade.Active ||
+  return AnyMenuOpen() || BattleInFade.Active ||
          (BattleOutFade.Active && BattleOutFade.Counter != kChangeFrame) ||
          (SceneChangeFade.Active && SceneChangeFade.Counter != kChangeFrame);
 }
@@ -189,7 +184,7 @@ void UpdateGame() {
   UpdateVirtualKeys();
   ++GameState.PlayTime;
 
-  if (UpdateMenuChain()) {
+  if (MenuRoot->Update()) {
     // Counts on after the battle has started; the overlay reads it. Held at
     // the largest value rather than wrapping back into the overlay's frames.
     if (BattleInFade.Counter < std::numeric_limits<int32_t>::max()) ++BattleInFade.Counter;
@@ -239,7 +234,7 @@ void DrawGame() {
     const uint32_t black = static_cast<uint32_t>(alpha) << 24;
     platform.FillRect(0, 0, kScreenWidth, kScreenHeight, black);
   }
-  DrawMenuChain();
+  MenuRoot->Draw();
   if (!(SceneState == kSceneTitle && TitleListActive)) DrawScenePointer();
 }
 

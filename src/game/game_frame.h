@@ -10,8 +10,8 @@
 //   scene change: armed by RequestMapChange; the map loads at 20 and the fade
 //                 ends at 41; the village and the title start at 20 and the
 //                 fade ends there (counter 255).
-// The scene is frozen (drawn from a snapshot taken once) while the first menu
-// of the chain is open or a fade runs, except on a fade's frame 20.
+// The scene is frozen (drawn from a snapshot taken once) while any menu of the
+// chain is open or a fade runs, except on a fade's frame 20.
 // UpdateGame decides the frame loop's FixedStepFlag (platform/entry.h): set
 // only while the field runs undisturbed; every scene-change request clears it.
 

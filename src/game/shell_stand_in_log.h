@@ -1,6 +1,6 @@
 #pragma once
 // The one log every stand-in of the shell's neighbours writes to (platform
-// calls, scenes not yet built, the battle and the menus), one line per call
+// calls, scenes not yet built, the battle), one line per call
 // in call order. Tests read it to check the shell's order of work.
 
 #include <string>

@@ -1,23 +1,35 @@
 #pragma once
-// STAND-IN for the menu chain, until the menus exist. It keeps the contract
-// the rows and the shell rely on:
-//   - MenuRoot is the root of the chain of open menus; every menu opened from
-//     below the menus is opened with MenuRoot as parent, so it lands on top.
-//   - OpenMenu(type 0-49, parent, parameter) creates a menu of that type and
-//     appends it at the end of the chain hanging from the parent, and returns
-//     it. Callers ignore the result. A type outside 0-49 opens nothing.
-// In place of creating the real menu, the stand-in appends a bare CMenuData
-// that remembers its type and parameter, and records every call; it plays no
-// sound and runs no wipe. Only the menus a new game and the exit question
-// need (43, 44, 45) are made as working stand-ins, by CreateStandInMenu
-// (game/stand_in_menus.h). The menus subsystem replaces this header.
+// The menus as everything below them sees them: the base of every menu, the
+// chain of open menus under MenuRoot, OpenMenu by number and the wipe switch.
+// The menus themselves live in menus/; this header is the narrow link the
+// database rows, the windows, the field and the shell open them through.
+//
+// The chain: every open menu hangs from MenuRoot, each from the one before it
+// (its Child). Only the last open menu of the chain reads input; every menu
+// animates and draws each frame. The shell calls MenuRoot->Update() before
+// the scene and runs the scene only when it returns true (no menu holds the
+// input), and MenuRoot->Draw() after the fade overlay.
+//
+// A menu's life: open (State 0), asked to close (1, set by Close), closing
+// (2-13, one state a frame), finished (above 12 when its parent next updates):
+// the parent then unlinks and deletes it, and whatever hung from it moves down.
 
 #include <cstdint>
-#include <vector>
 
-// The menu types opened from below the menus, named after their classes.
+// The 50 menu types, named after the classes they open. Event scripts and
+// the data records open menus by these numbers.
 enum class MenuType : int32_t {
   StartMenu = 0,
+  ItemMenu = 1,
+  ItemSubMenu = 2,
+  ExchangeItem = 3,
+  DumpItem = 4,
+  UIMenuSelectCharacter = 5,
+  BirthStoneMenu = 6,
+  LearnSkillMenu = 7,
+  LearnSkillYesNo = 8,
+  StatusMenu = 9,
+  FormationMenu = 10,
   BoxStartMenu = 11,
   BoxSelectMenu = 12,
   BoxOpenMenu = 13,
@@ -32,58 +44,86 @@ enum class MenuType : int32_t {
   FarmMenu = 22,
   ReturnVillage = 23,
   DiaryMenu = 24,
+  ClosetMenu = 25,
   MonthStartMenu = 26,
   ChangeMemberMenu = 27,
+  BattleStatusMenu = 28,
   ConfigMenu = 29,
   SellMenu = 30,
+  SellYesNoMenu = 31,
+  FreeSpaceMenu = 32,
+  FSBirthStoneMenu = 33,
+  FSSelectSkillMenu = 34,
+  GlobalConfigMenu = 35,
+  KeyConfigMenu = 36,
   SeedMenu = 37,
   DInfoMenu = 38,
   BypathMenu = 39,
   StatusHelp = 40,
   RemoveBirthStoneMenu = 41,
+  RemoveBSPersonal = 42,
   SelectDifficult = 43,
   ExitYesNo = 44,
   SuccessSaveDataMenu = 45,
   CallPetHelp = 46,
   TutorialMenu = 47,
   SoundTestMenu = 48,
+  PreciousItemMenu = 49,
 };
+inline constexpr int32_t kMenuTypeCount = 50;
 
 class CMenuData {
  public:
+  static constexpr int32_t kCloseRequested = 1;
+  static constexpr int32_t kLastClosingState = 12;  // above: finished
+
+  CMenuData() = default;
+  CMenuData(const CMenuData&) = delete;
+  CMenuData& operator=(const CMenuData&) = delete;
+  // Never touches Child: the parent deletes a finished child, nobody else.
   virtual ~CMenuData() = default;
 
-  int32_t State = 0;           // 0 open, 1 asked to close, 2-12 closing, above 12 finished
-  CMenuData* Next = nullptr;   // the child; the last menu of the chain is the top menu
+  // The base update: a closing menu counts its state and passes the update on
+  // to what hangs from it; an open one deletes its finished children and
+  // updates the next one. True only when this menu is the top menu this frame
+  // and may read input; derived updates call it first.
+  virtual bool Update();
+  // The base draw walks the chain with the wipe (used on MenuRoot); derived
+  // menus draw only their own windows.
+  virtual void Draw();
+  // Once when the menu is top again after a menu above it began to close.
+  virtual void OnResume();
+  // State 1 when open; derived menus close their windows first.
+  virtual void Close();
 
-  // Stand-in only: what the menu was opened as.
-  MenuType Type = MenuType::StartMenu;
-  int32_t Parameter = 0;
+  // Close on every menu after `menu` in the chain.
+  static void CloseChildren(CMenuData* menu);
 
-  // Stand-in only: a working stand-in's own frame; `top` when it is the last
-  // menu of the chain and alone reads input. A bare menu does nothing.
-  virtual void UpdateStandIn(bool top) { (void)top; }
-  virtual void DrawStandIn() {}
+  int32_t State = 0;
+  bool Resumed = true;
+  CMenuData* Child = nullptr;
 };
 
-// Stand-in only: the working stand-in menu of a type, or null for the types
-// that stay bare recorded menus.
-CMenuData* CreateStandInMenu(MenuType type, int32_t parameter);
-
+// The root of the chain; never closed or deleted.
 extern CMenuData* const MenuRoot;
 
+// Plays the opening sound, rewinds the wipe and appends a new menu of the
+// type at the end of the chain that hangs from the parent; it reads input
+// from the next update on. A type outside 0-49 (or no parent) creates nothing
+// and returns null.
 CMenuData* OpenMenu(MenuType type, CMenuData* parent, int32_t parameter);
 
-// Stand-in only: the calls of OpenMenu since the last reset, in order.
-struct OpenMenuCall {
-  MenuType type;
-  CMenuData* parent;
-  int32_t parameter;
-};
-const std::vector<OpenMenuCall>& MenuServiceStandInCalls();
-// Empties the chain and the record, as a new game state starts with no menu.
-void ResetMenuServiceStandIn();
+// The first menu of the chain whose class is exactly the one the type opens,
+// whatever its state; null when none.
+CMenuData* FindOpenMenu(MenuType type);
 
-// Stand-in only: deletes a menu the stand-in opened (its parent does this
-// after the menu's close animation); the menu must be out of the chain.
-void DeleteStandInMenu(CMenuData* menu);
+// True while some menu of the chain is open (State 0): the shell then shows
+// the scene's snapshot.
+bool AnyMenuOpen();
+
+// The wipe is drawn only while set; the shell sets it whenever it loads a map.
+extern bool MenuWipeEnabled;
+
+// Deletes every menu of the chain and puts the root and the wipe back to
+// their start, as a new run begins with no menu.
+void ResetMenuChain();

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
 class ActionRecords : public ::testing::Test {
  protected:
-  void SetUp() override { ResetMenuServiceStandIn(); }
-  void TearDown() override { ResetMenuServiceStandIn(); }
+  void SetUp() override { ResetMenusForTest(); }
+  void TearDown() override { ResetMenusForTest(); }
 };
 
 std::vector<int32_t> Images(const CComSkillData& row) {
@@ -174,9 +175,9 @@ TEST_F(ActionRecords, ShowHelpRouting) {
       {117, 0x4, false, MenuType::CallPetHelp},
   };
   for (const Case& c : cases) {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ActionTable[c.id].ShowHelp(c.row_value);
-    const auto& calls = MenuServiceStandInCalls();
+    const auto& calls = OpenMenuCalls();
     if (!c.opens) {
       EXPECT_TRUE(calls.empty()) << c.id;
       continue;

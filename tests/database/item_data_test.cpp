@@ -7,17 +7,18 @@
 
 #include "database/record_sources.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
 class ItemRecords : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     StandInRecordSources().Reset();
   }
   void TearDown() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     StandInRecordSources().Reset();
   }
 };
@@ -419,18 +420,18 @@ TEST_F(ItemRecords, ShowHelpOpensTheHelpOfTheKind) {
       {384, MenuType::ItemHelp},
   };
   for (const Case& c : cases) {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ItemTable[c.id]->ShowHelp(0x7FF);
-    const auto& calls = MenuServiceStandInCalls();
+    const auto& calls = OpenMenuCalls();
     ASSERT_EQ(calls.size(), 1u) << c.id;
     EXPECT_EQ(calls[0].type, c.type) << c.id;
     EXPECT_EQ(calls[0].parent, MenuRoot);
     // A default equipment row opens the help of its own id field, 0.
     EXPECT_EQ(calls[0].parameter, ItemTable[c.id]->Value) << c.id;
   }
-  ResetMenuServiceStandIn();
+  ResetMenusForTest();
   ItemTable[416]->ShowHelp(0);
-  EXPECT_TRUE(MenuServiceStandInCalls().empty());
+  EXPECT_TRUE(OpenMenuCalls().empty());
 }
 
 TEST_F(ItemRecords, RowHeights) {

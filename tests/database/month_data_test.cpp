@@ -12,6 +12,7 @@
 #include "row_draw_fixture.h"
 #include "ui/menu_service.h"
 #include "ui/window_sources.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ class Chapters : public ::testing::Test {
  protected:
   void SetUp() override {
     StandInGameStateLink().Reset();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
   }
   void TearDown() override {
     StandInGameStateLink().Reset();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
   }
 };
 
@@ -117,18 +118,18 @@ TEST_F(Chapters, DefineReadsBothListsUpToTheirEnds) {
 TEST_F(Chapters, HelpOpensTheDungeonInformationForAKnownMonth) {
   CMonthData& row7 = DestinationTable[7];  // month 6
   row7.ShowHelp(0x20);
-  EXPECT_TRUE(MenuServiceStandInCalls().empty());
+  EXPECT_TRUE(OpenMenuCalls().empty());
   row7.ShowHelp(0x40);
   row7.ShowHelp(0x10000040);
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 2u);
-  for (const OpenMenuCall& call : MenuServiceStandInCalls()) {
+  ASSERT_EQ(OpenMenuCalls().size(), 2u);
+  for (const OpenMenuCall& call : OpenMenuCalls()) {
     EXPECT_EQ(call.type, MenuType::DInfoMenu);
     EXPECT_EQ(call.parent, MenuRoot);
     EXPECT_EQ(call.parameter, 7);
   }
   // The month bit must lie in the low 16 bits.
   DestinationTable[16].ShowHelp(0x10000000);
-  EXPECT_EQ(MenuServiceStandInCalls().size(), 2u);
+  EXPECT_EQ(OpenMenuCalls().size(), 2u);
 }
 
 TEST_F(Chapters, RowsOutsideTheTableAreNone) {

@@ -8,13 +8,14 @@
 
 #include "database/action_data.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
 class SkillRecords : public ::testing::Test {
  protected:
-  void SetUp() override { ResetMenuServiceStandIn(); }
-  void TearDown() override { ResetMenuServiceStandIn(); }
+  void SetUp() override { ResetMenusForTest(); }
+  void TearDown() override { ResetMenusForTest(); }
 };
 
 TEST_F(SkillRecords, IdsEqualTheirIndexButForTwoRows) {
@@ -210,9 +211,9 @@ TEST_F(SkillRecords, ShowHelpRouting) {
       {168, 0x4, false, MenuType::SkillHelp, 0},
   };
   for (const Case& c : cases) {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     SkillTable[c.row].ShowHelp(c.row_value);
-    const auto& calls = MenuServiceStandInCalls();
+    const auto& calls = OpenMenuCalls();
     if (!c.opens) {
       EXPECT_TRUE(calls.empty()) << c.row;
       continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -64,14 +65,14 @@ TEST(StatusRecords, RowsThatShareAFlag) {
 }
 
 TEST(StatusRecords, ShowHelpOpensTheStatusHelp) {
-  ResetMenuServiceStandIn();
+  ResetMenusForTest();
   StatusTable[16].ShowHelp(3);
-  const auto& calls = MenuServiceStandInCalls();
+  const auto& calls = OpenMenuCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].type, MenuType::StatusHelp);
   EXPECT_EQ(calls[0].parent, MenuRoot);
   EXPECT_EQ(calls[0].parameter, 16);
-  ResetMenuServiceStandIn();
+  ResetMenusForTest();
   EXPECT_EQ(StatusTable[0].GetRowHeight(), 26);
   EXPECT_STREQ(StatusTable[0].GetName(), "毒");
 }

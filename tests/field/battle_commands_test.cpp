@@ -10,17 +10,18 @@
 #include "game/battle_service.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/menu_service.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 #include "platform/entry.h"
 #include "platform/input.h"
 #include "support/shell_platform_recorder.h"
+#include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
-// The field of a small map inside the running shell: the battle, the scenes
-// and the menus are the shell's stand-ins.
+// The field of a small map inside the running shell: the battle and the
+// scenes are the shell's stand-ins.
 struct BattleCommandsTest : FieldFixture {
   void SetUp() override {
     FieldFixture::SetUp();
@@ -40,7 +41,7 @@ struct BattleCommandsTest : FieldFixture {
     FixedStepFlag = false;
     ResetSceneStandIn();
     ResetBattleStandIn();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ClearShellStandInLog();
     MenuWipeEnabled = false;
     GameState = {};

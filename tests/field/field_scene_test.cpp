@@ -11,6 +11,7 @@
 #include "game/scene_service.h"
 #include "platform/input.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct FieldSceneTest : FieldFixture {
     NewGame(GameState);
     ResetInput();
     ResetFieldScene();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     EventSkipState = 0;
     FieldMap.cameraX = FieldMap.cameraY = 0;
     FieldMap.cameraTargetX = FieldMap.cameraTargetY = 0;
@@ -31,7 +32,7 @@ struct FieldSceneTest : FieldFixture {
   }
   void TearDown() override {
     ResetInput();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     EventSkipState = 0;
     FieldFixture::TearDown();
   }
@@ -134,9 +135,9 @@ TEST_F(FieldSceneTest, DecideFacingAnObjectThatAnswers) {
 TEST_F(FieldSceneTest, MenuKeyOpensTheFieldMenu) {
   Frames(1, {KeyMenu});
   Frames(3, {KeyMenu});
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 1u);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].type, MenuType::StartMenu);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].parent, MenuRoot);
+  ASSERT_EQ(OpenMenuCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls()[0].type, MenuType::StartMenu);
+  EXPECT_EQ(OpenMenuCalls()[0].parent, MenuRoot);
 }
 
 TEST_F(FieldSceneTest, DashLastsWhileCancelIsHeld) {
@@ -237,8 +238,8 @@ TEST_F(FieldSceneTest, SkippedSceneStopsMusicAndPutsObjectsOnTheirGoals) {
 TEST_F(FieldSceneTest, MenuKeyDuringASceneAsksToSkip) {
   EventSkipState = 1;
   Frames(1, {KeyMenu});
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 2u) << "the field menu and the skip question";
-  EXPECT_EQ(MenuServiceStandInCalls()[1].type, MenuType::EventSkipMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), 2u) << "the field menu and the skip question";
+  EXPECT_EQ(OpenMenuCalls()[1].type, MenuType::EventSkipMenu);
 }
 
 TEST_F(FieldSceneTest, KeyWaitsGoOnWithDecideOrCancel) {

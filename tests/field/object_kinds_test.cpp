@@ -9,8 +9,9 @@
 #include "field_fixture.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/menu_service.h"
 #include "game/party_helpers.h"
+#include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ struct ObjectKindsTest : FieldFixture {
     FieldFixture::SetUp();
     NewGame(GameState);
     Load(FlatMap());
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
   }
   void TearDown() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     FieldFixture::TearDown();
   }
   static void GiveSkill(int skill) { GameState.Characters[GameState.PartySlots[1]].AddAbility(skill); }
@@ -200,7 +201,7 @@ TEST_F(ObjectKindsTest, BoxRaisesOpenBoxThenTalk) {
 TEST_F(ObjectKindsTest, SavePointKeepsTheLeadersTileAndOpensTheDiary) {
   for (bool bypath : {false, true}) {
     SCOPED_TRACE(bypath);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     NewGame(GameState);
     if (bypath) GiveSkill(kAbilityBypath);
     DeleteMapObjects(0);

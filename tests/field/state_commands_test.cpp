@@ -11,19 +11,20 @@
 #include "database/month_data.h"
 #include "game/ending_scene.h"
 #include "game/game_frame.h"
-#include "game/menu_service.h"
+#include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
 struct StateCommandsTest : EventFixture {
   void SetUp() override {
     EventFixture::SetUp();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     NewGame(GameState);
   }
   void TearDown() override {
     EventSkipState = 0;
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     EventFixture::TearDown();
   }
   void Run(const std::string& source, bool skipping = false) {
@@ -84,14 +85,14 @@ TEST_F(StateCommandsTest, MenusAndTheirParameters) {
   GameState.PreviousMonth = 2;
   Run("OpenMenu 0");
   EXPECT_NE(FindOpenMenu(MenuType::MonthStartMenu), nullptr);
-  ResetMenuServiceStandIn();
+  ResetMenusForTest();
   Run("OpenMenu 0");
   EXPECT_EQ(FindOpenMenu(MenuType::MonthStartMenu), nullptr) << "once per chapter";
   Run("OpenMenu 7");
   EXPECT_EQ(Flag(0), 1);
   Run("Shop 4 0");
   ASSERT_NE(FindOpenMenu(MenuType::ShopMenu), nullptr);
-  ResetMenuServiceStandIn();
+  ResetMenusForTest();
   Run("Farm 1");
   EXPECT_NE(FindOpenMenu(MenuType::FarmMenu), nullptr);
 
@@ -102,7 +103,7 @@ TEST_F(StateCommandsTest, MenusAndTheirParameters) {
   } cases[] = {{0, false, true}, {1, false, false}, {0, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.difficulty << c.skipping);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     GameState.Difficulty = c.difficulty;
     Run("Tutorial 3", c.skipping);
     EXPECT_EQ(FindOpenMenu(MenuType::TutorialMenu) != nullptr, c.opens);
@@ -127,14 +128,14 @@ TEST_F(StateCommandsTest, OpenBoxOnlyForAnUnopenedBox) {
   Load("End");
   for (auto [opened, menu] : {std::pair{false, true}, std::pair{true, false}}) {
     SCOPED_TRACE(opened);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     GameState.Box[9] = opened ? 1 : 0;
     FireTrigger(kTriggerOpenBox, 9, -1);
     Frame();
     EXPECT_EQ(FindOpenMenu(MenuType::BoxStartMenu) != nullptr, menu);
     for (const EventContext& c : EventContexts) EXPECT_TRUE(c.Finished);
   }
-  ResetMenuServiceStandIn();
+  ResetMenusForTest();
   FireTrigger(kTriggerOpenBox, 600, -1);
   Frame();
   EXPECT_EQ(FindOpenMenu(MenuType::BoxStartMenu), nullptr) << "no box 600";
@@ -163,7 +164,7 @@ TEST_F(StateCommandsTest, EndingCommandsStartTheirStageOrLeaveWhileSkipping) {
   };
   for (const auto& c : cases) {
     ResetGameFrame();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     SceneState = kSceneField;
     GameState.ProgressFlags = 0;
     EndingScene.EndingStage = -7;

@@ -27,7 +27,6 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
-#include "game/menu_service.h"
 #include "game/save_slots.h"
 #include "game/scene_service.h"
 #include "game/start_up.h"
@@ -41,6 +40,10 @@
 #include "sound/sound_calls.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "ui/menu_service.h"
+#include "support/menu_recorder.h"
+#include "menus/plain_menu.h"
+#include "menus/start_menu.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ class EndToEnd : public ScratchFolderTest {
     InitGlobalSettings();
     ResetGameFrame();
     ResetSceneStandIn();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     Framework.Fullscreen = false;
     InstallGameShell();
     driver_ = std::make_unique<FrameDriver>();
@@ -68,7 +71,7 @@ class EndToEnd : public ScratchFolderTest {
   }
   void TearDown() override {
     driver_.reset();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     SetGameHooks(StandInGameHooks());
     ResetSoundLibrary();
     host::InstallSoundDevice(nullptr);
@@ -119,7 +122,7 @@ class EndToEnd : public ScratchFolderTest {
     ASSERT_NE(menu, nullptr) << "New Game opens the difficulty menu";
     GameState.Difficulty = difficulty;
     StartAtFirstDestination();
-    CloseStandInMenu(menu);
+    menu->Close();
     driver_->Step(80);  // the fade out, the map load, the fade in
   }
 
@@ -152,7 +155,7 @@ class EndToEnd : public ScratchFolderTest {
     tape_.clear();
     ResetGameFrame();
     ResetSceneStandIn();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     GameState = {};
     InstallGameShell();
     driver_ = std::make_unique<FrameDriver>();
@@ -188,13 +191,13 @@ TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {
   EXPECT_EQ(SceneState, kSceneTitle);
 
   // While the menu is open the title's list reads no keys.
-  const size_t opened = MenuServiceStandInCalls().size();
+  const size_t opened = OpenMenuCalls().size();
   Tap(host::key::Down);
   Tap(host::key::C);
   EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
-  EXPECT_EQ(MenuServiceStandInCalls().size(), opened);
+  EXPECT_EQ(OpenMenuCalls().size(), opened);
   // Closed, the list takes keys again.
-  CloseStandInMenu(FindOpenMenu(MenuType::ConfigMenu));
+  FindOpenMenu(MenuType::ConfigMenu)->Close();
   driver_->Step(15);
   Tap(host::key::Down);
   EXPECT_NE(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
@@ -205,7 +208,7 @@ TEST_F(EndToEnd, KeysDuringTheTitlesFadeInChooseNothing) {
   AddTape({{10, host::key::C, true}, {12, host::key::C, false}, {30, host::key::C, true}});
   driver_->Step(80);
   EXPECT_EQ(SceneState, kSceneTitle);
-  EXPECT_TRUE(MenuServiceStandInCalls().empty()) << "no menu opened";
+  EXPECT_TRUE(OpenMenuCalls().empty()) << "no menu opened";
   EXPECT_TRUE(TitleListActive);
   AddTape({{driver_->FrameNumber() + 1, host::key::C, false}});
   driver_->Step(2);
@@ -318,7 +321,25 @@ TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
 
   EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
   Tap(host::key::X);
-  EXPECT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+  auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
+  ASSERT_NE(menu, nullptr);
+  driver_->Step(20);
+  Tap(host::key::Down);
+  Tap(host::key::Down);
+  Tap(host::key::Down);
+  EXPECT_EQ(menu->CommandList.GetSelected()->Value, CStartMenu::kStatus);
+  Tap(host::key::C);
+  EXPECT_EQ(menu->PendingCommand, CStartMenu::kStatus);
+  Tap(host::key::Right);
+  Tap(host::key::Down);
+  EXPECT_EQ(menu->MemberCursor, 3);
+  Tap(host::key::Z);
+  EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
+  Hold(host::key::Down, 40);
+  EXPECT_GT(leader->GetTileY(), 1) << "the field runs again";
 }
 
 // The save and the load as the diary (a stand-in) does them: the slot written
@@ -342,9 +363,9 @@ TEST_F(EndToEnd, ASaveWrittenOnTheFirstMapLoadsBackFromTheTitle) {
   Tap(host::key::C);
   CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
   ASSERT_NE(diary, nullptr);
-  EXPECT_EQ(diary->Parameter, 1);  // the diary opened to load
+  EXPECT_EQ(dynamic_cast<CPlainMenu&>(*diary).Parameter, 1);  // the diary opened to load
   ASSERT_TRUE(LoadSaveSlot(0));
-  CloseStandInMenu(diary);
+  diary->Close();
   driver_->Step(80);
 
   EXPECT_EQ(SceneState, kSceneField);
@@ -451,6 +472,17 @@ TEST_F(EndToEnd, TheDoorLeadsToTheSecondMapWhoseDoorReturnsToTheVillage) {
   HoldUntil(host::key::Right, [] { return SceneState == kSceneVillage; });
   driver_->Step(80);
   EXPECT_EQ(SceneState, kSceneVillage);
+
+  Tap(host::key::X);
+  auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
+  ASSERT_NE(menu, nullptr) << "the menu key in the village";
+  driver_->Step(20);
+  Tap(host::key::Down);
+  EXPECT_EQ(menu->CommandList.Cursor, 1);
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
+  EXPECT_EQ(SceneState, kSceneVillage);
 }
 
 // The treasure box below the start: examined, it opens the box menu for its
@@ -467,7 +499,7 @@ TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
   driver_->Step(5);
   CMenuData* menu = FindOpenMenu(MenuType::BoxStartMenu);
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->Parameter, 0);  // treasure row 0
+  EXPECT_EQ(dynamic_cast<CPlainMenu&>(*menu).Parameter, 0);  // treasure row 0
 }
 
 }  // namespace

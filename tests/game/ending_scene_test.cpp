@@ -11,6 +11,7 @@
 #include "game/shell_stand_in_log.h"
 #include "platform/input.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ class Ending : public ::testing::Test {
   void SetUp() override {
     ResetSceneStandIn();
     ResetGameFrame();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     ClearShellStandInLog();
     GameState = {};
   }
   void TearDown() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     ResetGameFrame();
   }
@@ -72,9 +73,9 @@ TEST_F(Ending, FirstEndingPlaysThreeStagesAndOpensTheDiaryOverTheTitle) {
   EXPECT_EQ(EndingFrameCounter, 280);
   EXPECT_EQ(FramesOfStage(100), 48);  // the fade-out to 328
   EXPECT_EQ(SceneChangeFade.Destination.Map, -2);
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 1u);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].type, MenuType::DiaryMenu);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].parameter, 0);  // to save
+  ASSERT_EQ(OpenMenuCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls()[0].type, MenuType::DiaryMenu);
+  EXPECT_EQ(OpenMenuCalls()[0].parameter, 0);  // to save
 }
 
 TEST_F(Ending, BothEndingsGoOnToTheTrueEndingsMapThenBackToTheTitle) {
@@ -87,7 +88,7 @@ TEST_F(Ending, BothEndingsGoOnToTheTrueEndingsMapThenBackToTheTitle) {
   EXPECT_EQ(SceneChangeFade.Destination.Map, 648);
   EXPECT_EQ(SceneChangeFade.Destination.X, 2);
   EXPECT_EQ(SceneChangeFade.Destination.Y, 2);
-  EXPECT_TRUE(MenuServiceStandInCalls().empty());
+  EXPECT_TRUE(OpenMenuCalls().empty());
   EXPECT_EQ(EventSkipState, 0u);  // the cutscene state ended on the way out
 
   ResetGameFrame();
@@ -99,8 +100,8 @@ TEST_F(Ending, BothEndingsGoOnToTheTrueEndingsMapThenBackToTheTitle) {
   FramesOfStage(100);
   EXPECT_EQ(EndingScene.EndingStage, 4);
   EXPECT_EQ(SceneChangeFade.Destination.Map, -2);
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 1u);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].type, MenuType::DiaryMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls()[0].type, MenuType::DiaryMenu);
 }
 
 TEST_F(Ending, StaffRollPicturesByDifficultyAndSection) {

@@ -8,7 +8,6 @@
 
 #include "game/battle_service.h"
 #include "game/game_state.h"
-#include "game/menu_service.h"
 #include "host/key_codes.h"
 #include "platform/entry.h"
 #include "platform/framework.h"
@@ -16,6 +15,8 @@
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 #include "support/shell_platform_recorder.h"
+#include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class GameFrame : public ::testing::Test {
     FixedStepFlag = false;
     ResetSceneStandIn();
     ResetBattleStandIn();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ClearShellStandInLog();
     MenuWipeEnabled = false;
     GameState = {};
@@ -172,19 +173,19 @@ TEST_F(GameFrame, EscapeAtTheTitleAndElsewhere) {
     ResetAll();
     SceneState = c.scene;
     if (c.question_open) OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
-    const size_t calls_before = MenuServiceStandInCalls().size();
+    const size_t calls_before = OpenMenuCalls().size();
     FixedStepFlag = true;
     SetEscape(c.escape_counter);
     Framework.KeyCounters[VirtualKeyCode(KeyDecide)] = 1;  // shows whether the keys were read
     const FrameLog f = Frame();
     EXPECT_EQ(platform_.window_destroyed, c.ends_program);
     platform_.window_destroyed = false;
-    const size_t opened = MenuServiceStandInCalls().size() - calls_before;
+    const size_t opened = OpenMenuCalls().size() - calls_before;
     EXPECT_EQ(opened, c.opens_question ? 1u : 0u);
     if (c.opens_question) {
-      EXPECT_EQ(MenuServiceStandInCalls().back().type, MenuType::ExitYesNo);
-      EXPECT_EQ(MenuServiceStandInCalls().back().parent, MenuRoot);
-      EXPECT_EQ(MenuServiceStandInCalls().back().parameter, 0);
+      EXPECT_EQ(OpenMenuCalls().back().type, MenuType::ExitYesNo);
+      EXPECT_EQ(OpenMenuCalls().back().parent, MenuRoot);
+      EXPECT_EQ(OpenMenuCalls().back().parameter, 0);
     }
     // Nothing else of the update runs on an Escape frame, not even the
     // logical keys or the pointer cursor.
@@ -204,12 +205,12 @@ TEST_F(GameFrame, EscapeQuestionOpensOnceWhileHeld) {
     SetEscape(counter);
     Frame();
   }
-  EXPECT_EQ(MenuServiceStandInCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls().size(), 1u);
 }
 
 TEST_F(GameFrame, MenuFreezesTheSceneUntilItStartsClosing) {
   StartInField();
-  CMenuData* menu = OpenMenu(MenuType::StartMenu, MenuRoot, 0);
+  CMenuData* menu = AppendTraceMenu("0");
   const int in_counter = BattleInFade.Counter;
 
   FrameLog f = Frame();
@@ -232,7 +233,7 @@ TEST_F(GameFrame, MenuFreezesTheSceneUntilItStartsClosing) {
 
   // Closing: from the first closing state the scene runs and draws live under
   // the closing menu, which its parent drops after the animation.
-  CloseStandInMenu(menu);
+  menu->Close();
   f = Frame();
   EXPECT_TRUE(Has(f.update, "UpdateField"));
   s = Observe(f.draw);
@@ -240,33 +241,55 @@ TEST_F(GameFrame, MenuFreezesTheSceneUntilItStartsClosing) {
   EXPECT_EQ(s.scene, "DrawField");
   EXPECT_TRUE(Has(f.draw, "menu 0 draw"));
   int frames = 1;
-  while (MenuRoot->Next != nullptr && frames < 30) {
+  while (MenuRoot->Child != nullptr && frames < 30) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(MenuRoot->Next, nullptr);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
   EXPECT_EQ(frames, 13);  // states 2-12 closing, 13 finished, dropped on the next update
 }
 
 TEST_F(GameFrame, OnlyTheLastMenuReadsInputAndChildrenGoWhenFinished) {
   StartInField();
-  CMenuData* first = OpenMenu(MenuType::StartMenu, MenuRoot, 0);
-  CMenuData* help = OpenMenu(MenuType::ItemHelp, MenuRoot, 3);
+  CMenuData* first = AppendTraceMenu("0");
+  CMenuData* help = AppendTraceMenu("15");
   FrameLog f = Frame();
-  EXPECT_EQ(f.update, (Log{"menu 0 update", "menu 15 update input",
+  // A menu's base update runs the menus above it before the menu goes on.
+  EXPECT_EQ(f.update, (Log{"menu 15 update input", "menu 0 update",
                            "UpdatePointerCursor"}));
   EXPECT_EQ(f.draw[f.draw.size() - 3], "menu 0 draw");
   EXPECT_EQ(f.draw[f.draw.size() - 2], "menu 15 draw");
 
-  CloseStandInMenu(help);
+  help->Close();
   for (int i = 0; i < 13; ++i) {
     f = Frame();
     EXPECT_FALSE(Has(f.update, "UpdateField"));  // the first menu still holds the input
   }
-  EXPECT_EQ(first->Next, nullptr);
+  EXPECT_EQ(first->Child, nullptr);
   EXPECT_TRUE(Has(f.update, "menu 0 update input"));
-  EXPECT_EQ(FindOpenMenu(MenuType::ItemHelp), nullptr);
-  EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), first);
+  EXPECT_EQ(MenuRoot->Child, first);
+}
+
+// A menu opened over a first menu that is closing holds the input and keeps
+// the scene frozen; the scene runs only once that menu closes too.
+TEST_F(GameFrame, AnOpenMenuAfterAClosingFirstMenuKeepsTheSceneFrozen) {
+  StartInField();
+  CMenuData* first = AppendTraceMenu("0");
+  Frame();
+  first->Close();
+  CMenuData* second = AppendTraceMenu("1");
+  for (int i = 0; i < 14; ++i) {
+    const FrameLog f = Frame();
+    EXPECT_FALSE(Has(f.update, "UpdateField")) << i;
+    EXPECT_TRUE(Has(f.update, "menu 1 update input")) << i;
+    EXPECT_FALSE(Has(f.update, "menu 0 update input")) << i;
+    EXPECT_FALSE(Observe(f.draw).live) << i;
+  }
+  EXPECT_EQ(MenuRoot->Child, second);
+  second->Close();
+  const FrameLog f = Frame();
+  EXPECT_TRUE(Has(f.update, "UpdateField"));
+  EXPECT_TRUE(Observe(f.draw).live);
 }
 
 TEST_F(GameFrame, FadesStandStillWhileAMenuIsOpen) {
@@ -278,7 +301,7 @@ TEST_F(GameFrame, FadesStandStillWhileAMenuIsOpen) {
   CMenuData* menu = OpenMenu(MenuType::TutorialMenu, MenuRoot, 1);
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(SceneChangeFade.Counter, 2);
-  CloseStandInMenu(menu);
+  menu->Close();
   Frame();
   EXPECT_EQ(SceneChangeFade.Counter, 3);
 }

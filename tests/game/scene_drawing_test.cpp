@@ -20,6 +20,7 @@
 #include "platform/texture_cache.h"
 #include "support/scratch_folder.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -56,14 +57,14 @@ class SceneDrawing : public ScratchFolderTest {
     ASSERT_TRUE(CreateFontSlot(4, 24, 1000, false, "ＭＳ Ｐゴシック"));
     ResetSceneStandIn();
     ResetGameFrame();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     GameState = {};
   }
   void TearDown() override {
     ResetFontSlots();
     Framework.Release(true);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ScratchFolderTest::TearDown();
   }
 

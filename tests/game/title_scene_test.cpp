@@ -14,6 +14,7 @@
 #include "support/scratch_folder.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ class TitleScreen : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     ResetSceneStandIn();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     InitGlobalSettings();
     SeedRandom(3);
     GameState = {};
   }
   void TearDown() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     ScratchFolderTest::TearDown();
   }
@@ -101,12 +102,12 @@ TEST_F(TitleScreen, DecideWaitsForFrameFortyOne) {
   InitTitle();
   RunTo(39);
   PressDecide();  // frame 40
-  EXPECT_TRUE(MenuServiceStandInCalls().empty());
+  EXPECT_TRUE(OpenMenuCalls().empty());
   EXPECT_TRUE(TitleListActive);
   EXPECT_EQ(TitleWhiteAlpha(40), 255);
   PressDecide();  // frame 41: New Game
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 1u);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].type, MenuType::SelectDifficult);
+  ASSERT_EQ(OpenMenuCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls()[0].type, MenuType::SelectDifficult);
   EXPECT_FALSE(TitleListActive);
 }
 
@@ -128,15 +129,15 @@ TEST_F(TitleScreen, EachChoiceOpensItsMenu) {
     SCOPED_TRACE(c.cursor);
     std::filesystem::remove("save/save00");
     if (c.slot) std::ofstream("save/save00") << "x";
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     InitTitle();
     RunTo(50);
     TitleScene.TitleCursor = c.cursor;
     PressDecide();
-    ASSERT_EQ(MenuServiceStandInCalls().size(), 1u);
-    EXPECT_EQ(MenuServiceStandInCalls()[0].type, c.menu);
-    EXPECT_EQ(MenuServiceStandInCalls()[0].parameter, c.parameter);
-    EXPECT_EQ(MenuServiceStandInCalls()[0].parent, MenuRoot);
+    ASSERT_EQ(OpenMenuCalls().size(), 1u);
+    EXPECT_EQ(OpenMenuCalls()[0].type, c.menu);
+    EXPECT_EQ(OpenMenuCalls()[0].parameter, c.parameter);
+    EXPECT_EQ(OpenMenuCalls()[0].parent, MenuRoot);
     EXPECT_EQ(GameState.TitleOptionsSet, c.options_set);
   }
 }
@@ -160,7 +161,7 @@ TEST_F(TitleScreen, ExitEndsTheProgram) {
   TitleScene.TitleCursor = 2;
   PressDecide();
   EXPECT_TRUE(platform_.window_destroyed);
-  EXPECT_TRUE(MenuServiceStandInCalls().empty());
+  EXPECT_TRUE(OpenMenuCalls().empty());
 }
 
 TEST(TitleWhite, FadesInThenOut) {

@@ -14,6 +14,7 @@
 #include "ui/menu_service.h"
 #include "ui/pointer_cursor.h"
 #include "ui/window_sources.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class Village : public ::testing::Test {
     InstallDatabaseLinks();
     ResetSceneStandIn();
     ResetGameFrame();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     SeedRandom(5);
     GameState = {};
@@ -33,7 +34,7 @@ class Village : public ::testing::Test {
     BGMRestartCountdown = 0;
   }
   void TearDown() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     GameState = {};
   }
@@ -88,8 +89,8 @@ TEST_F(Village, ResetRowAppearsBeforeTheDiaryOnTheNextFrame) {
   UpdateVillage();
   EXPECT_EQ(PlaceIds(), (std::vector<int32_t>{0, 9, 2, 3, 11, 8}));
   ChoosePlace(11);
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 1u);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].type, MenuType::RemoveBirthStoneMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls()[0].type, MenuType::RemoveBirthStoneMenu);
 }
 
 TEST_F(Village, PlacesLeadToTheirShopsAndMenus) {
@@ -115,9 +116,9 @@ TEST_F(Village, PlacesLeadToTheirShopsAndMenus) {
 
   ChoosePlace(9);
   Press(KeyMenu);
-  ASSERT_EQ(MenuServiceStandInCalls().size(), 2u);
-  EXPECT_EQ(MenuServiceStandInCalls()[0].type, MenuType::StartMenu);
-  EXPECT_EQ(MenuServiceStandInCalls()[1].type, MenuType::StartMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), 2u);
+  EXPECT_EQ(OpenMenuCalls()[0].type, MenuType::StartMenu);
+  EXPECT_EQ(OpenMenuCalls()[1].type, MenuType::StartMenu);
 }
 
 TEST_F(Village, DiaryEntriesOpenTheDiaryAndTheTitleQuestion) {
@@ -128,14 +129,14 @@ TEST_F(Village, DiaryEntriesOpenTheDiaryAndTheTitleQuestion) {
     int32_t parameter;
   } cases[] = {{0, MenuType::DiaryMenu, 0}, {1, MenuType::DiaryMenu, 1}, {2, MenuType::ExitYesNo, 0}};
   for (const Case& c : cases) {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ChoosePlace(8);
     ASSERT_TRUE(VillageListOpen(VillageScene.SecondList));
     VillageScene.SecondList.SetCursor(c.row);
     Press(KeyDecide);
-    ASSERT_EQ(MenuServiceStandInCalls().size(), 1u) << c.row;
-    EXPECT_EQ(MenuServiceStandInCalls()[0].type, c.menu);
-    EXPECT_EQ(MenuServiceStandInCalls()[0].parameter, c.parameter);
+    ASSERT_EQ(OpenMenuCalls().size(), 1u) << c.row;
+    EXPECT_EQ(OpenMenuCalls()[0].type, c.menu);
+    EXPECT_EQ(OpenMenuCalls()[0].parameter, c.parameter);
     Press(KeyCancel);
     EXPECT_FALSE(VillageListOpen(VillageScene.SecondList));
   }

@@ -2,13 +2,29 @@
 
 #include <string>
 
-void ScratchFolderTest::SetUp() {
+namespace {
+
+std::filesystem::path EnterFreshFolder(const std::filesystem::path& from) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  previous_ = std::filesystem::current_path();
-  folder_ = previous_ / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
-  std::filesystem::remove_all(folder_);
-  std::filesystem::create_directories(folder_ / "save");
-  std::filesystem::current_path(folder_);
+  const std::filesystem::path folder =
+      from / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "save");
+  std::filesystem::current_path(folder);
+  return folder;
 }
+
+}  // namespace
+
+void ScratchFolderTest::SetUp() {
+  previous_ = std::filesystem::current_path();
+  folder_ = EnterFreshFolder(previous_);
+}
+
+ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path()) {
+  EnterFreshFolder(previous_);
+}
+
+ScratchFolder::~ScratchFolder() { std::filesystem::current_path(previous_); }
 
 void ScratchFolderTest::TearDown() { std::filesystem::current_path(previous_); }

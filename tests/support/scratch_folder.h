@@ -15,3 +15,16 @@ class ScratchFolderTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path previous_;
 };
+
+// The same for fixtures with another base: a member that moves into a fresh
+// folder named after the running test and back out when it goes.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};

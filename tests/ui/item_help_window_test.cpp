@@ -11,6 +11,8 @@
 #include "database/skill_data.h"
 #include "golden_draws.h"
 #include "ui/action_name_window.h"
+#include "support/help_files.h"
+#include "support/scratch_folder.h"
 #include "ui/item_help_text.h"
 
 namespace {
@@ -26,9 +28,9 @@ TEST(BonusBar, LengthGrowsWithThePowerPointSevenOfTheBonus) {
 }
 
 TEST(ItemHelpText, SetupTakesTheItemsTextWithLineBreaks) {
-  ResetItemHelpTextStandIn();
-  SetItemHelpTextStandIn(256, "一行目\n二行目");
-  SetItemHelpTextStandIn(384, "種の説明");
+  ScratchFolder folder;
+  WriteItemHelpEntry(256, "一行目\n二行目");
+  WriteItemHelpEntry(384, "種の説明");
   CItemHelpWindow window;
   window.Setup(256, 30, 40);
   EXPECT_TRUE(window.Visible);
@@ -44,7 +46,6 @@ TEST(ItemHelpText, SetupTakesTheItemsTextWithLineBreaks) {
   window.Setup(ItemId::None, 0, 0);
   EXPECT_EQ(window.HelpText, nullptr);
   EXPECT_STREQ(GetItemHelpText(256, false).get(), "一行目 二行目");
-  ResetItemHelpTextStandIn();
 }
 
 // A help window at (100, 50), fully open: client origin (116, 66), client
@@ -139,8 +140,8 @@ TEST_F(EquipmentBonuses, ZerosAreLeftOutAndTheLimitEndsInEtc) {
 }
 
 TEST_F(EquipmentBonuses, HelpWindowShowsTextRowKindAllSixBarsAndTheSkills) {
-  ResetItemHelpTextStandIn();
-  SetItemHelpTextStandIn(kBlade, "燃える剣。\n会心が出やすい。");
+  ScratchFolder folder;
+  WriteItemHelpEntry(kBlade, "燃える剣。\n会心が出やすい。");
   window.Setup(kBlade, 100, 50);
   window.FinishOpening();
   CItemData& item = *ItemTable[kBlade];
@@ -169,12 +170,11 @@ TEST_F(EquipmentBonuses, HelpWindowShowsTextRowKindAllSixBarsAndTheSkills) {
     golden.push_back(PartBy([&, i] { skill.DrawInList(&window, 140, 90 + 15 * i, 16, 0xFFE0E0FF); }));
   }
   ExpectDrawn(golden);
-  ResetItemHelpTextStandIn();
 }
 
 TEST_F(ItemHelpDrawing, UseItemHasNoBarsAndABadIdOnlyItsFrame) {
-  ResetItemHelpTextStandIn();
-  SetItemHelpTextStandIn(256, "回復する。");
+  ScratchFolder folder;
+  WriteItemHelpEntry(256, "回復する。");
   window.Setup(256, 100, 50);
   window.FinishOpening();
   CItemData& item = *ItemTable[256];
@@ -189,7 +189,6 @@ TEST_F(ItemHelpDrawing, UseItemHasNoBarsAndABadIdOnlyItsFrame) {
   TakeDraws();
   window.Draw(0xFFFFFFFF);
   ExpectDrawn({FrameAt(100, 50, 320, 245, 0xFFFFFFFF), Text(0, 24, 0, "回復する。", 0)});
-  ResetItemHelpTextStandIn();
 }
 
 class ActionNameBoard : public GoldenDrawFixture {};

@@ -11,6 +11,7 @@
 #include "ui/plane_window.h"
 #include "golden_draws.h"
 #include "window_fixture.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class ListRows : public GoldenDrawFixture {
  protected:
   void SetUp() override {
     GoldenDrawFixture::SetUp();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     window.Open(100, 50, 400, 120);
     window.FinishOpening();
   }
@@ -72,7 +73,7 @@ TEST_F(ListRows, RowHeightsAndNoHelpOfTheirOwn) {
     EXPECT_EQ(c.row->GetRowHeight(), c.height);
     c.row->ShowHelp(0xFF);
   }
-  EXPECT_TRUE(MenuServiceStandInCalls().empty());
+  EXPECT_TRUE(OpenMenuCalls().empty());
   EXPECT_STREQ(CElement().GetName(), "");
   EXPECT_EQ(CElement().Value, 0);
 }

@@ -25,6 +25,8 @@
 #include "support/gl_test_device.h"
 #include "ui/action_name_window.h"
 #include "ui/chara_data_windows.h"
+#include "support/help_files.h"
+#include "support/scratch_folder.h"
 #include "ui/item_help_text.h"
 #include "ui/item_help_window.h"
 #include "ui/list_window.h"
@@ -36,6 +38,7 @@ namespace {
 
 class UiPicture : public ::testing::Test {
  protected:
+  ScratchFolder folder_;
   void SetUp() override {
     ResetFontSlots();
     ResetInput();
@@ -67,7 +70,6 @@ class UiPicture : public ::testing::Test {
   void TearDown() override {
     StandInWindowSources().SystemSheet().Release();
     StandInRecordSources().ItemIconSheet(0).Release();
-    ResetItemHelpTextStandIn();
     Framework.JoinLoaderThreads();
     gl.reset();
     ResetFontSlots();
@@ -118,7 +120,7 @@ TEST_F(UiPicture, WindowsOfTheFramework) {
   CSelectWindow select;
   const int32_t ids[] = {256, 257, 258};
   select.SetupItemSelector(ids, 3);
-  SetItemHelpTextStandIn(8, "燃えさかる刃の剣。\n会心の一撃が出やすい。");
+  WriteItemHelpEntry(8, "燃えさかる刃の剣。\n会心の一撃が出やすい。");
   CItemHelpWindow help;
   help.Setup(8, 320, 16);
   CBattleActionNameWindow board;

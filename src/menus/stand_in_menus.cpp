@@ -1,51 +1,24 @@
-#include "game/stand_in_menus.h"
+#include "menus/stand_in_menus.h"
 
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/menu_service.h"
 #include "game/save_slots.h"
 #include "game/sound_helpers.h"
+#include "host/key_codes.h"
 #include "platform/framework.h"
 #include "platform/input.h"
-#include "host/key_codes.h"
 
 namespace {
 
 constexpr uint32_t kWindowColour = 0xFFFFFFFF;
 constexpr int32_t kTitleMap = -2;
+constexpr int32_t kFramesPerSecond = 60;
 
 bool Pressed(int key) { return GameSystem.VirtualKeyCounters[key] == 1; }
 
-// The window closes with its menu, so that it shrinks away while the chain
-// counts the menu's closing states.
-void CloseMenu(CMenuData* menu, CPlaneWindow& window) {
-  window.Close();
-  CloseStandInMenu(menu);
-}
-
 }  // namespace
 
-void CloseEveryMenu() {
-  for (CMenuData* menu = MenuRoot->Next; menu != nullptr; menu = menu->Next) {
-    CloseStandInMenu(menu);
-  }
-}
-
-CMenuData* CreateStandInMenu(MenuType type, int32_t parameter) {
-  (void)parameter;  // all three are opened with 0
-  switch (type) {
-    case MenuType::SelectDifficult:
-      return new CSelectDifficult();
-    case MenuType::SuccessSaveDataMenu:
-      return new CSuccessSaveDataMenu();
-    case MenuType::ExitYesNo:
-      return new CExitYesNo();
-    default:
-      return nullptr;
-  }
-}
-
-CSelectDifficult::CSelectDifficult() {
+CSelectDifficult::CSelectDifficult(int32_t /*parameter*/) {
   Rows[0].Name = "Normal";
   Rows[0].Value = 0;
   Rows[1].Name = "Hard";
@@ -54,23 +27,29 @@ CSelectDifficult::CSelectDifficult() {
   DifficultyList.SetupFromArray(250, 200, 140, ElementArray(Rows), nullptr, 2, 2, colours, false);
 }
 
-void CSelectDifficult::UpdateStandIn(bool top) {
-  const bool input = top && State == 0;
-  DifficultyList.UpdateCursor(input);
-  if (!input) return;
+bool CSelectDifficult::Update() {
+  const bool top = CMenuData::Update();
+  DifficultyList.UpdateCursor(top);
+  if (!top) return false;
   if (Pressed(KeyDecide)) {
     GameState.Difficulty = DifficultyList.Cursor;
     PlaySE(1);
     OpenMenu(MenuType::SuccessSaveDataMenu, MenuRoot, 0);
   } else if (Pressed(KeyCancel)) {
     PlaySE(2);
-    CloseMenu(this, DifficultyList);
+    Close();
   }
+  return true;
 }
 
-void CSelectDifficult::DrawStandIn() { DifficultyList.Draw(kWindowColour); }
+void CSelectDifficult::Draw() { DifficultyList.Draw(kWindowColour); }
 
-CSuccessSaveDataMenu::CSuccessSaveDataMenu() : Rows(1 + kSaveSlotCount) {
+void CSelectDifficult::Close() {
+  DifficultyList.Close();
+  CMenuData::Close();
+}
+
+CSuccessSaveDataMenu::CSuccessSaveDataMenu(int32_t /*parameter*/) : Rows(1 + kSaveSlotCount) {
   Rows[0].Month = -1;
   Rows[0].Value = -1;
   for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
@@ -80,7 +59,8 @@ CSuccessSaveDataMenu::CSuccessSaveDataMenu() : Rows(1 + kSaveSlotCount) {
     if (ReadSaveSlotHeader(slot, header)) {
       row.Month = header.Month;
       row.Difficulty = header.Difficulty;
-      row.PlaySeconds = header.PlayTime;
+      // The slot keeps its play time in frames; the row shows seconds.
+      row.PlaySeconds = header.PlayTime / kFramesPerSecond;
       row.ProgressFlags = header.ProgressFlags;
     }
   }
@@ -88,59 +68,69 @@ CSuccessSaveDataMenu::CSuccessSaveDataMenu() : Rows(1 + kSaveSlotCount) {
                           nullptr, static_cast<int32_t>(Rows.size()), 6, nullptr, false);
 }
 
-void CSuccessSaveDataMenu::UpdateStandIn(bool top) {
-  const bool input = top && State == 0;
-  SlotList.UpdateCursor(input);
-  if (!input) return;
+bool CSuccessSaveDataMenu::Update() {
+  const bool top = CMenuData::Update();
+  SlotList.UpdateCursor(top);
+  if (!top) return false;
   if (Pressed(KeyCancel)) {
     PlaySE(2);
-    CloseMenu(this, SlotList);
-    return;
+    Close();
+    return true;
   }
-  if (!Pressed(KeyDecide)) return;
+  if (!Pressed(KeyDecide)) return true;
   const int32_t row = SlotList.Cursor;
   if (row == 0) {
     StartAtFirstDestination();
-    CloseEveryMenu();
+    CMenuData::CloseChildren(MenuRoot);
     FadeOutBGM(20);
   } else if (InheritSaveSlot(row - 1)) {
     FadeOutBGM(20);
     StartAtFirstDestination();
-    CloseEveryMenu();
+    CMenuData::CloseChildren(MenuRoot);
   } else {
     PlaySE(4);
   }
+  return true;
 }
 
-void CSuccessSaveDataMenu::DrawStandIn() { SlotList.Draw(kWindowColour); }
+void CSuccessSaveDataMenu::Draw() { SlotList.Draw(kWindowColour); }
 
-CExitYesNo::CExitYesNo() {
+void CSuccessSaveDataMenu::Close() {
+  SlotList.Close();
+  CMenuData::Close();
+}
+
+CExitYesNo::CExitYesNo(int32_t /*parameter*/) {
   QuestionWindow.Open(200, 170, 240, 80);
   YesNoList.SetupYesNo(270, 250, 100);
   YesNoList.SetCursor(1);  // "いいえ" first, so a hasty decide keeps the game running
 }
 
-void CExitYesNo::UpdateStandIn(bool top) {
-  const bool input = top && State == 0;
-  YesNoList.UpdateCursor(input);
+bool CExitYesNo::Update() {
+  const bool top = CMenuData::Update();
+  YesNoList.UpdateCursor(top);
   QuestionWindow.Update();
-  if (!input) return;
+  if (!top) return false;
   if (Pressed(KeyCancel) || (Pressed(KeyDecide) && YesNoList.Cursor == 1)) {
     PlaySE(2);
-    YesNoList.Close();
-    CloseMenu(this, QuestionWindow);
+    Close();
   } else if ((Pressed(KeyDecide) && YesNoList.Cursor == 0) ||
              Framework.KeyCounters[host::key::Escape] == 1) {
     FadeOutBGM(20);
     RequestMapChange(SceneChangeFade, kTitleMap, 0, 0, 0, 0);
-    YesNoList.Close();
-    QuestionWindow.Close();
-    CloseEveryMenu();
+    CMenuData::CloseChildren(MenuRoot);
   }
+  return true;
 }
 
-void CExitYesNo::DrawStandIn() {
+void CExitYesNo::Draw() {
   QuestionWindow.Draw(kWindowColour);
   DrawWindowTextLines(&QuestionWindow, "終了してタイトルに戻ります。\nよろしいですか？", 12, 10);
   YesNoList.Draw(kWindowColour);
+}
+
+void CExitYesNo::Close() {
+  YesNoList.Close();
+  QuestionWindow.Close();
+  CMenuData::Close();
 }

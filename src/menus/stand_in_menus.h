@@ -1,7 +1,8 @@
 #pragma once
-// STAND-IN menus, until the menus exist: the three a player needs to get from
-// the title into the game and back out. Each keeps what the shell and the
-// title rely on and no more (plain lists, no portraits, no confirmation).
+// STAND-IN menus for the three a player needs to get from the title into the
+// game and back out, until their real menus are built. Each keeps what the
+// shell and the title rely on and no more (plain lists, no portraits, no
+// confirmation).
 //   CSelectDifficult (43): "Normal" / "Hard"; decide stores the row in
 //     GameState.Difficulty and opens CSuccessSaveDataMenu over it; cancel
 //     closes it, back to the title.
@@ -10,8 +11,8 @@
 //     first chapter and closes every menu; a failed slot keeps it open.
 //   CExitYesNo (44): yes (or Escape again) returns to the title with every
 //     menu closed; no or cancel closes the question.
-// Only the top menu of the chain reads input.
 
+#include <cstdint>
 #include <vector>
 
 #include "ui/list_rows.h"
@@ -21,9 +22,10 @@
 
 class CSelectDifficult : public CMenuData {
  public:
-  CSelectDifficult();
-  void UpdateStandIn(bool top) override;
-  void DrawStandIn() override;
+  explicit CSelectDifficult(int32_t parameter);
+  bool Update() override;
+  void Draw() override;
+  void Close() override;
 
   CListWindow DifficultyList;
   CItem Rows[2];
@@ -31,9 +33,10 @@ class CSelectDifficult : public CMenuData {
 
 class CSuccessSaveDataMenu : public CMenuData {
  public:
-  CSuccessSaveDataMenu();
-  void UpdateStandIn(bool top) override;
-  void DrawStandIn() override;
+  explicit CSuccessSaveDataMenu(int32_t parameter);
+  bool Update() override;
+  void Draw() override;
+  void Close() override;
 
   CListWindow SlotList;
   // Row 0 starts without inheriting (Month -1, Value -1); row 1 + n is slot n.
@@ -42,13 +45,11 @@ class CSuccessSaveDataMenu : public CMenuData {
 
 class CExitYesNo : public CMenuData {
  public:
-  CExitYesNo();
-  void UpdateStandIn(bool top) override;
-  void DrawStandIn() override;
+  explicit CExitYesNo(int32_t parameter);
+  bool Update() override;
+  void Draw() override;
+  void Close() override;
 
   CListWindow YesNoList;
   CPlaneWindow QuestionWindow;
 };
-
-// Asks every menu of the chain under MenuRoot to close.
-void CloseEveryMenu();

@@ -1,4 +1,4 @@
-#include "game/stand_in_menus.h"
+#include "menus/stand_in_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
-#include "game/menu_service.h"
 #include "game/save_slots.h"
 #include "game/scene_service.h"
 #include "game/title_scene.h"
@@ -29,6 +28,7 @@
 #include "sound/vesk_sound.h"
 #include "support/scratch_folder.h"
 #include "ui/menu_service.h"
+#include "support/menu_recorder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class StandInMenus : public ScratchFolderTest {
     ScratchFolderTest::SetUp();
     InstallDatabaseLinks();
     ResetSceneStandIn();
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetGameFrame();
     ResetInput();
     InitGlobalSettings();
@@ -63,7 +63,7 @@ class StandInMenus : public ScratchFolderTest {
     }
   }
   void TearDown() override {
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetInput();
     ResetGameFrame();
     ResetSoundLibrary();
@@ -83,16 +83,16 @@ class StandInMenus : public ScratchFolderTest {
   // One frame of the chain with a logical key pressed this frame (-1 none).
   static bool Frame(int key = -1) {
     if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    const bool scene_runs = UpdateMenuChain();
+    const bool scene_runs = MenuRoot->Update();
     if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
-    DrawMenuChain();
+    MenuRoot->Draw();
     return scene_runs;
   }
   // Frames until the chain is empty; false when it is not within 20.
   static bool RunUntilEmpty() {
     for (int i = 0; i < 20; ++i) {
       Frame();
-      if (MenuRoot->Next == nullptr) return true;
+      if (MenuRoot->Child == nullptr) return true;
     }
     return false;
   }
@@ -107,7 +107,7 @@ TEST_F(StandInMenus, NewGameHardStartsTheFirstChapter) {
   GameSystem.VirtualKeyCounters[KeyDecide] = 1;
   UpdateTitle();
   GameSystem.VirtualKeyCounters[KeyDecide] = 0;
-  auto* difficulty = dynamic_cast<CSelectDifficult*>(MenuRoot->Next);
+  auto* difficulty = dynamic_cast<CSelectDifficult*>(MenuRoot->Child);
   ASSERT_NE(difficulty, nullptr);
   EXPECT_EQ(FindOpenMenu(MenuType::SelectDifficult), difficulty);
 
@@ -117,12 +117,12 @@ TEST_F(StandInMenus, NewGameHardStartsTheFirstChapter) {
   EXPECT_FALSE(Frame(KeyDecide));
   EXPECT_EQ(GameState.Difficulty, 1);
   EXPECT_TRUE(EffectPlaying(1));
-  const auto& calls = MenuServiceStandInCalls();
+  const auto& calls = OpenMenuCalls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].type, MenuType::SuccessSaveDataMenu);
   EXPECT_EQ(calls[1].parent, MenuRoot);
   EXPECT_EQ(calls[1].parameter, 0);
-  auto* diary = dynamic_cast<CSuccessSaveDataMenu*>(difficulty->Next);
+  auto* diary = dynamic_cast<CSuccessSaveDataMenu*>(difficulty->Child);
   ASSERT_NE(diary, nullptr);
   // The key that opened the diary is not read by it as well.
   EXPECT_EQ(diary->State, 0);
@@ -147,7 +147,7 @@ TEST_F(StandInMenus, CancelInTheDifficultyChoiceGoesBackToTheTitle) {
   StopEffects();
   Frame(KeyCancel);
   EXPECT_TRUE(EffectPlaying(2));
-  EXPECT_EQ(MenuServiceStandInCalls().size(), 1u);
+  EXPECT_EQ(OpenMenuCalls().size(), 1u);
   EXPECT_FALSE(SceneChangeFade.Active);
   EXPECT_TRUE(RunUntilEmpty());
   EXPECT_TRUE(Frame());
@@ -155,6 +155,7 @@ TEST_F(StandInMenus, CancelInTheDifficultyChoiceGoesBackToTheTitle) {
 
 // A slot that cannot be inherited keeps the diary open; a good one starts.
 TEST_F(StandInMenus, InheritingASlot) {
+  GameState.PlayTime = 3725 * 60;
   ASSERT_TRUE(WriteSaveSlot(2));
   std::filesystem::create_directories("save");
   std::ofstream("save/save05", std::ios::binary) << "bad";
@@ -165,12 +166,13 @@ TEST_F(StandInMenus, InheritingASlot) {
   } cases[] = {{0, false}, {5, false}, {2, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetGameFrame();
     OpenMenu(MenuType::SuccessSaveDataMenu, MenuRoot, 0);
-    auto* diary = dynamic_cast<CSuccessSaveDataMenu*>(MenuRoot->Next);
+    auto* diary = dynamic_cast<CSuccessSaveDataMenu*>(MenuRoot->Child);
     ASSERT_NE(diary, nullptr);
     EXPECT_NE(diary->Rows[1 + 2].Month, 0);  // a saved slot, not an empty row
+    EXPECT_EQ(diary->Rows[1 + 2].PlaySeconds, 3725) << "the slot keeps frames";
     EXPECT_EQ(diary->Rows[1 + 0].Month, 0);
     diary->SlotList.SetCursor(1 + c.slot);
     StopEffects();
@@ -182,7 +184,7 @@ TEST_F(StandInMenus, InheritingASlot) {
       EXPECT_TRUE(RunUntilEmpty());
     } else {
       for (int i = 0; i < 20; ++i) Frame();
-      EXPECT_EQ(MenuRoot->Next, diary);
+      EXPECT_EQ(MenuRoot->Child, diary);
       EXPECT_EQ(diary->State, 0);
     }
   }
@@ -196,11 +198,11 @@ TEST_F(StandInMenus, ExitQuestion) {
   } cases[] = {{DecideAtOnce, false}, {UpThenDecide, true}, {Cancel, false}, {EscapeAgain, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
     ResetGameFrame();
     OpenMenu(MenuType::StartMenu, MenuRoot, 0);  // a menu under the question
     OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
-    auto* question = dynamic_cast<CExitYesNo*>(MenuRoot->Next->Next);
+    auto* question = dynamic_cast<CExitYesNo*>(MenuRoot->Child->Child);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->YesNoList.Cursor, 1);  // "いいえ" first
     switch (c.press) {
@@ -218,7 +220,7 @@ TEST_F(StandInMenus, ExitQuestion) {
     for (int i = 0; i < 20; ++i) Frame();
     // No closes the question alone; yes closes every menu.
     EXPECT_EQ(FindOpenMenu(MenuType::ExitYesNo), nullptr);
-    EXPECT_EQ(MenuRoot->Next == nullptr, c.to_title);
+    EXPECT_EQ(MenuRoot->Child == nullptr, c.to_title);
   }
 }
 

@@ -1,0 +1,93 @@
+#include "menus/menu_factory.h"
+
+#include <array>
+#include <utility>
+
+#include "game/sound_helpers.h"
+#include "menus/menu_data.h"
+#include "menus/plain_menu.h"
+#include "menus/stand_in_menus.h"
+#include "menus/start_menu.h"
+
+namespace {
+
+OpenMenuListener& Listener() {
+  static OpenMenuListener listener;
+  return listener;
+}
+
+template <class Menu>
+MenuFactoryRow Row() {
+  return {[](int32_t parameter) -> CMenuData* { return new Menu(parameter); }, &typeid(Menu)};
+}
+
+// The class names the plain menus show until their menus are built.
+constexpr const char* kClassNames[kMenuTypeCount] = {
+    "CStartMenu", "CItemMenu", "CItemSubMenu", "CExchangeItem", "CDumpItem",
+    "CUIMenuSelectCharacter", "CBirthStoneMenu", "CLearnSkillMenu", "CLearnSkillYesNo",
+    "CStatusMenu", "CFormationMenu", "CBoxStartMenu", "CBoxSelectMenu", "CBoxOpenMenu",
+    "COverItemMenu", "CItemHelp", "CEquipmentHelp", "CSkillHelp", "CComSkillHelp",
+    "CEventSkipMenu", "CShopMenu", "CFleaMarketMenu", "CFarmMenu", "CReturnVillage",
+    "CDiaryMenu", "CClosetMenu", "CMonthStartMenu", "CChangeMemberMenu", "CBattleStatusMenu",
+    "CConfigMenu", "CSellMenu", "CSellYesNoMenu", "CFreeSpaceMenu", "CFSBirthStoneMenu",
+    "CFSSelectSkillMenu", "CGlobalConfigMenu", "CKeyConfigMenu", "CSeedMenu", "CDInfoMenu",
+    "CBypathMenu", "CStatusHelp", "CRemoveBirthStoneMenu", "CRemoveBSPersonal",
+    "CSelectDifficult", "CExitYesNo", "CSuccessSaveDataMenu", "CCallPetHelp", "CTutorialMenu",
+    "CSoundTestMenu", "CPreciousItemMenu",
+};
+
+template <int32_t Type>
+MenuFactoryRow Plain() {
+  return {[](int32_t parameter) -> CMenuData* {
+            return new CPlainMenuOf<Type>(kClassNames[Type], parameter);
+          },
+          &typeid(CPlainMenuOf<Type>)};
+}
+
+template <size_t... Types>
+std::array<MenuFactoryRow, kMenuTypeCount> PlainRows(std::index_sequence<Types...>) {
+  return {Plain<static_cast<int32_t>(Types)>()...};
+}
+
+std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
+  auto table = PlainRows(std::make_index_sequence<kMenuTypeCount>{});
+  auto set = [&table](MenuType type, MenuFactoryRow row) {
+    table[static_cast<size_t>(type)] = row;
+  };
+  set(MenuType::StartMenu, Row<CStartMenu>());
+  set(MenuType::SelectDifficult, Row<CSelectDifficult>());
+  set(MenuType::ExitYesNo, Row<CExitYesNo>());
+  set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  return table;
+}
+
+const std::array<MenuFactoryRow, kMenuTypeCount>& Table() {
+  static const std::array<MenuFactoryRow, kMenuTypeCount> table = BuildTable();
+  return table;
+}
+
+}  // namespace
+
+const MenuFactoryRow* FindMenuFactoryRow(MenuType type) {
+  const int32_t n = static_cast<int32_t>(type);
+  if (n < 0 || n >= kMenuTypeCount) return nullptr;
+  return &Table()[static_cast<size_t>(n)];
+}
+
+void SetOpenMenuListener(OpenMenuListener listener) { Listener() = std::move(listener); }
+
+CMenuData* OpenMenu(MenuType type, CMenuData* parent, int32_t parameter) {
+  if (Listener()) Listener()(type, parent, parameter);
+  PlaySE(1);
+  RewindMenuWipe();
+  const MenuFactoryRow* row = FindMenuFactoryRow(type);
+  if (row == nullptr || parent == nullptr) return nullptr;
+  CMenuData* last = LastMenuOf(parent);
+  last->Child = row->Create(parameter);
+  return last->Child;
+}
+
+CMenuData* FindOpenMenu(MenuType type) {
+  const MenuFactoryRow* row = FindMenuFactoryRow(type);
+  return row == nullptr ? nullptr : FindOpenMenu(*row->Class);
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "game/game_state.h"
+#include "menus/menu_data.h"
+#include "menus/menu_factory.h"
+#include "menus/plain_menu.h"
+#include "menus/start_menu.h"
+#include "platform/input.h"
+#include "support/menu_recorder.h"
+#include "ui/menu_service.h"
+
+namespace {
+
+class MenuFactory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMenusForTest();
+    ResetInput();
+    GameState = {};
+    NewGame(GameState);
+  }
+  void TearDown() override {
+    ResetMenusForTest();
+    ResetInput();
+    GameState = {};
+  }
+};
+
+// Every number opens a class of its own: FindOpenMenu finds it by its own
+// number and by no other.
+TEST_F(MenuFactory, EveryTypeOpensItsOwnClass) {
+  for (int32_t n = 0; n < kMenuTypeCount; ++n) {
+    SCOPED_TRACE(n);
+    ResetMenusForTest();
+    CMenuData* menu = OpenMenu(static_cast<MenuType>(n), MenuRoot, 0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuRoot->Child, menu);
+    EXPECT_EQ(menu->State, 0);
+    EXPECT_TRUE(menu->Resumed);
+    EXPECT_EQ(menu->Child, nullptr);
+    EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(n)), menu);
+    for (int32_t other = 0; other < kMenuTypeCount; ++other) {
+      if (other != n) EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(other)), nullptr) << other;
+    }
+  }
+  EXPECT_EQ(*FindMenuFactoryRow(MenuType::StartMenu)->Class, typeid(CStartMenu));
+}
+
+TEST_F(MenuFactory, OpensAtTheEndOfTheParentsChainInCallOrder) {
+  CMenuData* first = OpenMenu(MenuType::StartMenu, MenuRoot, 0);
+  CMenuData* second = OpenMenu(MenuType::ItemHelp, MenuRoot, 42);
+  EXPECT_EQ(first->Child, second) << "the second opened is the top";
+  CMenuData* third = OpenMenu(MenuType::StatusMenu, first, 64);
+  EXPECT_EQ(second->Child, third) << "a parent with followers: after the last of them";
+  ASSERT_EQ(OpenMenuCalls().size(), 3u);
+  EXPECT_EQ(OpenMenuCalls()[2].parent, first);
+  EXPECT_EQ(OpenMenuCalls()[2].parameter, 64);
+}
+
+TEST_F(MenuFactory, AnOutOfRangeTypeCreatesNothingButRewindsTheWipe) {
+  for (int32_t n : {-1, 50, 1000}) {
+    MenuWipeCounter = kMenuWipeIdle;
+    EXPECT_EQ(OpenMenu(static_cast<MenuType>(n), MenuRoot, 0), nullptr);
+    EXPECT_EQ(MenuRoot->Child, nullptr);
+    EXPECT_EQ(MenuWipeCounter, 0);
+  }
+  EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(50)), nullptr);
+}
+
+// A menu not built yet shows its class and closes on cancel, so a player is
+// never held by it.
+TEST_F(MenuFactory, AMenuNotBuiltYetClosesOnCancel) {
+  OpenMenu(MenuType::ItemMenu, MenuRoot, 3);
+  auto* plain = dynamic_cast<CPlainMenu*>(MenuRoot->Child);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_STREQ(plain->ClassName, "CItemMenu");
+  EXPECT_EQ(plain->Parameter, 3);
+  EXPECT_FALSE(MenuRoot->Update());
+  GameSystem.VirtualKeyCounters[KeyDecide] = 1;
+  EXPECT_FALSE(MenuRoot->Update());
+  EXPECT_EQ(plain->State, 0) << "only cancel closes it";
+  GameSystem.VirtualKeyCounters[KeyDecide] = 0;
+  GameSystem.VirtualKeyCounters[KeyCancel] = 1;
+  EXPECT_FALSE(MenuRoot->Update());
+  EXPECT_EQ(plain->State, 1);
+  GameSystem.VirtualKeyCounters[KeyCancel] = 0;
+  EXPECT_TRUE(MenuRoot->Update()) << "the scene runs from the first closing frame";
+  for (int i = 0; i < 12; ++i) MenuRoot->Update();
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "menus/start_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/month_data.h"
+#include "game/game_state.h"
+#include "platform/input.h"
+#include "platform/texture_cache.h"
+#include "support/menu_recorder.h"
+#include "ui/chara_data_windows.h"
+
+namespace {
+
+int32_t SeasonAbility(int32_t month) {
+  if (month >= 3 && month <= 5) return 319;
+  if (month >= 6 && month <= 8) return 338;
+  if (month >= 9 && month <= 11) return 339;
+  return 340;
+}
+
+class StartMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMenusForTest();
+    ResetInput();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    GameState = {};
+    NewGame(GameState);
+    GameState.CurrentMonth = -1;
+  }
+  void TearDown() override {
+    ResetMenusForTest();
+    ResetInput();
+    for (CCharaDataWindowMenu& panel : MemberPanels) {
+      panel.Destroy();
+      panel.Visible = false;
+    }
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    GameState = {};
+  }
+
+  static CStartMenu* Open(int32_t parameter = 0) {
+    return static_cast<CStartMenu*>(OpenMenu(MenuType::StartMenu, MenuRoot, parameter));
+  }
+  // One frame of the chain with a logical key pressed (-1 none).
+  static void Frame(int key = -1) {
+    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
+    MenuRoot->Update();
+    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  }
+  static std::vector<int32_t> Ids(const CStartMenu& menu) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < menu.CommandList.Count; ++i) ids.push_back(menu.CommandList.Rows[i]->Value);
+    return ids;
+  }
+  static void GiveChapterSeasonAbility() {
+    GameState.CurrentMonth = 0;
+    const int32_t month = DestinationTable[0].Month;
+    GameState.Characters[GameState.PartySlots[0]].AddAbility(SeasonAbility(month));
+  }
+  static void SetReserve(int32_t count) {
+    for (int32_t slot = 4; slot < 19; ++slot) GameState.PartySlots[slot] = slot - 4 < count ? 4 + slot - 4 : -1;
+  }
+};
+
+TEST_F(StartMenu, TheDungeonInformationNeedsTheChaptersSeasonAbility) {
+  const std::vector<int32_t> six = {0, 4, 5, 2, 7, 3};
+  const std::vector<int32_t> seven = {0, 4, 5, 2, 7, 6, 3};
+  CStartMenu* menu = Open();
+  EXPECT_EQ(Ids(*menu), six) << "no chapter in progress";
+  ResetMenusForTest();
+
+  GameState.CurrentMonth = 0;
+  menu = Open();
+  EXPECT_EQ(Ids(*menu), six) << "no season ability";
+  ResetMenusForTest();
+
+  // Another season's ability does not do.
+  const int32_t month = DestinationTable[0].Month;
+  GameState.Characters[GameState.PartySlots[0]].AddAbility(SeasonAbility(month % 12 + 3));
+  menu = Open();
+  EXPECT_EQ(Ids(*menu), six);
+  ResetMenusForTest();
+
+  GiveChapterSeasonAbility();
+  menu = Open();
+  EXPECT_EQ(Ids(*menu), seven);
+  EXPECT_EQ(menu->CommandList.VisibleRows, 7);
+  ResetMenusForTest();
+
+  GameState.CurrentMonth = -1;
+  menu = Open();
+  EXPECT_EQ(Ids(*menu), six) << "the ability alone, outside a chapter";
+}
+
+// Each command opens its menu with this menu as the parent; three ask for a
+// member first.
+TEST_F(StartMenu, EachCommandOpensItsMenu) {
+  GiveChapterSeasonAbility();
+  struct Case {
+    int32_t id;
+    bool member_first;
+    MenuType type;
+    int32_t parameter;
+  } cases[] = {
+      {CStartMenu::kItems, true, MenuType::ItemMenu, 1},
+      {CStartMenu::kBirthStones, true, MenuType::BirthStoneMenu, 1},
+      {CStartMenu::kFormation, false, MenuType::FormationMenu, 0},
+      {CStartMenu::kStatus, true, MenuType::StatusMenu, 1 + 64},
+      {CStartMenu::kPreciousItems, false, MenuType::PreciousItemMenu, 0},
+      {CStartMenu::kDungeonInfo, false, MenuType::DInfoMenu, 0},
+      {CStartMenu::kConfig, false, MenuType::ConfigMenu, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ResetMenusForTest();
+    CStartMenu* menu = Open();
+    const std::vector<int32_t> ids = Ids(*menu);
+    menu->CommandList.SetCursor(static_cast<int32_t>(std::find(ids.begin(), ids.end(), c.id) - ids.begin()));
+    Frame(KeyDecide);
+    if (c.member_first) {
+      EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opened yet";
+      EXPECT_EQ(menu->PendingCommand, c.id);
+      Frame(KeyRight);
+      EXPECT_EQ(menu->MemberCursor, 1);
+      Frame(KeyDecide);
+      EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
+    }
+    ASSERT_EQ(OpenMenuCalls().size(), 2u);
+    EXPECT_EQ(OpenMenuCalls()[1].type, c.type);
+    EXPECT_EQ(OpenMenuCalls()[1].parameter, c.parameter);
+    EXPECT_EQ(OpenMenuCalls()[1].parent, menu);
+    EXPECT_EQ(menu->Child, FindOpenMenu(c.type));
+  }
+}
+
+TEST_F(StartMenu, MemberCursorMovesOverThePanels) {
+  struct Case {
+    int32_t reserve;
+    int32_t from;
+    int key;
+    int32_t to;
+  } cases[] = {
+      {0, 0, KeyUp, 2},    {0, 1, KeyUp, 3},     {0, 3, KeyDown, 1},  {0, 2, KeyUp, 0},
+      {0, 0, KeyLeft, 1},  {0, 3, KeyRight, 2},  {5, 0, KeyUp, 4},    {5, 3, KeyDown, 4},
+      {5, 2, KeyUp, 0},    {5, 6, KeyUp, 2},     {5, 8, KeyUp, 3},    {5, 6, KeyDown, 0},
+      {5, 8, KeyDown, 1},  {5, 4, KeyLeft, 8},   {5, 8, KeyRight, 4}, {5, 5, KeyRight, 6},
+      {2, 5, KeyUp, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.reserve << " reserve, from " << c.from << " key " << c.key);
+    ResetMenusForTest();
+    SetReserve(c.reserve);
+    CStartMenu* menu = Open();
+    EXPECT_EQ(menu->RosterCount, c.reserve);
+    menu->BeginMemberChoice(CStartMenu::kStatus);
+    menu->MemberCursor = c.from;
+    Frame(c.key);
+    EXPECT_EQ(menu->MemberCursor, c.to);
+  }
+}
+
+TEST_F(StartMenu, TheChoiceLaysThePanelsOutAroundTheReserve) {
+  for (int32_t reserve : {0, 3}) {
+    SCOPED_TRACE(reserve);
+    ResetMenusForTest();
+    SetReserve(reserve);
+    CStartMenu* menu = Open();
+    Frame();
+    EXPECT_EQ(MemberPanels[2].TargetY, 380) << "at home";
+    menu->BeginMemberChoice(CStartMenu::kItems);
+    EXPECT_EQ(MemberPanels[2].TargetY, reserve > 0 ? 280 : 380);
+    EXPECT_EQ(MemberPanels[3].TargetX, 320);
+    for (int32_t i = 0; i < reserve; ++i) {
+      EXPECT_EQ(MemberPanels[4 + i].TargetX, 640 * i / reserve);
+      EXPECT_EQ(MemberPanels[4 + i].TargetY, 380);
+    }
+    Frame(KeyCancel);
+    EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
+    EXPECT_EQ(menu->State, 0) << "cancel ends the choice, not the menu";
+    Frame();
+    EXPECT_EQ(MemberPanels[2].TargetY, 380) << "back home in the command list";
+    EXPECT_EQ(MemberPanels[4].TargetX, 650);
+  }
+}
+
+TEST_F(StartMenu, AnEmptySlotRefusesAndTheMenuKeyShowsTheStatus) {
+  GameState.PartySlots[2] = -1;
+  CStartMenu* menu = Open();
+  menu->BeginMemberChoice(CStartMenu::kItems);
+  menu->MemberCursor = 2;
+  Frame(KeyDecide);
+  EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opens on an empty slot";
+  EXPECT_EQ(menu->PendingCommand, CStartMenu::kItems);
+  Frame(KeyMenu);
+  EXPECT_EQ(OpenMenuCalls().size(), 1u);
+
+  menu->MemberCursor = 3;
+  Frame(KeyMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), 2u);
+  EXPECT_EQ(OpenMenuCalls()[1].type, MenuType::StatusMenu);
+  EXPECT_EQ(OpenMenuCalls()[1].parameter, 3 + 64);
+  EXPECT_EQ(menu->PendingCommand, CStartMenu::kItems) << "the choice stays pending";
+}
+
+TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
+  CStartMenu* menu = Open();
+  EXPECT_TRUE(menu->OwnsPanels);
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(MemberPanels[0].OpenState, 12);
+  Frame(KeyCancel);
+  EXPECT_EQ(menu->State, 1);
+  EXPECT_GT(MemberPanels[0].OpenState, 12) << "closing with the menu";
+  EXPECT_GT(MemberPanels[10].OpenState, 12);
+  for (int i = 0; i < 13; ++i) Frame();
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+
+  // Opened by the month start menu, which set the panels up and keeps them.
+  for (int32_t i = 0; i < 4; ++i) MemberPanels[i].Setup(0, 0, GameState.PartySlots[i], false);
+  menu = Open(CStartMenu::kFromMonthStart);
+  EXPECT_FALSE(menu->OwnsPanels);
+  EXPECT_EQ(MemberPanels[1].HomeX, 320);
+  EXPECT_EQ(MemberPanels[3].TargetY, 380);
+  Frame(KeyCancel);
+  for (int i = 0; i < 13; ++i) Frame();
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_LE(MemberPanels[i].OpenState, 12) << i;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "support/menu_recorder.h"
+
+#include "game/shell_stand_in_log.h"
+#include "menus/menu_data.h"
+#include "menus/menu_factory.h"
+
+namespace {
+
+std::vector<OpenMenuCall>& Calls() {
+  static std::vector<OpenMenuCall> calls;
+  return calls;
+}
+
+}  // namespace
+
+void ResetMenusForTest() {
+  ResetMenuChain();
+  Calls().clear();
+  SetOpenMenuListener([](MenuType type, CMenuData* parent, int32_t parameter) {
+    Calls().push_back({type, parent, parameter});
+  });
+}
+
+const std::vector<OpenMenuCall>& OpenMenuCalls() { return Calls(); }
+
+bool TraceMenu::Update() {
+  const bool top = CMenuData::Update();
+  StandInLog("menu " + Name + (top ? " update input" : " update"));
+  return top;
+}
+
+void TraceMenu::Draw() { StandInLog("menu " + Name + " draw"); }
+
+TraceMenu* AppendTraceMenu(const std::string& name) {
+  auto* menu = new TraceMenu(name);
+  LastMenuOf(MenuRoot)->Child = menu;
+  return menu;
+}

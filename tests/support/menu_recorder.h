@@ -1,0 +1,35 @@
+#pragma once
+// Test help for the menu chain: a record of every OpenMenu call (type,
+// parent, parameter) and a menu that writes its updates and draws to the
+// shell's log, for tests that watch the order of a frame's work.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/menu_service.h"
+
+struct OpenMenuCall {
+  MenuType type;
+  CMenuData* parent;
+  int32_t parameter;
+};
+
+// Empties the chain, puts the wipe back to its start and starts a new record.
+void ResetMenusForTest();
+// The OpenMenu calls since the last ResetMenusForTest.
+const std::vector<OpenMenuCall>& OpenMenuCalls();
+
+// Logs "menu <name> update" (with " input" when it is the top menu) and
+// "menu <name> draw"; cancel does nothing, tests close it themselves.
+class TraceMenu : public CMenuData {
+ public:
+  explicit TraceMenu(std::string name) : Name(std::move(name)) {}
+  bool Update() override;
+  void Draw() override;
+
+  std::string Name;
+};
+
+// A TraceMenu appended at the end of the chain, as OpenMenu would.
+TraceMenu* AppendTraceMenu(const std::string& name);
