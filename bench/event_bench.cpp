@@ -99,7 +99,7 @@ void BM_SkippingFrameOfANeverEndingLoop(benchmark::State& state) {
     ++FieldFrameCounter;
     RunEvents();
     state.PauseTiming();
-    ResetMenuServiceStandIn();
+    ResetMenuChain();
     state.ResumeTiming();
   }
   ResetEventInterpreter();

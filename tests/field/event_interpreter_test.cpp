@@ -2,6 +2,7 @@
 
 #include "event_fixture.h"
 #include "field/event_command_table.h"
+#include "support/menu_recorder.h"
 #include "ui/menu_service.h"
 
 using EventInterpreter = EventFixture;
@@ -231,7 +232,7 @@ TEST_F(EventInterpreter, ASkippingFrameDoesBoundedWork) {
     Frame();
     EXPECT_GT(Flag(0), first) << "the loop goes on next frame";
     EXPECT_LE(Flag(0) - first, first + 1);
-    ResetMenuServiceStandIn();
+    ResetMenusForTest();
   }
   EXPECT_GE(EventCommandCost(FindEventCommandByName("Ending")->Opcode), kEventWorkPerFrame)
       << "a command that writes the settings file takes a frame";
