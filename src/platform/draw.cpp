@@ -224,6 +224,13 @@ bool SetBlendMode(int mode) {
 
 int CurrentBlendMode() { return g_blend_mode; }
 
+void ApplyBlendState(int mode) {
+  host::RenderDevice* device = Framework.Device();
+  if (!device || mode < 0 || mode > 6) return;
+  device->SetColorOp(kBlendModes[mode].op);
+  device->SetBlend(kBlendModes[mode].src, kBlendModes[mode].dst);
+}
+
 void SetSpriteBatch(int state) {
   if (g_sprite_batch_state >= 0 && state < 0) {
     g_sprite_batch_state = -1;
