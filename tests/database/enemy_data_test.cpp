@@ -100,6 +100,11 @@ TEST_F(Enemies, BuildStepsInTheirOrder) {
     EXPECT_EQ(enemy.MaxLP, c.max_lp);
     EXPECT_EQ(enemy.Attack, c.attack);
   }
+  // The enemy's LP cap is 999999, not a member's 9999: type 3 at level 40 has
+  // base LP 18544, so (40 + 20) * 18544 / 20.
+  CEnemyData boss;
+  boss.InitFromType(3, 40);
+  EXPECT_EQ(boss.MaxLP, 55632);
 }
 
 TEST_F(Enemies, BossAtAndAboveItsReferenceLevel) {
