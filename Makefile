@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean fuzz fuzz-deps
+.PHONY: run test build deps clean fuzz fuzz-deps golden
 
 deps:
 	@bash tools/install-deps.sh
@@ -39,6 +39,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+
+# Writes the golden pictures under tests/golden/ anew from the software
+# renderer (every test whose name holds "Golden"). Look at each changed
+# picture (tools/bmp_to_png.py) before committing it.
+golden: build
+	cd $(BUILD) && TAVROSIL_UPDATE_GOLDEN=1 ctest --output-on-failure -j $(JOBS) -R Golden
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Converts a 24-bit BMP (as the tests write them) to a PNG for viewing.
+"""Converts a 24-bit or 8-bit BMP (as the tests write them, info header) to a
+PNG for viewing.
 
 Usage: tools/bmp_to_png.py picture.bmp picture.png
 """
@@ -9,15 +10,18 @@ d = open(src, 'rb').read()
 off = struct.unpack_from('<I', d, 10)[0]
 w, h = struct.unpack_from('<ii', d, 18)
 bpp = struct.unpack_from('<H', d, 28)[0]
-assert bpp == 24
-row = (w * 3 + 3) & ~3
+assert bpp in (8, 24)
+if bpp == 8:
+    colours = struct.unpack_from('<I', d, 46)[0] or 256
+    palette = [d[54 + 4*i: 57 + 4*i] for i in range(colours)]  # b, g, r
+row = (w * bpp // 8 + 3) & ~3
 raw = bytearray()
 for y in range(abs(h)):
     sy = h - 1 - y if h > 0 else y
-    r = d[off + sy * row: off + sy * row + w * 3]
+    r = d[off + sy * row: off + sy * row + w * bpp // 8]
     raw.append(0)
     for x in range(w):
-        b, g, rr = r[3*x:3*x+3]
+        b, g, rr = palette[r[x]] if bpp == 8 else r[3*x:3*x+3]
         raw += bytes((rr, g, b))
 def chunk(t, data):
     c = struct.pack('>I', len(data)) + t + data

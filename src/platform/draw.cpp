@@ -180,8 +180,17 @@ bool DrawTextureRotated(int flip, int src_x, int src_y, int src_w, int src_h, in
   const float base = std::atan2(static_cast<float>(height), static_cast<float>(width));
   const float corner_angles[4] = {base + kPi + a, a - base, kPi - base + a, base + a};
   const uint32_t colors[4] = {color_tl, color_tr, color_bl, color_br};
-  const float us[4] = {t.left, t.right, t.left, t.right};
-  const float vs[4] = {t.top, t.top, t.bottom, t.bottom};
+  // Without the half-pixel shift every pixel centre falls on a texel edge,
+  // where rounding picks either neighbour (at angle 0 the first column showed
+  // the last texel column). The coordinates move by what half a pixel right
+  // and down, turned into the picture's own axes, adds: texel centres are
+  // sampled, as from a quad shifted like the stretched one; the covered
+  // pixels stay the same.
+  const float cos_a = std::cos(a), sin_a = std::sin(a);
+  const float du = width != 0 ? (t.right - t.left) * 0.5f * (cos_a + sin_a) / width : 0.0f;
+  const float dv = height != 0 ? (t.bottom - t.top) * 0.5f * (cos_a - sin_a) / height : 0.0f;
+  const float us[4] = {t.left + du, t.right + du, t.left + du, t.right + du};
+  const float vs[4] = {t.top + dv, t.top + dv, t.bottom + dv, t.bottom + dv};
   Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].x = center_x + r * std::cos(corner_angles[i]);
@@ -214,6 +223,13 @@ bool SetBlendMode(int mode) {
 }
 
 int CurrentBlendMode() { return g_blend_mode; }
+
+void ApplyBlendState(int mode) {
+  host::RenderDevice* device = Framework.Device();
+  if (!device || mode < 0 || mode > 6) return;
+  device->SetColorOp(kBlendModes[mode].op);
+  device->SetBlend(kBlendModes[mode].src, kBlendModes[mode].dst);
+}
 
 void SetSpriteBatch(int state) {
   if (g_sprite_batch_state >= 0 && state < 0) {

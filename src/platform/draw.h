@@ -104,6 +104,10 @@ bool DrawSpriteRect(const TextureView& texture, int flip, int src_x, int src_y, 
 bool SetBlendMode(int mode);
 // The mode last set successfully.
 int CurrentBlendMode();
+// Puts the device into the blend state of mode 0-6 without making it the
+// current mode. Text uses it: text always draws in normal mode, and the
+// current mode's state is put back after it.
+void ApplyBlendState(int mode);
 
 // Opens the sprite batch with a state >= 0 (the caller's font slot) or closes
 // it with a negative state. An open batch is not re-opened and keeps its

@@ -202,6 +202,8 @@ void ShutDownGame() {
 int GameMain(int /*argc*/, char** /*argv*/) {
   std::string error;
   if (!StartGame(StartOptions{}, &error)) {
+    // A window left open with no device would show nothing and never say
+    // why: the failure is reported and the program ends instead.
     std::fprintf(stderr, "%s: cannot start: %s\n", WindowTitle[0] ? WindowTitle : "tavrosil",
                  error.c_str());
     // Nothing ran, so nothing is saved: only what start-up made is let go.

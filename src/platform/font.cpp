@@ -287,6 +287,10 @@ bool DrawFontText(int x, int y, int width, int height, int slot, const char* tex
   }
   const int cell = g->face->CellHeight();
   size_t start = 0;
+  // Text draws with normal alpha blending in every mode (black text would
+  // vanish in the additive ones); the current mode comes back afterwards.
+  const int mode = CurrentBlendMode();
+  if (mode != BlendNormal) ApplyBlendState(BlendNormal);
   for (size_t line = 0; line < layout.line_ends.size(); ++line) {
     const size_t end = layout.line_ends[line];
     int pen = left;
@@ -324,6 +328,7 @@ bool DrawFontText(int x, int y, int width, int height, int slot, const char* tex
     line_top += cell;
     start = end;
   }
+  if (mode != BlendNormal) ApplyBlendState(mode);
   return true;
 }
 

@@ -44,8 +44,8 @@ uint32_t BytesOfMs(int64_t ms, uint32_t avg) {
 }  // namespace
 
 int32_t VolumeToHundredthsDb(int32_t volume) {
-  // Above full volume would be a gain the device refuses; it is held at full.
-  volume = std::min(volume, kMaxVolume);
+  // Above full volume this is a gain, which the device refuses: the volume
+  // set before stays, as the game has it.
   const double x = volume / 10000.0;
   if (x <= 0.0) return host::kSilentVolume;
   return static_cast<int32_t>(2000.0 * std::log10(x));

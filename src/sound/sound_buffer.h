@@ -14,10 +14,9 @@
 #include "host/sound_device.h"
 #include "sound/audio_file.h"
 
-inline constexpr int32_t kMaxVolume = 10000;
-
 // Attenuation in hundredths of a decibel of a 0..10000 volume, and back. The
-// round trip goes through whole hundredths (7000 reads back as 7006).
+// round trip goes through whole hundredths (7000 reads back as 7006). Above
+// 10000 the result is positive, a gain the device refuses.
 int32_t VolumeToHundredthsDb(int32_t volume);
 int32_t HundredthsDbToVolume(int32_t hundredths_db);
 

@@ -219,6 +219,96 @@ TEST_F(CharacterRules, RecalcScenarios) {
   }
 }
 
+// Steps whose order the rules fix, each in a case where the neighbouring
+// order gives another value (character 13: attack 30, defence 30, magic 20 /
+// 20, speed 40; the sword adds 7 attack). Worked out from the rules:
+TEST_F(CharacterRules, StepsTakeEffectInTheirOrder) {
+  constexpr int32_t kAttack50 = 460, kDefence50 = 461, kAttackGone = 462;
+  SetSkill(kAttack50, SkillType::Ability, AbilityKind::AttackPercent << 16 | 0x132);
+  SetSkill(kDefence50, SkillType::Ability, AbilityKind::DefencePercent << 16 | 0x132);
+  SetSkill(kAttackGone, SkillType::Ability, AbilityKind::AttackPercent << 16 | 0x19C);  // -100 %
+  constexpr int32_t kHeavyTalisman = 190, kSlowShield = 122;
+  SetEquipment(kHeavyTalisman, ItemFlags::TalismanWord, 0, 0, 0, 0, 0, 0, {369});
+  SetEquipment(kSlowShield, ItemFlags::ShieldWord, 0, 0, 0, 0, 0, -16);
+  struct Case {
+    const char* name;
+    std::function<void(CPlayerData&)> setup;
+    int32_t attack, defence, magic_attack, speed;
+  } cases[] = {
+      // Percentages act on growth and equipment together: (30 + 7) * 1.5,
+      // not 30 * 1.5 + 7 = 52.
+      {"the percentage after the equipment",
+       [&](CPlayerData& m) {
+         Wear(m, 0, kSword);
+         Grant(m, kAttack50);
+       },
+       55, 30, 20, 40},
+      // Percentage first, then magic sword: 30 * 1.5 + 20, not (30 + 20) * 1.5.
+      {"magic sword after the percentage",
+       [&](CPlayerData& m) {
+         Grant(m, kAttack50);
+         Grant(m, 253);
+       },
+       65, 30, 20, 40},
+      {"254 after the percentage",
+       [&](CPlayerData& m) {
+         Grant(m, kDefence50);
+         Grant(m, 254);
+       },
+       30, 55, 20, 40},
+      // The floor of 1 comes after magic sword: 0 + 20, not 1 + 20.
+      {"the floor after magic sword",
+       [&](CPlayerData& m) {
+         Grant(m, kAttackGone);
+         Grant(m, 253);
+       },
+       20, 30, 20, 40},
+      // Fixed attack replaces what the percentages made: the sword's 7, not 7 * 1.5.
+      {"fixed attack after the percentages",
+       [&](CPlayerData& m) {
+         Wear(m, 0, kSword);
+         Grant(m, kAttack50);
+         Grant(m, 303);
+       },
+       7, 30, 20, 40},
+      // All-round after fixed attack: 7 is below 20, so attack takes 20; the
+      // other order would give magic attack 37 and attack 7.
+      {"all-round after fixed attack",
+       [&](CPlayerData& m) {
+         Wear(m, 0, kSword);
+         Grant(m, 303);
+         Grant(m, 309);
+       },
+       20, 30, 20, 40},
+      // Heavy armour from an accessory: the armour row came before the
+      // accessory rows, so its speed loss is whole; a later accessory's is an
+      // eighth (-16 / 8 = -2): 40 - 17 - 2.
+      {"heavy armour counts from the accessory on",
+       [&](CPlayerData& m) {
+         Wear(m, 3, kArmour);
+         m.Items[4] = ItemEntry{kHeavyTalisman, 0};
+         m.Items[5] = ItemEntry{kSlowShield, 0};
+         m.AccessoryRows[0] = 4;
+         m.AccessoryRows[1] = 5;
+       },
+       30, 35, 20, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    granted_ = 0;
+    for (auto& month : board_[kPlain]) {
+      for (int32_t& slot : month) slot = -1;
+    }
+    CPlayerData m = Member();
+    c.setup(m);
+    m.Recalc();
+    EXPECT_EQ(m.Attack, c.attack);
+    EXPECT_EQ(m.Defence, c.defence);
+    EXPECT_EQ(m.MagicAttack, c.magic_attack);
+    EXPECT_EQ(m.Speed, c.speed);
+  }
+}
+
 TEST_F(CharacterRules, LevelLPAndTheSevenPiecesDropEquipmentLP) {
   CPlayerData m = Member(kPlain, 10);
   Wear(m, 3, kArmour);

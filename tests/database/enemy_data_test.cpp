@@ -76,6 +76,37 @@ TEST_F(Enemies, KurobooAtLevelsTenAndFourteen) {
   EXPECT_EQ(Words(enemy), (std::vector<int32_t>{0, 1, 2}));
 }
 
+// The steps of the build in their order, on type 0 (LP 30 at rate 1.3,
+// attack 18 at 1.4, from level 0), worked out from the rules: abilities whose
+// minimum level is the level itself count; the LP percentage (+30 and +50)
+// acts on the LP that ComputeMaxLP made; the attack percentage on the grown
+// attack.
+TEST_F(Enemies, BuildStepsInTheirOrder) {
+  struct Case {
+    int32_t level;
+    int32_t max_lp, attack;
+  } cases[] = {
+      // F(13) = 13 * 28 / 30 = 12.13: LP 15 + 30 = 45, (13 + 20) * 45 / 20 = 74;
+      // attack trunc(12.13 * 1.4) + 18 = 34. No ability yet.
+      {13, 74, 34},
+      // F(14) = 13.53: LP 17 + 30 = 47, (14 + 20) * 47 / 20 = 79, +80 % = 142;
+      // attack 18 + 18 = 36, +30 % = 46.
+      {14, 142, 46},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    CEnemyData enemy;
+    enemy.InitFromType(0, c.level);
+    EXPECT_EQ(enemy.MaxLP, c.max_lp);
+    EXPECT_EQ(enemy.Attack, c.attack);
+  }
+  // The enemy's LP cap is 999999, not a member's 9999: type 3 at level 40 has
+  // base LP 18544, so (40 + 20) * 18544 / 20.
+  CEnemyData boss;
+  boss.InitFromType(3, 40);
+  EXPECT_EQ(boss.MaxLP, 55632);
+}
+
 TEST_F(Enemies, BossAtAndAboveItsReferenceLevel) {
   CEnemyData enemy;
   enemy.InitFromType(3, 32);

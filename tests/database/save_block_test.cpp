@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "character_fixture.h"
 #include "platform/binary_io.h"
+#include "support/byte_image.h"
 
 namespace {
 
@@ -249,6 +252,77 @@ TEST_F(SaveBlock, HostileValuesLoadNormalised) {
   BinaryReader in2(again);
   ASSERT_TRUE(reloaded.LoadV5(in2));
   EXPECT_EQ(Saved(reloaded), again);
+}
+
+// Every stored field of character 4 with a value of its own that the reader
+// keeps as it is (its list has 8 rows: the rows past them stay empty).
+CPlayerData Distinct() {
+  CPlayerData m;
+  m.InitFromBase(4);
+  m.Level = 23;
+  m.Exp = 456.75;
+  m.Damage = 17;
+  for (int k = 0; k < 4; ++k) m.SPUsed[k] = 5 - k;
+  for (int row = 0; row < 8; ++row) m.Items[row] = ItemEntry{row * 11 + 3, row + 20};
+  m.MainWeaponRow = 1;
+  m.ArmourRow = 2;
+  const int32_t accessories[8] = {3, 0, 5, 6, 7, 4, 2, 1};
+  for (int slot = 0; slot < 8; ++slot) m.AccessoryRows[slot] = accessories[slot];
+  for (int month = 0; month < 13; ++month) {
+    for (int cell = 0; cell < 5; ++cell) m.BirthstoneBoard[month][cell] = (month * 5 + cell) % 7 + 1;
+    m.BirthstoneBoard[month][5] = month % 2 == 0 ? 8 : 0;
+  }
+  const int32_t skills[4] = {200, 7, 31, 150};
+  for (int k = 0; k < 4; ++k) m.FreeSpaceSkills[k] = skills[k];
+  return m;
+}
+
+std::string IntsThatDiffer(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+  std::string out;
+  for (size_t i = 0; i * 4 < std::min(got.size(), want.size()); ++i) {
+    if (IntAt(got, i) != IntAt(want, i)) {
+      out += " [" + std::to_string(i) + "] " + std::to_string(IntAt(got, i)) + " want " +
+             std::to_string(IntAt(want, i));
+    }
+  }
+  return out;
+}
+
+TEST_F(SaveBlock, EachFieldHasItsPlaceInEveryLayout) {
+  const CPlayerData m = Distinct();
+  testing_support::ByteImage current;
+  testing_support::AppendSaveBlock(current, m, 5);
+  EXPECT_EQ(Saved(m), current.Bytes()) << IntsThatDiffer(Saved(m), current.Bytes());
+
+  for (int32_t layout = 0; layout < CPlayerData::kSaveLayouts; ++layout) {
+    SCOPED_TRACE(testing::Message() << "layout " << layout);
+    testing_support::ByteImage image;
+    testing_support::AppendSaveBlock(image, m, layout);
+    CPlayerData fresh;
+    fresh.InitFromBase(4);
+    CPlayerData loaded = fresh;
+    BinaryReader in(image.Bytes());
+    ASSERT_TRUE(loaded.Load(layout, in));
+    EXPECT_TRUE(in.AtEnd());
+
+    // What the layout holds comes from the block; the rest stays new-game.
+    CPlayerData want = m;
+    want.Exp = 456;
+    if (layout == 0) {
+      want.Damage = 0;  // no damage or SP stored: whole again
+      for (int32_t& used : want.SPUsed) used = 0;
+    }
+    if (layout <= 2) {
+      for (ItemEntry& entry : want.Items) entry.Count = 0;
+      for (int slot = 4; slot < 8; ++slot) want.AccessoryRows[slot] = fresh.AccessoryRows[slot];
+    }
+    if (layout <= 3) {
+      for (int month = 0; month < 13; ++month) want.BirthstoneBoard[month][5] = fresh.BirthstoneBoard[month][5];
+    }
+    const int stored_skills = layout == 5 ? 4 : layout >= 2 ? 2 : 0;
+    for (int k = stored_skills; k < 4; ++k) want.FreeSpaceSkills[k] = fresh.FreeSpaceSkills[k];
+    EXPECT_EQ(Saved(loaded), Saved(want)) << IntsThatDiffer(Saved(loaded), Saved(want));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "database/item_data.h"
@@ -90,8 +91,11 @@ TEST(TreasureBoxes, TableStatistics) {
 }
 
 // A box fits its chapter: its level is near the chapter's enemy level, and
-// what it holds costs no more than the chapter can pay for.
+// what it holds costs no more than the chapter's budget, 300 + 45 L^2; six
+// boxes hold one prize above it, at most 300 + 70 L^2.
 TEST(TreasureBoxes, BoxesFitTheirChapter) {
+  const std::set<int32_t> prize_boxes = {39, 90, 145, 156, 165, 187};
+  std::set<int32_t> above_budget;
   std::vector<bool> seen(kDefinedTreasureBoxes, false);
   for (const CMonthData& chapter : DestinationTable) {
     const int32_t level = chapter.EnemyLevelNormal > 0 ? chapter.EnemyLevelNormal
@@ -104,11 +108,18 @@ TEST(TreasureBoxes, BoxesFitTheirChapter) {
       const TreasureBoxData& box = TreasureBoxTable[b];
       EXPECT_GE(box.BoxLevel, level - 2) << "box " << b;
       EXPECT_LE(box.BoxLevel, level + 8) << "box " << b;
+      int32_t prizes = 0;
       for (int32_t item : Items(box)) {
-        if (item < 256) EXPECT_LE(ItemTable[item]->Price, 300 + 70 * level * level) << b;
+        if (item >= 256) continue;
+        const int32_t price = ItemTable[item]->Price;
+        EXPECT_LE(price, 300 + 70 * level * level) << "box " << b << " item " << item;
+        if (price > 300 + 45 * level * level) ++prizes;
       }
+      EXPECT_LE(prizes, 1) << "box " << b;
+      if (prizes > 0) above_budget.insert(b);
     }
   }
+  EXPECT_EQ(above_budget, prize_boxes);
 }
 
 // The key of each lock colour lies in an unlocked box no later than the first

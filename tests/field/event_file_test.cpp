@@ -8,6 +8,7 @@
 #include "event_fixture.h"
 #include "field/event_command_table.h"
 #include "platform/binary_io.h"
+#include "support/byte_image.h"
 
 namespace {
 
@@ -469,4 +470,71 @@ TEST(EventAssembler, EveryCommandFormReadsBackAsWritten) {
   ASSERT_NE(c.Triggers[0].Start, nullptr);
   EXPECT_EQ(c.Triggers[0].Start->Id, static_cast<int32_t>(rows.size()) + 2) << "labels count every command";
   EXPECT_EQ(c.Triggers[0].Start->Opcode, 1);
+}
+
+// One file written byte by byte from the format: a title with a line feed,
+// the enemy list, three triggers and three commands (an expression with an
+// array variable and its index, a text, the end). The assembler must give
+// exactly these bytes and the reader must take every value from its place.
+TEST(EventFile, EverySectionAgainstAByteImage) {
+  testing_support::ByteImage image;
+  auto text = [&](const std::string& s) {
+    for (char c : s) image.Byte(EncodeEventTextByte(static_cast<uint8_t>(c)));
+    image.Byte(EncodeEventTextByte(0));
+  };
+  auto term = [&](int32_t value, uint8_t op) {
+    image.Int(value);
+    image.Byte(op);
+  };
+  text("Hi\nX");
+  for (int32_t enemy : {103, 0, 117, -1}) image.Int(enemy);
+  for (int32_t v : {2, 7, -1, 1, 4, -1, 9, 0, 11, 3, 5, 7, 0}) image.Int(v);
+  image.Int(kOpWait);  // 5 + Flag[3] * 2
+  term(5, 1);
+  image.Int(-101);
+  term(3, 0);
+  image.Byte(3);
+  term(2, 0);
+  image.Int(kOpSetMes);
+  text("Ab");
+  for (int32_t arg : {21, 22, 23, 24, 25, -26}) term(arg, 0);
+  image.Int(kOpEnd);
+  image.Int(0);
+
+  EXPECT_EQ(Assemble("title \"Hi\\nX\"\nenemies 103 0 117\n"
+                     "trigger Talk 7 -1 1\ntrigger LoadMap -1 9 0\ntrigger 11 3 5 7\n"
+                     "Wait 5+Flag[3]*2\nSetMes \"Ab\" 21 22 23 24 25 -26\nEnd"),
+            image.Bytes());
+
+  EventFileContents c;
+  ASSERT_TRUE(ReadEventFile(image.Bytes(), c));
+  EXPECT_STREQ(c.Title, "Hi X");
+  EXPECT_EQ(std::vector<int32_t>(c.Enemies, c.Enemies + c.EnemyCount), (std::vector<int32_t>{103, 0, 117}));
+  ASSERT_EQ(c.Triggers.size(), 3u);
+  const int32_t triggers[3][3] = {{2, 7, -1}, {4, -1, 9}, {11, 3, 5}};
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(c.Triggers[t].Type, triggers[t][0]) << t;
+    EXPECT_EQ(c.Triggers[t].ParamA, triggers[t][1]) << t;
+    EXPECT_EQ(c.Triggers[t].ParamB, triggers[t][2]) << t;
+  }
+  EXPECT_EQ(StartLines(c), (std::vector<int32_t>{1, 0, -1}));
+  EXPECT_EQ(Opcodes(c), (std::vector<int32_t>{kOpWait, kOpSetMes, kOpEnd}));
+  const ScriptExpression& wait = c.Commands[0]->Args[0];
+  EXPECT_FALSE(wait.IsVariable);
+  EXPECT_EQ(wait.Value, 5);
+  EXPECT_EQ(wait.Op, 1);
+  ASSERT_TRUE(wait.Next);
+  EXPECT_TRUE(wait.Next->IsVariable);
+  EXPECT_EQ(ScriptVariableTable[wait.Next->Value].Code, -101);
+  ASSERT_TRUE(wait.Next->Index);
+  EXPECT_EQ(wait.Next->Index->Value, 3);
+  EXPECT_EQ(wait.Next->Op, 3);
+  ASSERT_TRUE(wait.Next->Next);
+  EXPECT_EQ(wait.Next->Next->Value, 2);
+  EXPECT_EQ(wait.Next->Next->Op, 0);
+  EXPECT_FALSE(c.Commands[0]->HasText);
+  const EventCommand& mes = *c.Commands[1];
+  EXPECT_EQ(mes.Text, "Ab");
+  const int32_t args[6] = {21, 22, 23, 24, 25, -26};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(mes.Args[k].Value, args[k]) << k;
 }

@@ -3,6 +3,7 @@
 
 #include "field_fixture.h"
 #include "platform/binary_io.h"
+#include "support/byte_image.h"
 
 using datagen::EncodeMap;
 using datagen::EncodeMapRuns;
@@ -43,6 +44,72 @@ TEST_F(MapDataTest, BothLayoutsGiveTheSameCells) {
         }
       }
     }
+  }
+}
+
+// Both layouts written here from the file's table: the raw one with x
+// outermost and z innermost, the run-length one with z outermost and x
+// innermost, runs of int16 count and value (sign-extended, across rows and
+// levels). The generator must write these bytes and the reader must put every
+// value in its cell.
+TEST_F(MapDataTest, BothLayoutsAgainstByteImages) {
+  const MapBuilder built = AsymmetricMap();
+  testing_support::ByteImage raw;
+  for (int32_t v : {7, 5, 3}) raw.Int(v);
+  for (int x = 1; x < 7; ++x) {
+    for (int y = 1; y < 5; ++y) {
+      for (int z = 0; z < 31; ++z) raw.Int(built.At(x, y, z));
+    }
+  }
+  EXPECT_EQ(EncodeMap(built, MapLayout::Raw), raw.Bytes());
+
+  // Cells in run order; one run of three crosses from level 0 into level 1.
+  MapBuilder runs(4, 3, 6);
+  std::vector<int32_t> order;
+  for (int z = 0; z < 31; ++z) {
+    for (int y = 1; y < 3; ++y) {
+      for (int x = 1; x < 4; ++x) {
+        const int32_t value = z == 0 && y == 2 && x == 3 ? -7 : z == 1 && y == 1 && x <= 2 ? -7
+                                                                  : z * 16 + y * 4 + x;
+        runs.At(x, y, z) = value;
+        order.push_back(value);
+      }
+    }
+  }
+  testing_support::ByteImage rle;
+  for (int32_t v : {-1, 4, 3, 6}) rle.Int(v);
+  for (size_t i = 0; i < order.size();) {
+    size_t n = 1;
+    while (i + n < order.size() && order[i + n] == order[i]) ++n;
+    const auto count = static_cast<uint16_t>(n), value = static_cast<uint16_t>(order[i]);
+    for (uint16_t half : {count, value}) {
+      rle.Byte(static_cast<uint8_t>(half));
+      rle.Byte(static_cast<uint8_t>(half >> 8));
+    }
+    i += n;
+  }
+  EXPECT_EQ(EncodeMap(runs, MapLayout::RunLength), rle.Bytes());
+
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& bytes;
+    const MapBuilder& want;
+    int size_x, size_y, bg;
+  } cases[] = {{"raw", raw.Bytes(), built, 7, 5, 3}, {"run-length", rle.Bytes(), runs, 4, 3, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMapGrid(*map);
+    ASSERT_TRUE(LoadMapData(*map, c.bytes));
+    EXPECT_EQ(map->sizeX, c.size_x);
+    EXPECT_EQ(map->sizeY, c.size_y);
+    EXPECT_EQ(map->bgColor, c.bg);
+    int wrong = 0;
+    for (int x = 1; x < c.size_x; ++x) {
+      for (int y = 1; y < c.size_y; ++y) {
+        for (int z = 0; z < 31; ++z) wrong += map->At(x, y, z) != c.want.At(x, y, z);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -117,8 +117,6 @@ TEST_F(Ending, StaffRollPicturesByDifficultyAndSection) {
     ASSERT_EQ(pictures.size(), 9u);
     for (int32_t s = 0; s < 9; ++s) EXPECT_EQ(pictures[s], first + std::to_string(s / 2)) << s;
   }
-  // Section 8 uses the first layout row.
-  EXPECT_EQ(&StaffRollLayout[8 % 4], &StaffRollLayout[0]);
 }
 
 TEST(StaffRoll, RoleTextsCutOnWholeCharacters) {

@@ -14,6 +14,7 @@
 #include "platform/binary_io.h"
 #include "platform/framework.h"
 #include "platform/input.h"
+#include "support/byte_image.h"
 #include "support/scratch_folder.h"
 #include "support/shell_platform_recorder.h"
 
@@ -71,6 +72,34 @@ TEST_F(SettingsFile, LayoutIsSeventyTwoLittleEndianBytes) {
   EXPECT_EQ(bytes[40], 1);
   EXPECT_EQ(bytes[41], 0);
   EXPECT_EQ(bytes[43], 1);
+}
+
+// The file's table field by field, against the writer and the reader, in
+// two records whose two flags differ from each other and from the last.
+TEST_F(SettingsFile, EachFieldHasItsOffset) {
+  for (int variant = 0; variant < 2; ++variant) {
+    SCOPED_TRACE(variant);
+    GlobalSettingsRecord s;
+    s.Fullscreen = static_cast<uint8_t>(variant);
+    for (int i = 0; i < 7; ++i) s.PadButtons[i] = 9 + i * 3 + variant;  // pad inputs 0-35
+    s.LastSlot = 23 - variant;
+    s.SoundTestUnlocked = static_cast<uint8_t>(1 - variant);
+    for (int i = 0; i < 32; ++i) s.BGMHeard[i] = static_cast<uint8_t>(((i >> variant) + i / 5) & 1);
+    testing_support::ByteImage image;
+    image.Int(s.Fullscreen);  // offset 0
+    for (int32_t button : s.PadButtons) image.Int(button);  // 4
+    image.Int(s.LastSlot);  // 32
+    image.Int(s.SoundTestUnlocked);  // 36
+    for (uint8_t heard : s.BGMHeard) image.Byte(heard);  // 40
+    ASSERT_EQ(image.Size(), 72u);
+    EXPECT_EQ(EncodeGlobalSettings(s), image.Bytes());
+    const GlobalSettingsRecord read = DecodeGlobalSettings(image.Bytes());
+    EXPECT_EQ(read.Fullscreen, s.Fullscreen);
+    EXPECT_EQ(read.LastSlot, s.LastSlot);
+    EXPECT_EQ(read.SoundTestUnlocked, s.SoundTestUnlocked);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(read.PadButtons[i], s.PadButtons[i]) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(read.BGMHeard[i], s.BGMHeard[i]) << i;
+  }
 }
 
 TEST_F(SettingsFile, RoundTripThroughTheFile) {

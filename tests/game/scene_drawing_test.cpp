@@ -125,7 +125,10 @@ TEST_F(SceneDrawing, StaffRollWindowsThePictureAndFadesEachSection) {
   fills = Fills();
   ASSERT_FALSE(fills.empty());
   EXPECT_EQ(fills.back().v[0].color, 0xFF000000u);
-  EXPECT_EQ(Pixels(fills[0]).x0, 0);  // layout row 0
+  // Section 8 takes layout row 0 again: the window at (0, 0), so the black
+  // below it starts at 320 (row 2, also at x 0, would put it at 480).
+  EXPECT_EQ(Pixels(fills[0]).x0, 0);
+  EXPECT_EQ(Pixels(fills[1]).y0, 320);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/file_system.h"
@@ -36,6 +38,7 @@ TEST(ManualClock, MovesOnlyWhenTold) {
 }
 
 TEST(WholeFile, AtomicWriteReplacesAndMissingFolderFails) {
+  std::filesystem::remove_all("fs_test");
   std::filesystem::create_directories("fs_test");
   const char* name = "fs_test\\file";
   ASSERT_TRUE(host::WriteWholeFileAtomic(name, "old", 3));
@@ -43,7 +46,12 @@ TEST(WholeFile, AtomicWriteReplacesAndMissingFolderFails) {
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(host::ReadWholeFile(name, bytes));
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "newer");
-  EXPECT_FALSE(std::filesystem::exists("fs_test/file.tmp"));
+  // No temporary is left beside the file, whatever its name.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("fs_test")) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"file"});
 
   EXPECT_FALSE(host::WriteWholeFileAtomic("no_such_folder\\file", "x", 1));
   EXPECT_FALSE(host::ReadWholeFile("no_such_folder\\file", bytes));

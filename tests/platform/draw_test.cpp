@@ -147,10 +147,11 @@ TEST_F(DrawTest, RotatedTextureTurnsClockwiseWithoutHalfPixelShift) {
   struct Case {
     double angle;
     P corners[4];
+    double du, dv;
   } cases[] = {
-      {0.0, {{40, 45}, {60, 45}, {40, 55}, {60, 55}}},
+      {0.0, {{40, 45}, {60, 45}, {40, 55}, {60, 55}}, 0.5 / 20, 0.5 / 10},
       // Clockwise on the screen: the top-left corner goes to the top right.
-      {std::acos(0.0), {{55, 40}, {55, 60}, {45, 40}, {45, 60}}},
+      {std::acos(0.0), {{55, 40}, {55, 60}, {45, 40}, {45, 60}}, 0.5 / 20, -0.5 / 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -162,7 +163,12 @@ TEST_F(DrawTest, RotatedTextureTurnsClockwiseWithoutHalfPixelShift) {
       EXPECT_NEAR(call.v[i].x, c.corners[i].x, 1e-3) << i;
       EXPECT_NEAR(call.v[i].y, c.corners[i].y, 1e-3) << i;
     }
-    EXPECT_FLOAT_EQ(call.v[3].u, 1.0f);
+    // Texel centres: half a pixel right and down turned into the picture's
+    // axes, of a 20 x 10 destination over the whole 32 x 32 texture.
+    EXPECT_NEAR(call.v[0].u, c.du, 1e-6);
+    EXPECT_NEAR(call.v[3].u, 1.0 + c.du, 1e-6);
+    EXPECT_NEAR(call.v[0].v, c.dv, 1e-6);
+    EXPECT_NEAR(call.v[3].v, 1.0 + c.dv, 1e-6);
     EXPECT_EQ(call.state.cull, CullMode::CounterClockwise);
   }
 }

@@ -117,6 +117,38 @@ class FontTest : public ::testing::Test {
   RecordingDevice* rec = nullptr;
 };
 
+// Text draws with normal alpha blending whatever mode is set (black text
+// would vanish in the additive modes, and flat modes would fill its cells),
+// and the mode set stays in force for what follows.
+TEST_F(FontTest, TextDrawsInNormalModeAndLeavesTheModeSet) {
+  using host::BlendFactor;
+  for (int mode : {BlendAdditive, BlendFlat, BlendDarken, BlendOpaque}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(SetBlendMode(mode));
+    rec->ClearCalls();
+    SetSpriteBatch(0);
+    ASSERT_TRUE(DrawFontText(10, 10, -1, -1, 0, "黒い字", 0xFF000000, TextLeft));
+    SetSpriteBatch(-1);
+    const size_t text_draws = rec->Draws().size();
+    ASSERT_GT(text_draws, 0u);
+    ASSERT_TRUE(FillGradientRect(0, 0, 4, 4, 0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030));
+    const auto& draws = rec->Draws();
+    ASSERT_EQ(draws.size(), text_draws + 1);
+    for (size_t i = 0; i < text_draws; ++i) {
+      EXPECT_EQ(draws[i].state.src_blend, BlendFactor::SrcAlpha);
+      EXPECT_EQ(draws[i].state.dst_blend, BlendFactor::InvSrcAlpha);
+      EXPECT_EQ(draws[i].state.color_op, host::ColorOp::Modulate);
+    }
+    EXPECT_EQ(CurrentBlendMode(), mode);
+    const host::DrawState after_text = draws.back().state;
+    rec->ClearCalls();
+    ASSERT_TRUE(SetBlendMode(mode));
+    ASSERT_TRUE(FillGradientRect(0, 0, 4, 4, 0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030));
+    EXPECT_EQ(after_text, rec->Draws().back().state) << "the fill after the text keeps the mode";
+  }
+  SetBlendMode(BlendNormal);
+}
+
 TEST_F(FontTest, MeasuredBoxIsTheBoxTextIsLaidOutIn) {
   const char* texts[] = {"アイテム", "LV 99  HP 1234", "ショートソードⅡ★", "ｱｲｳ･ｴｵ", "二行の\n文章です"};
   for (int slot : {0, 3, 5}) {
@@ -287,8 +319,9 @@ TEST_F(FontTest, TextKeepsItsPlaceAmongShapesAndLeavesTheirStateAlone) {
   EXPECT_EQ(draws[0].state.texture, host::kNoTexture);
   EXPECT_NE(draws[1].state.texture, host::kNoTexture);
   EXPECT_EQ(draws[2].state.texture, host::kNoTexture);
-  // Text is drawn in the blend mode in force.
-  EXPECT_EQ(draws[1].state.dst_blend, host::BlendFactor::One);
+  // Text is drawn in normal mode; the shape after it in the mode in force.
+  EXPECT_EQ(draws[1].state.dst_blend, host::BlendFactor::InvSrcAlpha);
+  EXPECT_EQ(draws[2].state.dst_blend, host::BlendFactor::One);
   SetBlendMode(BlendNormal);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/draw.h"
@@ -94,6 +95,158 @@ TEST_F(GLPixelTest, SpriteIsCopiedTexelForTexel) {
     EXPECT_EQ(Pixel(121, 53), 0u);
     EXPECT_EQ(Pixel(101, 70), 0u);
   }
+}
+
+// Distinct opaque texels, so a texel shown in the wrong place is seen.
+std::vector<uint32_t> NumberedTexels(int w, int h) {
+  std::vector<uint32_t> texels(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  return texels;
+}
+
+// Where every pixel of an area comes from: a texel (x, y) of the texture, or
+// nothing (-1) for an untouched pixel.
+struct Source {
+  int x = -1, y = -1;
+};
+
+int CountWrongPixels(const std::vector<uint32_t>& got, int area_w, int area_h,
+                     const std::vector<uint32_t>& texels, int tex_w,
+                     const std::function<Source(int, int)>& source) {
+  int wrong = 0;
+  for (int y = 0; y < area_h; ++y) {
+    for (int x = 0; x < area_w; ++x) {
+      const Source s = source(x, y);
+      const uint32_t want = s.x < 0 ? 0u : texels[s.y * tex_w + s.x];
+      if (got[y * area_w + x] != want) {
+        if (wrong < 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got[y * area_w + x] << " want " << want;
+        ++wrong;
+      }
+    }
+  }
+  return wrong;
+}
+
+TEST_F(GLPixelTest, RotatedSpriteShowsEachTexelOnceAtAQuarterTurnsSteps) {
+  const std::vector<uint32_t> texels = NumberedTexels(64, 64);
+  TextureView tex = Texture(64, 64, texels);
+  SetBlendMode(BlendOpaque);
+  // A 16 x 12 source from (3, 5) drawn at its own size around (100, 60); the
+  // area read is (88, 48) to (112, 72).
+  const int sx = 3, sy = 5, w = 16, h = 12, cx = 100, cy = 60;
+  struct Case {
+    const char* name;
+    int flip;
+    double angle;
+    std::function<Source(int, int)> source;  // screen offset from the centre -> texel
+  } cases[] = {
+      {"angle 0", 0, 0.0,
+       [&](int dx, int dy) {
+         const int px = dx + w / 2, py = dy + h / 2;
+         return px >= 0 && px < w && py >= 0 && py < h ? Source{sx + px, sy + py} : Source{};
+       }},
+      {"angle 0, mirrored left-right", kFlipHorizontal, 0.0,
+       [&](int dx, int dy) {
+         const int px = dx + w / 2, py = dy + h / 2;
+         return px >= 0 && px < w && py >= 0 && py < h ? Source{sx + w - 1 - px, sy + py} : Source{};
+       }},
+      // A quarter turn clockwise: the picture's top row becomes its right column.
+      {"quarter turn", 0, std::acos(0.0),
+       [&](int dx, int dy) {
+         const int px = dy + w / 2, py = h / 2 - 1 - dx;
+         return px >= 0 && px < w && py >= 0 && py < h ? Source{sx + px, sy + py} : Source{};
+       }},
+      {"half turn", 0, 2 * std::acos(0.0),
+       [&](int dx, int dy) {
+         const int px = w / 2 - 1 - dx, py = h / 2 - 1 - dy;
+         return px >= 0 && px < w && py >= 0 && py < h ? Source{sx + px, sy + py} : Source{};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen();
+    ASSERT_TRUE(DrawTextureRotated(c.flip, sx, sy, w, h, cx, cy, w, h, 0xFFFFFFFF, 0xFFFFFFFF,
+                                   0xFFFFFFFF, 0xFFFFFFFF, c.angle, tex));
+    const auto got = Read(cx - 12, cy - 12, 24, 24);
+    EXPECT_EQ(CountWrongPixels(got, 24, 24, texels, 64,
+                               [&](int x, int y) { return c.source(x - 12, y - 12); }),
+              0);
+  }
+}
+
+TEST_F(GLPixelTest, StretchedSpriteRepeatsEachTexelOverItsShare) {
+  const std::vector<uint32_t> texels = NumberedTexels(16, 16);
+  TextureView tex = Texture(16, 16, texels);
+  SetBlendMode(BlendOpaque);
+  struct Case {
+    const char* name;
+    int src_x, src_w;
+    double dst_w;
+    std::function<int(int)> texel_x;  // destination column -> source column
+  } cases[] = {
+      {"twice as wide", 2, 4, 8, [](int x) { return 2 + x / 2; }},
+      {"three times as wide", 5, 3, 9, [](int x) { return 5 + x / 3; }},
+      // (k + 0.5) / 4.5 of eight texels: 0, 2, 4, 6.
+      {"half as wide", 0, 8, 4, [](int x) { return 2 * x; }},
+      {"a source of zero width spreads one texel", 6, 0, 5, [](int) { return 6; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen();
+    // Two rows of the source stretched to four, from (40, 30).
+    ASSERT_TRUE(DrawTextureStretched(0, c.src_x, 7, c.src_w, 2, 40, 30, c.dst_w, 4, 0xFFFFFFFF,
+                                     0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, tex));
+    const int dst_w = static_cast<int>(c.dst_w);
+    const auto got = Read(39, 29, dst_w + 2, 6);
+    EXPECT_EQ(CountWrongPixels(got, dst_w + 2, 6, texels, 16,
+                               [&](int x, int y) {
+                                 const int dx = x - 1, dy = y - 1;
+                                 if (dx < 0 || dx >= dst_w || dy < 0 || dy >= 4) return Source{};
+                                 return Source{c.texel_x(dx), 7 + dy / 2};
+                               }),
+              0);
+  }
+}
+
+TEST_F(GLPixelTest, ThickLinesAndTurnedRectanglesCoverTheirPixels) {
+  SetBlendMode(BlendOpaque);
+  const uint32_t kInk = 0xFF20C040;
+  struct Case {
+    const char* name;
+    std::function<bool()> draw;
+    int x0, y0, x1, y1;  // the pixels covered, last ones inclusive
+  } cases[] = {
+      // Centred half a pixel up and left of the given ends: rows 18-21.
+      {"horizontal line 4 wide", [&] { return DrawThickLine(10, 20, 30, 20, 4, kInk); }, 10, 18, 29, 21},
+      {"line drawn backwards", [&] { return DrawThickLine(30, 20, 10, 20, 4, kInk); }, 10, 18, 29, 21},
+      {"vertical line 2 wide", [&] { return DrawThickLine(5, 5, 5, 15, 2, kInk); }, 4, 5, 5, 14},
+      {"rectangle at angle 0", [&] { return FillRotatedRect(100, 50, 20, 10, 0.0, kInk); }, 90, 45, 109, 54},
+      // Odd sides put every edge between pixel centres.
+      {"rectangle a quarter turned", [&] { return FillRotatedRect(100, 50, 21, 11, std::acos(0.0), kInk); },
+       95, 40, 105, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearScreen();
+    ASSERT_TRUE(c.draw());
+    const int ax = c.x0 - 3, ay = c.y0 - 3, aw = c.x1 - c.x0 + 7, ah = c.y1 - c.y0 + 7;
+    const auto got = Read(ax, ay, aw, ah);
+    int wrong = 0;
+    for (int y = 0; y < ah; ++y) {
+      for (int x = 0; x < aw; ++x) {
+        const int px = ax + x, py = ay + y;
+        const bool inside = px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1;
+        if (got[y * aw + x] != (inside ? kInk : 0u)) {
+          if (wrong++ < 5) ADD_FAILURE() << "pixel " << px << "," << py << (inside ? " not covered" : " covered");
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  ClearScreen();
+  EXPECT_TRUE(DrawThickLine(40, 40, 40, 40, 6, kInk));
+  const auto around = Read(34, 34, 12, 12);
+  EXPECT_EQ(std::count(around.begin(), around.end(), kInk), 0) << "a line of zero length draws nothing";
 }
 
 // What the blend unit makes of one texel over one background pixel.

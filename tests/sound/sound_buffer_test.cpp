@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "datagen/wav_writer.h"
+#include "host/file_system.h"
+#include "sound/audio_file_factory.h"
 #include "sound/buffer_manager.h"
 #include "sound/sound_buffer.h"
 #include "sound/sound_calls.h"
@@ -172,6 +175,82 @@ TEST_F(SoundBuffers, LoopPointPastTheEndRepeatsFromTheStart) {
   RunFrames(60 * 11);
   ExpectContinuous(0, device_->Output().size() / 2, 0, 9 * kRate, 0);
   EXPECT_TRUE(s->IsPlaying());
+}
+
+// A repeat buffer whose loop point lies past the end of its data repeats
+// from the start: the tail holds the opening audio and the jump lands there.
+TEST_F(SoundBuffers, RepeatBufferWithItsLoopPointPastTheEndRepeatsFromTheStart) {
+  auto* b = LoadCounting<CVeskSoundRepeatBuffer>(3000, false, 5000);
+  EXPECT_EQ(b->GetLoopBytes(), 0u);
+  VeskSound_Play(0, false);
+  b->SetPosition(b->GetDataSizeRead() + 300);
+  VeskSound_Update();
+  EXPECT_EQ(b->GetPosition(), 300u);
+  VeskSound_Play(0, false);
+  device_->ClearOutput();
+  RunFrames(60 * 7);
+  EXPECT_TRUE(b->IsPlaying());
+  ExpectContinuous(0, device_->Output().size() / 2, 0, 3 * kRate, 0);
+}
+
+// A file shorter than the eight-second ring (the library streams only files
+// of 8 s or more, so this one is made directly): the priming read comes
+// short, the rest of the ring plays silence and the stream stops after the
+// data.
+TEST_F(SoundBuffers, StreamShorterThanItsRingPlaysOutThenStops) {
+  WriteWav("data\\bgm\\03.wav", CountingFrames(3 * kRate));
+  CTIAudioFile* reader = GetAudioFileFactory().CreateByExtension("wav");
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->Open("data\\bgm\\03.wav"));
+  CVeskSoundStreamBuffer s(*device_, reader, 0);
+  s.SetVolume(10000);
+  s.Play(false);
+  int frames = 0;
+  while (s.IsPlaying() && frames < 60 * 20) {
+    clock_.AdvanceMilliseconds(16);
+    device_->AdvanceMilliseconds(16);
+    s.Update();
+    ++frames;
+  }
+  EXPECT_FALSE(s.IsPlaying());
+  const size_t played = device_->Output().size() / 2;
+  EXPECT_GE(played, 3u * kRate);
+  EXPECT_LE(played, 4u * kRate + 16 * kRate / 1000);
+  ExpectContinuous(0, 3 * kRate, 0, 3 * kRate, 0);
+  for (size_t f = 3 * kRate; f < played; ++f) ASSERT_EQ(FrameIndexAt(device_->Output(), f), 0u) << f;
+}
+
+// 8-bit samples are unsigned: the silence behind a stream's end is 128, which
+// mixes to nothing (0 would be the loudest negative sample).
+TEST_F(SoundBuffers, EightBitStreamEndsInItsOwnSilence) {
+  datagen::WavLayout layout;
+  layout.channels = 1;
+  layout.samples_per_sec = 22050;
+  layout.bits_per_sample = 8;
+  std::vector<uint8_t> pcm(22050, 200);  // one second of a constant level
+  ASSERT_TRUE(datagen::WriteFileBytes(host::GamePath("data\\bgm\\02.wav"), datagen::MakeWav(layout, pcm)));
+  CTIAudioFile* reader = GetAudioFileFactory().CreateByExtension("wav");
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->Open("data\\bgm\\02.wav"));
+  CVeskSoundStreamBuffer s(*device_, reader, 0);  // made directly, as above
+  s.SetVolume(10000);
+  s.Play(false);
+  int frames = 0;
+  while (s.IsPlaying() && frames < 60 * 20) {
+    clock_.AdvanceMilliseconds(16);
+    device_->AdvanceMilliseconds(16);
+    s.Update();
+    ++frames;
+  }
+  EXPECT_FALSE(s.IsPlaying());
+  const std::vector<int16_t>& out = device_->Output();
+  // It stops on the first update past the data: a few hundred frames of the
+  // ring after the data were played.
+  ASSERT_GT(out.size() / 2, kRate + 100);
+  EXPECT_NE(out[2 * (kRate / 2)], 0) << "the data plays";
+  int loud = 0;
+  for (size_t f = kRate + 4; f < out.size() / 2; ++f) loud += out[2 * f] != 0 || out[2 * f + 1] != 0;
+  EXPECT_EQ(loud, 0) << "after the data only silence";
 }
 
 }  // namespace

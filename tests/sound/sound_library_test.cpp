@@ -128,8 +128,13 @@ TEST_F(SoundLibrary, VolumesMapToHundredthsOfADecibel) {
   struct Case {
     int32_t volume, hundredths, read_back;
   } cases[] = {
-      {7000, -309, 7006}, {10000, 0, 10000}, {5000, -602, 5000}, {1, -8000, 1},
-      {0, -10000, 0},     {-5, -10000, 0},   {12000, 0, 10000},  {20000000, 0, 10000},
+      {7000, -309, 7006}, {10000, 0, 10000}, {5000, -602, 5000},
+      // Above the top a gain would be asked for, which the device refuses:
+      // the volume before stays.
+      {12000, -602, 5000}, {20000000, -602, 5000},
+      // Just above, the truncated gain is 0: full volume.
+      {10001, 0, 10000},
+      {1, -8000, 1},      {0, -10000, 0},    {-5, -10000, 0},
   };
   for (const Case& c : cases) {
     VeskSound_SetVolume(8, c.volume);

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "support/gl_test_device.h"
+#include "ui/pointer_cursor.h"
 
 namespace testing_support {
 
@@ -115,6 +116,7 @@ FrameDriver::FrameDriver(Options options) : recorder_(options.device == Device::
   Framework.Release(true);
   SeedRandom(options.seed);
   ResetInput();
+  InitPointerCursor();  // its trail draws from the stream: start it as a new run does
   StartOptions start;
   auto input = std::make_unique<host::ScriptedInput>();
   input_ = input.get();

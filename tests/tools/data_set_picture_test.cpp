@@ -31,12 +31,14 @@
 #include "host/key_codes.h"
 #include "host/sound_device.h"
 #include "platform/draw.h"
+#include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
 #include "support/frame_driver.h"
 #include "support/gl_test_device.h"
+#include "support/golden_picture.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -65,7 +67,7 @@ class DataSetPicture : public ScratchFolderTest {
   std::unique_ptr<testing_support::GLTestDevice> gl;
 };
 
-TEST_F(DataSetPicture, TheFirstMapOnTheField) {
+TEST_F(DataSetPicture, GoldenFirstMapOnTheField) {
   ASSERT_TRUE(datagen::WritePictureSet("."));
   ASSERT_TRUE(datagen::WriteMapSet("."));
   LoadChipSheets(FieldMap);
@@ -90,6 +92,7 @@ TEST_F(DataSetPicture, TheFirstMapOnTheField) {
   EXPECT_TRUE(seen.count(datagen::HueColour(5 * 37))) << "wall";
   EXPECT_TRUE(seen.count(datagen::HueColour(0))) << "character 0";
   EXPECT_FALSE(seen.count(datagen::kColourKey)) << "keyed pixels drawn";
+  EXPECT_TRUE(testing_support::MatchesGolden("first_map", testing_support::Crop(shot, 96, 0, 544, 352)));
 }
 
 // The game itself on the generated data, in a scratch folder of the test's
@@ -202,6 +205,47 @@ TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
   driver.Step(90);
   EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
   save("second_map.bmp");
+}
+
+// The thirteen font slots as the start-up makes them, each with the same
+// sample, white on black: faces, heights, weights and the glyphs' placement.
+TEST_F(DataSetGame, GoldenFontSlots) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  driver.Step(1);
+  Framework.BeginFrame();
+  SetBlendMode(BlendNormal);
+  ClearScreen();
+  SetSpriteBatch(0);
+  int y = 0;
+  for (int slot = 0; slot <= 12; ++slot) {
+    if (slot == 11) continue;  // 256 pixels high: beside the others
+    int w = 0, h = 0;
+    ASSERT_TRUE(MeasureFontText(slot, &w, &h, "あ字Ag1"));
+    EXPECT_TRUE(DrawFontText(0, y, -1, -1, slot, "あ字Ag1", 0xFFFFFFFF, TextLeft));
+    y += h + 2;
+  }
+  EXPECT_TRUE(DrawFontText(300, 0, -1, -1, 11, "字", 0xFFFFFFFF, TextLeft));
+  SetSpriteBatch(-1);
+  std::vector<uint32_t> frame;
+  ASSERT_TRUE(driver.ReadFrame(&frame));
+  datagen::Picture shot(640, 480);
+  shot.argb = frame;
+  EXPECT_TRUE(testing_support::MatchesGolden("font_slots", testing_support::Crop(shot, 0, 0, 544, 304)));
+}
+
+// The title as the game shows it on the generated data once it has faded in:
+// its choices, the highlight and the pointer (the logo is a plain picture).
+TEST_F(DataSetGame, GoldenTitle) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  driver.Step(120);
+  ASSERT_EQ(SceneState, kSceneTitle);
+  std::vector<uint32_t> frame;
+  ASSERT_TRUE(driver.ReadFrame(&frame));
+  datagen::Picture shot(640, 480);
+  shot.argb = frame;
+  EXPECT_TRUE(testing_support::MatchesGolden("title", testing_support::Crop(shot, 192, 288, 448, 128)));
 }
 
 }  // namespace

@@ -213,6 +213,7 @@ TEST_F(ListRows, DifficultyRowDrawsPortraitNameAndHero) {
 // A portrait that could not be read draws nothing; the texts still show, and
 // a character outside the table names no hero.
 TEST_F(ListRows, DifficultyRowWithoutItsPortrait) {
+  StandInWindowSources().SetCharacter(906, "", "");  // other tests name it
   CSelectDifficultItem row("むずかしい", 906);
   EXPECT_EQ(row.Portrait.GetTexture(), host::kNoTexture);
   ExpectDraws(row, 60, 30, 0,

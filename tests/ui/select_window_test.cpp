@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +191,43 @@ TEST_F(SelectWindowDrawing, NamesFollowTheOpeningAndClosing) {
     }
     EXPECT_EQ(texts > 0 ? 1 : 0, c.texts) << c.state;
   }
+}
+
+// The guards of odd set-ups: a window too narrow for a choice (an element
+// width of 0 or below) and a chooser given no choices. Stepping still wraps
+// and returns a choice, the strip never divides by zero, and no name is drawn.
+TEST_F(SelectWindowDrawing, ZeroWidthAndZeroChoicesStepAndDrawNoName) {
+  CItem choice;
+  choice.Name = "剣";
+  struct Case {
+    const char* name;
+    std::function<void(CSelectWindow&)> setup;
+    int32_t count;
+  } cases[] = {
+      {"element width 0", [&](CSelectWindow& w) { w.Setup(0, 0, 16, ElementArray(&choice, 1), nullptr, 1); }, 1},
+      {"element width below 0", [&](CSelectWindow& w) { w.Setup(0, 0, 4, ElementArray(&choice, 1), nullptr, 1); }, 1},
+      {"no choices", [](CSelectWindow& w) { w.SetupItemSelector(nullptr, 0); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSelectWindow select;
+    c.setup(select);
+    select.FinishOpening();
+    EXPECT_EQ(select.Count, c.count);
+    for (int32_t key : {KeyRight, KeyLeft}) {
+      GameSystem.VirtualKeyCounters[key] = 1;
+      EXPECT_EQ(select.UpdateSelection(true), 0);
+      GameSystem.VirtualKeyCounters[key] = 0;
+      for (int frame = 0; frame < 14; ++frame) select.UpdateSelection(false);
+    }
+    TakeDraws();
+    select.Draw(0xFFFFFFFF);
+    int texts = 0;
+    for (const Call& call : TakeDraws()) texts += IsGlyph(call);
+    if (select.ElementWidth <= 0 || c.count == 0) EXPECT_EQ(texts, 0);
+    select.Destroy();
+  }
+  ResetInput();
 }
 
 }  // namespace

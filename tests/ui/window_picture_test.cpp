@@ -17,6 +17,7 @@
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
 #include "support/gl_test_device.h"
+#include "support/golden_picture.h"
 #include "ui/list_rows.h"
 #include "ui/plane_window.h"
 #include "ui/window_sources.h"
@@ -146,6 +147,40 @@ TEST_F(WindowPicture, OpeningOpenAndClosingWindows) {
   // The line above the client area keeps only what lies below client y -8.
   EXPECT_EQ(ink(60, 204, 400, 208), 0);
   EXPECT_GT(ink(60, 208, 400, 216), 10);
+}
+
+// An open window with text and list rows, pinned pixel for pixel: the frame,
+// the client origin, the rows' layout and the cuts at the client edges.
+TEST_F(WindowPicture, GoldenOpenWindowWithTextAndListRows) {
+  SetBlendMode(BlendNormal);
+  FillGradientRect(0, 0, 400, 240, 0xFF304060, 0xFF304060, 0xFF304060, 0xFF304060);
+  CPlaneWindow w;
+  w.Open(8, 8, 384, 224);
+  w.FinishOpening();
+  w.Draw(0xFFFFFFFF);
+  StandInWindowSources().Playtime = 0;
+  CSaveDataItem slot;
+  slot.Value = 3;
+  slot.Month = 7;
+  slot.Difficulty = 1;
+  slot.PlaySeconds = 45296;
+  slot.ProgressFlags = 3;
+  slot.DrawInList(&w, 0, 0, 0, 0xFFFFFFFF);
+  CVillageItem village;
+  village.Name = "村の広場へ戻る";
+  village.Icon = 27;
+  village.DrawInList(&w, 0, 56, 1, 0xFFFFFFFF);
+  CKeyConfigItem key;
+  key.Name = "決定";
+  key.Value = 4;
+  key.DrawInList(&w, 0, 88, 0, 0xFFFFFFFF);
+  FillWindowRect(&w, -8, 120, 999, 16, 0x6080A0FF);
+  DrawWindowText(&w, "上にはみ出した行", 0, 200, -10, 0xFF0000B0, 0);
+  DrawWindowText(&w, "クライアント領域の右端で切れる長い文章です", 0, 120, 120, 0xFFB00000, 0);
+  DrawWindowTextLines(&w, "一行目\n二行目", 0, 150);
+  SetSpriteBatch(-1);
+  EXPECT_TRUE(testing_support::MatchesGolden("window_text_and_rows",
+                                             testing_support::Crop(Screen(), 0, 0, 400, 240)));
 }
 
 }  // namespace

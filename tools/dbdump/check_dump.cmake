@@ -35,6 +35,12 @@ foreach(i RANGE 0 ${last} 2)
   if(NOT rows_${name} EQUAL count)
     message(FATAL_ERROR "${name}: ${rows_${name}} rows, expected ${count}")
   endif()
+  # Each table also by its name alone.
+  execute_process(COMMAND ${DBDUMP} ${name} OUTPUT_VARIABLE one RESULT_VARIABLE one_rc)
+  string(FIND "${one}" "[${name}]" at)
+  if(NOT one_rc EQUAL 0 OR NOT at EQUAL 0)
+    message(FATAL_ERROR "tavrosil-dbdump ${name} does not print that table")
+  endif()
 endforeach()
 # The texts come out as UTF-8.
 string(FIND "${out}" "0\t鉄の剣\t0\t300\t0x11000002\t0" sword)

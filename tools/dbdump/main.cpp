@@ -109,6 +109,9 @@ void DumpSkills(TableDump& dump) {
     SkillFields(dump, SkillTable[i]);
     dump.EndRow();
   }
+}
+
+void DumpEmptySkill(TableDump& dump) {
   dump.Section("EmptySkill", "Name\tId\tType\tValue");
   dump.Row(0);
   SkillFields(dump, EmptySkill());
@@ -173,6 +176,7 @@ constexpr Table kTables[] = {
     {"EquipmentTable", DumpEquipment}, {"UseItemTable", DumpUseItems},
     {"SeedTable", DumpSeeds},          {"ItemCategoryTable", DumpCategories},
     {"ItemTable", DumpItemTable},      {"SkillTable", DumpSkills},
+    {"EmptySkill", DumpEmptySkill},
     {"ActionTable", DumpActions},      {"StatusTable", DumpStatuses},
     {"BGMTable", DumpMusic},           {"EnemyTypeTable", DumpEnemyTypes},
     {"EnemyPartyTable", DumpEnemyParties}, {"PetTable", DumpPets},
