@@ -34,6 +34,7 @@ enum class MenuType : int32_t {
   DiaryMenu = 24,
   MonthStartMenu = 26,
   ChangeMemberMenu = 27,
+  BattleStatusMenu = 28,
   ConfigMenu = 29,
   SellMenu = 30,
   SeedMenu = 37,
