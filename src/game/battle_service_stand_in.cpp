@@ -29,6 +29,7 @@ void SetupBattle() {
 void UpdateBattle() {
   StandInLog("UpdateBattle");
   if (!battle_state.set_up) return;
+  for (CBattleCharacter* c : BattleScene.CharacterTable) c->Update();
   ++battle_state.updates;
   if (battle_state.updates == battle_state.end_after) {
     battle_state.set_up = false;
