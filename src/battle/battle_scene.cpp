@@ -236,16 +236,18 @@ int32_t BattleSceneRecord::PlaceEnemyOnGrid(int32_t slot, int32_t type, int32_t 
   int32_t column = EnemyTypeTable[type].Column - Random(spread);
   int32_t row = Random(4);
   level = std::clamp(level, 0, kMaxLevel);
-  for (int32_t test = 0;; ++test) {
+  // Eight blocks are tested; the eighth move is drawn but its block is not.
+  for (int32_t test = 0; test < 8; ++test) {
     column = std::clamp(column, 0, std::max(4 - size, 0));
     row = std::clamp(row, 0, std::max(4 - size, 0));
-    if (size <= 0 || BlockFree(grid, 4, column, row, size)) break;
-    if (test == 7) return 0;
+    if (size <= 0 || BlockFree(grid, 4, column, row, size)) {
+      TakeBlock(grid, 4, column, row, size);
+      EnemyPool[slot].Setup(level, type, column, row, flags, slot == 0);
+      return size >= 2 ? 3 : 1;
+    }
     Step(column, row);
   }
-  TakeBlock(grid, 4, column, row, size);
-  EnemyPool[slot].Setup(level, type, column, row, flags, slot == 0);
-  return size >= 2 ? 3 : 1;
+  return 0;
 }
 
 int32_t BattleSceneRecord::PlacePetOnGrid(int32_t pet_slot, int32_t pet, int32_t owner,

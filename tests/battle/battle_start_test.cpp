@@ -80,6 +80,20 @@ TEST_F(BattleStart, TheFadeSetsTheBattleUpAndEveryoneWalksOntoTheirCell) {
   }
 }
 
+TEST_F(BattleStart, TheBattleImagesLoad) {
+  BattleHarness harness;
+  ASSERT_TRUE(harness.Ok()) << harness.Error();
+  BattleRequestRecord request = GroupOfSix(OneCellKinds(1)[0]);
+  request.Count = 1;
+  request.Flags = 0x200000;
+  ASSERT_TRUE(harness.StartBattle(request));
+  EXPECT_TRUE(BattleScene.FieldImage.HasRecord());
+  EXPECT_TRUE(BattleScene.FieldEffectImage.HasRecord());
+  EXPECT_TRUE(BattleScene.FieldBackgroundImage.HasRecord()) << "the scrolling background";
+  EXPECT_TRUE(harness.Combatant(0)->Image.HasRecord());
+  EXPECT_TRUE(harness.Combatant(4)->Image.HasRecord());
+}
+
 TEST_F(BattleStart, OneSeedGivesOneBattle) {
   auto cells = [] {
     std::vector<int32_t> out;

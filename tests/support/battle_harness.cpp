@@ -15,6 +15,7 @@
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
+#include "ui/pointer_cursor.h"
 #include "ui/menu_service.h"
 
 namespace testing_support {
@@ -39,6 +40,10 @@ BattleHarness::BattleHarness(Options options) {
   ResetBattleStandIn();
   BattleStandIn().end_after = -1;
   Framework.Fullscreen = false;
+  // Start-up's new game keeps parts of the last one (and rolls the market
+  // from them): a game of an earlier harness must not leak into this one.
+  GameState = {};
+  InitPointerCursor();  // its sparkles draw from the stream every sixth frame
   InstallGameShell();
   FrameDriver::Options driver_options;
   driver_options.device = options.device;
