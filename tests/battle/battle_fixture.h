@@ -53,15 +53,19 @@ class BattleTest : public ::testing::Test {
 
   void SetEnemyType(int32_t type, int32_t cell_size, int32_t column) {
     EnemyTypeData& row = EnemyTypeTable[type];
-    const int32_t size = row.CellSize, col = row.Column, lp = row.BaseLP;
-    restore_.push_back([&row, size, col, lp] {
-      row.CellSize = size;
-      row.Column = col;
-      row.BaseLP = lp;
+    const int32_t saved[] = {row.CellSize, row.Column, row.BaseLP, row.BaseAttack,
+                             row.BaseMagicAttack};
+    restore_.push_back([&row, saved] {
+      row.CellSize = saved[0];
+      row.Column = saved[1];
+      row.BaseLP = saved[2];
+      row.BaseAttack = saved[3];
+      row.BaseMagicAttack = saved[4];
     });
     row.CellSize = cell_size;
     row.Column = column;
     row.BaseLP = 100;
+    row.BaseAttack = row.BaseMagicAttack = 100;
   }
 
   // Every enemy of the type has the ability from level 0.
