@@ -154,7 +154,8 @@ void CCharacterData::InitStats(int32_t id, const char* name, int32_t level, int3
 }
 
 void CCharacterData::ClampStats() {
-  if (MaxLP < 0) MaxLP = 1;
+  // At least 1, not 0: the battle divides by it.
+  if (MaxLP < 1) MaxLP = 1;
   if (MaxLP > 999999) MaxLP = 999999;
   for (int32_t* stat : {&Attack, &Defence, &MagicAttack, &MagicDefence}) {
     if (*stat > 9999) *stat = 9999;
@@ -536,7 +537,7 @@ void CPlayerData::Recalc() {
 
   if (MaxLP > 9999) MaxLP = 9999;
   if (ListSize > kItemRows) ListSize = kItemRows;
-  if (MaxLP < 0) MaxLP = 1;
+  if (MaxLP < 1) MaxLP = 1;  // the battle divides by it
   for (int32_t* stat : {&Attack, &Defence, &MagicAttack, &MagicDefence}) {
     if (*stat > 9999) *stat = 9999;
   }

@@ -1,4 +1,5 @@
 #include "game/battle_service.h"
+#include "battle/battle_scene.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
 #include "platform/draw.h"
@@ -13,10 +14,14 @@ BattleStandInState battle_state;
 BattleStandInState& BattleStandIn() { return battle_state; }
 void ResetBattleStandIn() { battle_state = {}; }
 
-void LoadBattleField() { StandInLog("LoadBattleField"); }
+void LoadBattleField() {
+  StandInLog("LoadBattleField");
+  BattleScene.LoadBattleField();
+}
 
 void SetupBattle() {
   StandInLog("SetupBattle");
+  BattleScene.SetupBattle();
   battle_state.set_up = true;
   battle_state.updates = 0;
 }
@@ -24,6 +29,7 @@ void SetupBattle() {
 void UpdateBattle() {
   StandInLog("UpdateBattle");
   if (!battle_state.set_up) return;
+  for (CBattleCharacter* c : BattleScene.CharacterTable) c->Update();
   ++battle_state.updates;
   if (battle_state.updates == battle_state.end_after) {
     battle_state.set_up = false;

@@ -55,7 +55,7 @@ int32_t GetPartyMemberMask(const GameStateRecord& state, int32_t skill) {
   return mask;
 }
 
-void DropUnusableEquipment(GameStateRecord& state) {
+void ClearUnlearnedFreeSpaceSkills(GameStateRecord& state) {
   for (int32_t slot = 0; slot < kActive; ++slot) {
     const int32_t character = state.PartySlots[slot];
     int32_t* skills = MemberFreeSpaceSkills(state, character);

@@ -20,7 +20,7 @@ int32_t GetPartyMemberMask(const GameStateRecord& state, int32_t skill);
 
 // Each active member's usable free-space skills that no active member carries
 // on the board are emptied, and the member recalculated.
-void DropUnusableEquipment(GameStateRecord& state);
+void ClearUnlearnedFreeSpaceSkills(GameStateRecord& state);
 
 // Characters in no party slot hand back every item priced -1 to the
 // storehouse.

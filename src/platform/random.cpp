@@ -2,6 +2,8 @@
 
 #include <dSFMT.h>
 
+#include <deque>
+
 #include "host/clock.h"
 
 namespace {
@@ -13,16 +15,25 @@ struct RandomState {
   dsfmt_t generator;
   alignas(16) double block[kBlockSize];
   int index = kBlockSize;  // kBlockSize: the block is used up
+  std::deque<double> script;
+  int64_t draws = 0;
 
   RandomState() { Seed(host::GetClock().CalendarSeconds()); }
 
   void Seed(int64_t calendar_seconds) {
     dsfmt_init_gen_rand(&generator, static_cast<uint32_t>(calendar_seconds));
     index = kBlockSize;
+    script.clear();
     for (int i = 0; i < 500000; ++i) Next();
   }
 
   double Next() {
+    ++draws;
+    if (!script.empty()) {
+      const double x = script.front();
+      script.pop_front();
+      return x;
+    }
     if (index >= kBlockSize) {
       dsfmt_fill_array_close1_open2(&generator, block, kBlockSize);
       index = 0;
@@ -51,6 +62,12 @@ int Random(int n) {
 }
 
 void SeedRandom(int64_t calendar_seconds) { State().Seed(calendar_seconds); }
+
+void ScriptRandom(std::vector<double> numbers) {
+  State().script.assign(numbers.begin(), numbers.end());
+}
+
+int64_t RandomDraws() { return State().draws; }
 
 int CrtRand() {
   g_crt_seed = g_crt_seed * 214013u + 2531011u;

@@ -5,6 +5,7 @@
 // of the game's behaviour.
 
 #include <cstdint>
+#include <vector>
 
 // An integer in [0, n): trunc((x - 1) * n) for the next number x. Random(0) and
 // Random(1) are 0 and still consume a number; a negative n gives n+1 .. 0.
@@ -18,6 +19,12 @@ double RandomDouble();
 // the low 32 bits of `calendar_seconds`, then 500,000 numbers are discarded.
 // Start-up seeds from the clock's calendar time; tests seed with a fixed value.
 void SeedRandom(int64_t calendar_seconds);
+
+// Test seam: the next draws take these numbers (each in [1, 2)) in order,
+// then the stream goes on where it was; a new script or a seed drops what is
+// left of the old one. RandomDraws counts every draw since start.
+void ScriptRandom(std::vector<double> numbers);
+int64_t RandomDraws();
 
 // The C runtime's rand() as the field's one coin toss uses it: the classic
 // linear congruential generator, 0..32767, seeded 1 at start.

@@ -557,9 +557,11 @@ TEST_F(CharacterRules, InitStatsAndClampStats) {
   EXPECT_EQ(big.MagicDefence, 9999);
   EXPECT_EQ(big.Speed, 999);
   EXPECT_EQ(big.CellSize, 2);
-  big.MaxLP = -5;
-  big.ClampStats();
-  EXPECT_EQ(big.MaxLP, 1);
+  for (int32_t lp : {-5, 0}) {
+    big.MaxLP = lp;
+    big.ClampStats();
+    EXPECT_EQ(big.MaxLP, 1) << "max LP " << lp << ": the battle divides by it";
+  }
 }
 
 TEST_F(CharacterRules, BaseTableNamesAndTheChapter17Title) {

@@ -362,7 +362,7 @@ TEST_F(PartyHelpers, BoardMaskAndUnusableFreeSpaceSkills) {
   m.FreeSpaceSkills[0] = 50;  // carried by a board: kept
   m.FreeSpaceSkills[1] = 51;  // carried by none: dropped
   m.FreeSpaceSkills[3] = 52;  // beyond the usable slots: left alone
-  DropUnusableEquipment(GameState);
+  ClearUnlearnedFreeSpaceSkills(GameState);
   InstallBoardSkillTable(nullptr);
   EXPECT_EQ(m.FreeSpaceSkills[0], 50);
   EXPECT_EQ(m.FreeSpaceSkills[1], -1);

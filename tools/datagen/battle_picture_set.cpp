@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "database/action_data.h"
 #include "database/character_data.h"
@@ -23,9 +24,30 @@ std::string Label(const char* format, int n) {
   return text;
 }
 
+// Turns a rectangle of the picture into its mirror image.
+void MirrorRect(Picture& p, int x, int y, int w, int h) {
+  for (int row = y; row < y + h; ++row)
+    for (int i = 0; i < w / 2; ++i) std::swap(p.At(x + i, row), p.At(x + w - 1 - i, row));
+}
+
+// The cell's pose code (cell x 4) in small letters at its top left, so that a
+// picture of the battle says which pose each combatant shows.
+void DrawPoseCode(Picture& p, int x0, int y0, int cell) {
+  DrawLabel(p, x0 + 2, y0 + 2, Label("%d", cell * 4), 1, kInk);
+}
+
 // A figure seen from the side, facing left (toward the enemies), in a cell of
-// 64 pixels; each cell of a row raises its weapon arm a little higher.
+// 64 pixels; each cell of a row raises its weapon arm a little higher. The
+// fallen pose (code 28) lies on the ground.
 void DrawSideFigure(Picture& p, int x0, int y0, uint32_t colour, int cell, int number) {
+  if (cell == 7) {
+    FillRect(p, x0 + 14, y0 + 46, 36, 14, colour);
+    OutlineRect(p, x0 + 14, y0 + 46, 36, 14, Darker(colour));
+    FillDisc(p, x0 + 8, y0 + 52, 8, 0xFFF0C8A0);
+    DrawLabelCentred(p, x0 + 14, y0 + 46, 36, 14, Label("%d", number), 1, kWhite, kInk);
+    DrawPoseCode(p, x0, y0, cell);
+    return;
+  }
   const int lift = (cell % 4) * 6;
   FillRect(p, x0 + 24, y0 + 48, 6, 14, kInk);
   FillRect(p, x0 + 34, y0 + 48, 6, 14, kInk);
@@ -36,6 +58,7 @@ void DrawSideFigure(Picture& p, int x0, int y0, uint32_t colour, int cell, int n
   FillDisc(p, x0 + 32, y0 + 14, 10, 0xFFF0C8A0);
   FillRect(p, x0 + 24, y0 + 12, 3, 3, kInk);  // one eye, on the facing side
   DrawLabelCentred(p, x0 + 20, y0 + 26, 24, 22, Label("%d", number), 1, kWhite, kInk);
+  DrawPoseCode(p, x0, y0, cell);  // last: the raised blade would hide it
 }
 
 }  // namespace
@@ -58,9 +81,13 @@ Picture EnemyPoseSheetPicture(int image, int cell_size) {
     const int squash = (c % 4) * 2 * s;  // a bounce across the row
     FillDisc(p, x + cell / 2, y + cell / 2 + squash, cell / 2 - 6 * s, Darker(colour));
     FillDisc(p, x + cell / 2, y + cell / 2 + squash, cell / 2 - 8 * s, colour);
-    FillRect(p, x + cell / 2 - 14 * s, y + cell / 2 - 8 * s, 6 * s, 6 * s, kWhite);  // eyes look right
-    FillRect(p, x + cell / 2 - 2 * s, y + cell / 2 - 8 * s, 6 * s, 6 * s, kWhite);
+    FillRect(p, x + cell / 2 - 4 * s, y + cell / 2 - 8 * s, 6 * s, 6 * s, kWhite);  // eyes look right
+    FillRect(p, x + cell / 2 + 8 * s, y + cell / 2 - 8 * s, 6 * s, 6 * s, kWhite);
     DrawLabelCentred(p, x, y + cell / 2, cell, cell / 2 - 8 * s, Label("%d", image), s, kWhite, kInk);
+    DrawPoseCode(p, x, y, c);
+    // Sheets face left and the battle turns enemies round: mirrored here, the
+    // enemy looks right and its labels read the right way on the field.
+    MirrorRect(p, x, y, cell, cell);
   }
   return p;
 }

@@ -11,7 +11,9 @@ namespace datagen {
 
 // "battlecharacter\battlecharacter%03d": cells of 64s x 64s pixels (s the
 // cell size), four to a row and four rows; pose code p is in column
-// (p / 4) mod 4 and row p / 16.
+// (p / 4) mod 4 and row p / 16, and each cell shows its code at its top left.
+// Sheets face left; the battle turns enemies round, so their cells are drawn
+// mirrored and read the right way on the field.
 Picture PartyPoseSheetPicture(int character);
 Picture EnemyPoseSheetPicture(int image, int cell_size);
 // "battlecharacter\weapon%02d" of sheet n (icon index / 16): 16 cells of

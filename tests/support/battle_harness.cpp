@@ -1,0 +1,118 @@
+#include "support/battle_harness.h"
+
+#include <algorithm>
+
+#include "datagen/data_set.h"
+#include "field/map_loading.h"
+#include "game/battle_service.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "game/start_up.h"
+#include "host/sound_device.h"
+#include "platform/draw.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "sound/sound_calls.h"
+#include "ui/pointer_cursor.h"
+#include "support/menu_recorder.h"
+#include "ui/menu_service.h"
+
+namespace testing_support {
+
+BattleHarness::BattleHarness(Options options) {
+  if (options.write_data_set) {
+    datagen::DataSetOptions data;
+    data.sound.last_track = 0;  // the battle's music needs no real track here
+    std::string failed;
+    if (!datagen::WriteDataSet(".", data, &failed)) {
+      error_ = "the data set could not be written: " + failed;
+      return;
+    }
+  }
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  ResetSoundLibrary();
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  InitGlobalSettings();
+  ResetGameFrame();
+  ResetSceneStandIn();
+  ResetMenusForTest();
+  ResetBattleStandIn();
+  BattleStandIn().end_after = -1;
+  Framework.Fullscreen = false;
+  // Start-up's new game keeps parts of the last one (and rolls the market
+  // from them): a game of an earlier harness must not leak into this one.
+  GameState = {};
+  InitPointerCursor();  // its sparkles draw from the stream every sixth frame
+  InstallGameShell();
+  FrameDriver::Options driver_options;
+  driver_options.device = options.device;
+  driver_options.seed = options.seed;
+  driver_ = std::make_unique<FrameDriver>(driver_options);
+  if (!driver_->Ok()) {
+    error_ = driver_->Error();
+    return;
+  }
+  driver_->Step(2);
+  ok_ = true;
+}
+
+BattleHarness::~BattleHarness() {
+  driver_.reset();
+  ResetBattleStandIn();
+  ResetMenusForTest();
+  SetGameHooks(StandInGameHooks());
+  ResetSoundLibrary();
+  host::InstallSoundDevice(nullptr);
+  SetTextureLoaderMode(TextureLoaderMode::Threads);
+}
+
+void BattleHarness::SetMapEnemies(std::initializer_list<int32_t> kinds) {
+  MapEnemyCount = 0;
+  for (int32_t kind : kinds) {
+    if (MapEnemyCount == kMapEnemyListCapacity) break;
+    MapEnemyList[MapEnemyCount++] = kind;
+  }
+}
+
+bool BattleHarness::StartBattle(const BattleRequestRecord& request, int32_t first_strike) {
+  if (!ok_) return false;
+  BattleRequest = request;
+  BeginBattle(first_strike);
+  for (int i = 0; i < 60 && SceneState != kSceneBattle; ++i) driver_->Step(1);
+  return SceneState == kSceneBattle;
+}
+
+std::vector<int32_t> BattleHarness::PresentCombatants() const {
+  std::vector<int32_t> present;
+  for (int32_t i = 0; i < kCombatants; ++i)
+    if (BattleScene.CharacterTable[i]->Present) present.push_back(i);
+  return present;
+}
+
+bool BattleHarness::SaveBattlePicture(const std::string& path, std::string* error) {
+  if (driver_->Recorder() != nullptr) {
+    *error = "pictures need the software-GL device";
+    return false;
+  }
+  Framework.BeginFrame();
+  SetBlendMode(BlendOpaque);
+  DrawTextureStretched(0, 0, 0, 320, 240, 0, 0, 640, 480, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                       0xFFFFFFFF, BattleScene.FieldImage);
+  SetBlendMode(BlendNormal);
+  // Back rows first, so that a lower character overlaps the one behind it.
+  std::vector<CBattleCharacter*> order;
+  for (CBattleCharacter* c : BattleScene.CharacterTable)
+    if (c->Present) order.push_back(c);
+  std::stable_sort(order.begin(), order.end(),
+                   [](CBattleCharacter* a, CBattleCharacter* b) { return a->Y < b->Y; });
+  for (CBattleCharacter* c : order) c->DrawShadow();
+  for (CBattleCharacter* c : order) c->Draw(0, 1);
+  for (CBattleCharacter* c : order) DrawStatusIcon(c);
+  SetSpriteBatch(-1);
+  Framework.EndFrame();
+  return driver_->SaveFrameBmp(path, error);
+}
+
+}  // namespace testing_support
