@@ -549,6 +549,7 @@ class GLRenderDevice final : public RenderDevice {
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
   int MaxTextureSize() const override { return max_texture_size_; }
   void Present() override;
+  int DrawCallsLastFrame() const override { return last_frame_draw_calls_; }
 
  private:
   struct TextureInfo {
@@ -579,6 +580,7 @@ class GLRenderDevice final : public RenderDevice {
   std::vector<TextureInfo> textures_;
   std::vector<TextureId> free_ids_;
   CommandList recording_;
+  int frame_draw_calls_ = 0, last_frame_draw_calls_ = 0;
 
   std::thread thread_;
   std::mutex mutex_;
@@ -694,6 +696,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     Command& last = recording_.commands.back();
     if (last.kind == Command::Kind::Draw && last.state == state_ &&
         last.first + last.count == first) {
+      if (last.count % (kMaxBatchQuads * 4) == 0) ++frame_draw_calls_;  // replayed in pieces
       last.count += 4;
       return;
     }
@@ -702,6 +705,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   c.state = state_;
   c.first = first;
   c.count = 4;
+  ++frame_draw_calls_;
   if (recording_.vertices.size() >= kSubmitVertices) Submit(false);
 }
 
@@ -793,6 +797,8 @@ void GLRenderDevice::Present() {
   Command& c = Push(Command::Kind::Present);
   c.w = w;
   c.h = h;
+  last_frame_draw_calls_ = frame_draw_calls_;
+  frame_draw_calls_ = 0;
   Submit(false);
 }
 

@@ -60,6 +60,7 @@ void RecordingDevice::DrawStrip(const Vertex (&v)[4]) {
   c.target = target_;
   std::copy(std::begin(v), std::end(v), c.v);
   calls_.push_back(c);
+  ++frame_draws_;
 }
 
 TextureId RecordingDevice::CreateTexture(int width, int height, bool render_target) {
@@ -127,6 +128,8 @@ bool RecordingDevice::ReadPixels(TextureId target, int x, int y, int w, int h, u
 
 void RecordingDevice::Present() {
   ++presents_;
+  last_frame_draws_ = frame_draws_;
+  frame_draws_ = 0;
   Call c{};
   c.op = Op::Present;
   c.state = state_;

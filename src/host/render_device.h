@@ -116,6 +116,9 @@ class RenderDevice {
 
   // Shows the back buffer in the window (the recorder only counts frames).
   virtual void Present() = 0;
+  // Draw calls the frame that was presented last cost the device (the
+  // recorder makes one per strip).
+  virtual int DrawCallsLastFrame() const = 0;
 };
 
 // A device that keeps every call, for tests. Textures live in memory;
@@ -150,6 +153,7 @@ class RecordingDevice final : public RenderDevice {
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
   int MaxTextureSize() const override { return max_texture_size_; }
   void Present() override;
+  int DrawCallsLastFrame() const override { return last_frame_draws_; }
 
   const std::vector<Call>& Calls() const { return calls_; }
   // Only the Draw calls, in order.
@@ -175,6 +179,7 @@ class RecordingDevice final : public RenderDevice {
   std::vector<Texture> textures_;  // id - 1
   std::vector<Call> calls_;
   int presents_ = 0;
+  int frame_draws_ = 0, last_frame_draws_ = 0;
   int max_texture_size_ = 4096;
 };
 
