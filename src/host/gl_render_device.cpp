@@ -39,8 +39,7 @@ namespace {
   X(CullFace)                                         \
   X(FrontFace)                                       \
   X(ReadPixels)                                     \
-  X(DrawElements)                                 \
-  X(DrawElementsBaseVertex)                       \
+  X(DrawArrays)                                     \
   X(GetError)                                         \
   X(Finish)                                             \
   X(ActiveTexture)                               \
@@ -108,26 +107,28 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in vec2 mode;  // textured, vertex colour only: 0 or 1
 uniform vec4 to_ndc;  // scale x, scale y, offset x, offset y
 out vec4 v_color;
 out vec2 v_uv;
+flat out vec2 v_mode;
 void main() {
   gl_Position = vec4((position + 0.5) * to_ndc.xy + to_ndc.zw, 0.5, 1.0);
   v_color = color;
   v_uv = uv;
+  v_mode = mode;
 }
 )";
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec4 v_color;
 in vec2 v_uv;
+flat in vec2 v_mode;
 uniform sampler2D tex;
-uniform int textured;
-uniform int vertex_color_only;
 out vec4 frag;
 void main() {
-  vec4 t = textured != 0 ? texture(tex, v_uv) : vec4(1.0);
-  frag = vertex_color_only != 0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
+  vec4 t = v_mode.x != 0.0 ? texture(tex, v_uv) : vec4(1.0);
+  frag = v_mode.y != 0.0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
 }
 )";
 
@@ -143,14 +144,41 @@ GLenum BlendEnum(BlendFactor f) {
   return GL_ONE;
 }
 
+// The texture use and colour operation travel with each vertex, so that
+// untextured strips and textured ones share a draw call.
 struct GLVertex {
   float x, y;
   uint32_t color;  // 0xAARRGGBB: bytes B, G, R, A in memory
   float u, v;
+  uint8_t textured, vertex_color_only, unused[2];
 };
-static_assert(sizeof(GLVertex) == 20);
+static_assert(sizeof(GLVertex) == 24);
 
-constexpr int kMaxBatchQuads = 4096;
+// What a draw call needs set: untextured strips care only for the blend.
+struct BatchState {
+  BlendFactor src_blend = BlendFactor::One;
+  BlendFactor dst_blend = BlendFactor::Zero;
+  AddressMode address = AddressMode::Wrap;  // with a texture only
+  TextureId texture = kNoTexture;           // none while the batch has only untextured strips
+};
+
+// Twice the signed area of the triangle as GL sees it (window rows go the
+// same way as the screen's here); positive is GL's front face.
+double Winding(const Vertex& a, const Vertex& b, const Vertex& c) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+         (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
+}
+
+// Whether the cull mode drops the triangle; culling is done here rather than
+// by GL, so that a change of cull mode does not end a batch.
+bool Culled(CullMode mode, double winding) {
+  switch (mode) {
+    case CullMode::None: return false;
+    case CullMode::CounterClockwise: return winding < 0;
+    case CullMode::Clockwise: return winding > 0;
+  }
+  return false;
+}
 
 
 // Everything the render thread does, in the order the game asked for it.
@@ -158,10 +186,10 @@ struct Command {
   enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Destroy, Read, Present };
   Kind kind = Kind::Draw;
   bool render_target = false;  // Create
-  DrawState state;             // Draw
+  BatchState batch;            // Draw
   TextureId id = kNoTexture;   // SetTarget, Create, Upload, Destroy, Read
   uint32_t first = 0;          // Draw: first vertex; Upload: first texel in the list
-  uint32_t count = 0;          // Draw: vertices
+  uint32_t count = 0;          // Draw: vertices, three a triangle
   int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read; Present: the drawable size
   uint32_t color = 0;          // Clear
   uint32_t* out = nullptr;     // Read
@@ -220,7 +248,7 @@ class GLExecutor {
                : nullptr;
   }
   void BindTarget(TextureId target);
-  void ApplyState(const DrawState& state);
+  void ApplyBatch(const BatchState& batch);
   void Create(const Command& c);
   void Destroy(TextureId id);
   void Present(int w, int h);
@@ -228,14 +256,17 @@ class GLExecutor {
   Window& window_;
   SDL_GLContext context_ = nullptr;
   GL gl_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLuint samplers_[3] = {};
-  GLint u_to_ndc_ = -1, u_textured_ = -1, u_vertex_color_only_ = -1, u_tex_ = -1;
+  GLint u_to_ndc_ = -1, u_tex_ = -1;
   GLuint back_texture_ = 0, back_framebuffer_ = 0;
   int max_texture_size_ = 0;
   TextureId target_ = kNoTexture;
-  DrawState applied_;
-  bool applied_valid_ = false;
+  BatchState blend_;
+  bool blend_known_ = false;
+  GLuint bound_texture_ = 0;  // 0 when unknown
+  AddressMode bound_address_ = AddressMode::Wrap;
+  bool sampler_known_ = false;
   std::vector<Texture> textures_;
 };
 
@@ -276,8 +307,6 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     return false;
   }
   u_to_ndc_ = gl_.GetUniformLocation(program_, "to_ndc");
-  u_textured_ = gl_.GetUniformLocation(program_, "textured");
-  u_vertex_color_only_ = gl_.GetUniformLocation(program_, "vertex_color_only");
   u_tex_ = gl_.GetUniformLocation(program_, "tex");
   gl_.UseProgram(program_);
   gl_.Uniform1i(u_tex_, 0);
@@ -295,19 +324,9 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
   gl_.EnableVertexAttribArray(2);
   gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex),
                           reinterpret_cast<void*>(offsetof(GLVertex, u)));
-  // Each strip v0 v1 v2 v3 is the triangles (0 1 2) and (2 1 3): the second
-  // one in the order a strip gives its odd triangles, so culling sees the
-  // same windings as a strip would.
-  std::vector<GLuint> indices(kMaxBatchQuads * 6);
-  for (GLuint q = 0; q < kMaxBatchQuads; ++q) {
-    const GLuint b = q * 4;
-    const GLuint tri[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
-    std::copy(std::begin(tri), std::end(tri), indices.begin() + q * 6);
-  }
-  gl_.GenBuffers(1, &ibo_);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(),
-                 GL_STATIC_DRAW);
+  gl_.EnableVertexAttribArray(3);
+  gl_.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(GLVertex),
+                          reinterpret_cast<void*>(offsetof(GLVertex, textured)));
 
   gl_.GenSamplers(3, samplers_);
   const GLint wraps[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
@@ -335,7 +354,7 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     return false;
   }
   gl_.Enable(GL_BLEND);
-  gl_.FrontFace(GL_CCW);
+  gl_.Disable(GL_CULL_FACE);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
   BindTarget(kNoTexture);
@@ -359,7 +378,6 @@ void GLExecutor::Shutdown() {
     if (back_texture_) gl_.DeleteTextures(1, &back_texture_);
     if (samplers_[0]) gl_.DeleteSamplers(3, samplers_);
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
-    if (ibo_) gl_.DeleteBuffers(1, &ibo_);
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
     if (program_) gl_.DeleteProgram(program_);
   }
@@ -383,29 +401,24 @@ void GLExecutor::BindTarget(TextureId target) {
   gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
 }
 
-void GLExecutor::ApplyState(const DrawState& s) {
-  if (applied_valid_ && s == applied_) return;
-  gl_.BlendFunc(BlendEnum(s.src_blend), BlendEnum(s.dst_blend));
-  // Our positions keep the screen's y-down rows, so a triangle that turns
-  // clockwise on the screen is counter-clockwise (front) to GL.
-  switch (s.cull) {
-    case CullMode::None: gl_.Disable(GL_CULL_FACE); break;
-    case CullMode::CounterClockwise:
-      gl_.Enable(GL_CULL_FACE);
-      gl_.CullFace(GL_BACK);
-      break;
-    case CullMode::Clockwise:
-      gl_.Enable(GL_CULL_FACE);
-      gl_.CullFace(GL_FRONT);
-      break;
+void GLExecutor::ApplyBatch(const BatchState& b) {
+  if (!blend_known_ || b.src_blend != blend_.src_blend || b.dst_blend != blend_.dst_blend) {
+    gl_.BlendFunc(BlendEnum(b.src_blend), BlendEnum(b.dst_blend));
+    blend_ = b;
+    blend_known_ = true;
   }
-  const Texture* t = Find(s.texture);
-  gl_.Uniform1i(u_textured_, t ? 1 : 0);
-  gl_.Uniform1i(u_vertex_color_only_, s.color_op == ColorOp::VertexColor ? 1 : 0);
-  gl_.BindTexture(GL_TEXTURE_2D, t ? t->name : 0);
-  gl_.BindSampler(0, samplers_[static_cast<int>(s.address)]);
-  applied_ = s;
-  applied_valid_ = true;
+  // A batch without a texture samples nothing: whatever is bound may stay.
+  const Texture* t = Find(b.texture);
+  if (!t) return;
+  if (t->name != bound_texture_) {
+    gl_.BindTexture(GL_TEXTURE_2D, t->name);
+    bound_texture_ = t->name;
+  }
+  if (!sampler_known_ || b.address != bound_address_) {
+    gl_.BindSampler(0, samplers_[static_cast<int>(b.address)]);
+    bound_address_ = b.address;
+    sampler_known_ = true;
+  }
 }
 
 void GLExecutor::Create(const Command& c) {
@@ -428,7 +441,7 @@ void GLExecutor::Create(const Command& c) {
     }
   }
   textures_[c.id - 1] = t;
-  applied_valid_ = false;
+  bound_texture_ = 0;
   BindTarget(target_);
 }
 
@@ -438,7 +451,7 @@ void GLExecutor::Destroy(TextureId id) {
   if (t->framebuffer) gl_.DeleteFramebuffers(1, &t->framebuffer);
   gl_.DeleteTextures(1, &t->name);
   *t = Texture{};
-  applied_valid_ = false;
+  bound_texture_ = 0;
   if (target_ == id) BindTarget(kNoTexture);
 }
 
@@ -472,15 +485,10 @@ void GLExecutor::Execute(const CommandList& list) {
   }
   for (const Command& c : list.commands) {
     switch (c.kind) {
-      case Command::Kind::Draw: {
-        ApplyState(c.state);
-        for (uint32_t done = 0; done < c.count; done += kMaxBatchQuads * 4) {
-          const uint32_t n = std::min<uint32_t>(c.count - done, kMaxBatchQuads * 4);
-          gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6),
-                                     GL_UNSIGNED_INT, nullptr, static_cast<GLint>(c.first + done));
-        }
+      case Command::Kind::Draw:
+        ApplyBatch(c.batch);
+        gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
         break;
-      }
       case Command::Kind::Clear:
         gl_.ClearColor(((c.color >> 16) & 0xFF) / 255.0f, ((c.color >> 8) & 0xFF) / 255.0f,
                        (c.color & 0xFF) / 255.0f, (c.color >> 24) / 255.0f);
@@ -493,7 +501,7 @@ void GLExecutor::Execute(const CommandList& list) {
           gl_.BindTexture(GL_TEXTURE_2D, t->name);
           gl_.TexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.w, c.h, GL_BGRA,
                             GL_UNSIGNED_INT_8_8_8_8_REV, list.texels.data() + c.first);
-          applied_valid_ = false;
+          bound_texture_ = 0;
         }
         break;
       case Command::Kind::Destroy: Destroy(c.id); break;
@@ -689,23 +697,52 @@ bool GLRenderDevice::SetRenderTarget(TextureId target) {
 void GLRenderDevice::Clear(uint32_t argb) { Push(Command::Kind::Clear).color = argb; }
 
 void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
-  const uint32_t first = static_cast<uint32_t>(recording_.vertices.size());
-  for (const Vertex& p : v) recording_.vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v});
-  // Strips one after another with the same state become one draw.
+  // The strip's triangles (0 1 2) and (2 1 3), the second in the order a
+  // strip gives its odd triangles, so each keeps the winding a strip gives it.
+  static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
+  bool kept[2];
+  for (int t = 0; t < 2; ++t) {
+    const int* i = kTriangles[t];
+    kept[t] = !Culled(state_.cull, Winding(v[i[0]], v[i[1]], v[i[2]]));
+  }
+  if (!kept[0] && !kept[1]) return;
+
+  const bool textured = state_.texture != kNoTexture;
+  // Strips one after another that need no change of blend, texture or
+  // address mode become one draw; untextured strips join any batch.
+  Command* batch = nullptr;
   if (!recording_.commands.empty()) {
     Command& last = recording_.commands.back();
-    if (last.kind == Command::Kind::Draw && last.state == state_ &&
-        last.first + last.count == first) {
-      if (last.count % (kMaxBatchQuads * 4) == 0) ++frame_draw_calls_;  // replayed in pieces
-      last.count += 4;
-      return;
+    if (last.kind == Command::Kind::Draw && last.batch.src_blend == state_.src_blend &&
+        last.batch.dst_blend == state_.dst_blend &&
+        (!textured || last.batch.texture == kNoTexture ||
+         (last.batch.texture == state_.texture && last.batch.address == state_.address))) {
+      batch = &last;
     }
   }
-  Command& c = Push(Command::Kind::Draw);
-  c.state = state_;
-  c.first = first;
-  c.count = 4;
-  ++frame_draw_calls_;
+  if (!batch) {
+    batch = &Push(Command::Kind::Draw);
+    batch->batch.src_blend = state_.src_blend;
+    batch->batch.dst_blend = state_.dst_blend;
+    batch->first = static_cast<uint32_t>(recording_.vertices.size());
+    ++frame_draw_calls_;
+  }
+  if (textured && batch->batch.texture == kNoTexture) {
+    batch->batch.texture = state_.texture;
+    batch->batch.address = state_.address;
+  }
+  const uint8_t vertex_color_only =
+      textured && state_.color_op == ColorOp::VertexColor ? 1 : 0;
+  for (int t = 0; t < 2; ++t) {
+    if (!kept[t]) continue;
+    for (int i : kTriangles[t]) {
+      const Vertex& p = v[i];
+      recording_.vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v,
+                                             static_cast<uint8_t>(textured ? 1 : 0),
+                                             vertex_color_only, {0, 0}});
+    }
+    batch->count += 3;
+  }
   if (recording_.vertices.size() >= kSubmitVertices) Submit(false);
 }
 
