@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -50,6 +51,11 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
   if (!VideoUp(error)) return nullptr;
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (opengl) {
+    // Mesa's software renderer starts a rasteriser thread per core; for a
+    // 640x480 picture two cost the least CPU for a frame that is still
+    // drawn in time. It reads the setting when the driver first opens, and
+    // a user's own choice stands.
+    setenv("LP_NUM_THREADS", "2", 0);
     if (!g_gl_library_held) g_gl_library_held = SDL_GL_LoadLibrary(nullptr) == 0;
     flags |= SDL_WINDOW_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
