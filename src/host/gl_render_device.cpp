@@ -183,7 +183,7 @@ bool Culled(CullMode mode, double winding) {
 
 // Everything the render thread does, in the order the game asked for it.
 struct Command {
-  enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Destroy, Read, Present };
+  enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Fill, Destroy, Read, Present };
   Kind kind = Kind::Draw;
   bool render_target = false;  // Create
   BatchState batch;            // Draw
@@ -191,7 +191,7 @@ struct Command {
   uint32_t first = 0;          // Draw: first vertex; Upload: first texel in the list
   uint32_t count = 0;          // Draw: vertices, three a triangle
   int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read; Present: the drawable size
-  uint32_t color = 0;          // Clear
+  uint32_t color = 0;          // Clear, Fill
   uint32_t* out = nullptr;     // Read
 };
 
@@ -233,6 +233,10 @@ class GLExecutor {
   explicit GLExecutor(Window& window) : window_(window) {}
   bool Init(SDL_GLContext context, std::string* error);
   void Execute(const CommandList& list);
+  // Draws once with every blend the game uses and every address mode, and
+  // presents once, off screen: the renderer compiles its shader variants
+  // now rather than on the game's first frames.
+  void WarmUp();
   void Shutdown();
   int MaxTextureSize() const { return max_texture_size_; }
 
@@ -251,6 +255,8 @@ class GLExecutor {
   void ApplyBatch(const BatchState& batch);
   void Create(const Command& c);
   void Destroy(TextureId id);
+  void Fill(TextureId id, uint32_t argb);
+  void Blit(int w, int h);
   void Present(int w, int h);
 
   Window& window_;
@@ -260,6 +266,7 @@ class GLExecutor {
   GLuint samplers_[3] = {};
   GLint u_to_ndc_ = -1, u_tex_ = -1;
   GLuint back_texture_ = 0, back_framebuffer_ = 0;
+  GLuint fill_framebuffer_ = 0;  // a texture is attached to it while it is filled
   int max_texture_size_ = 0;
   TextureId target_ = kNoTexture;
   BatchState blend_;
@@ -353,6 +360,7 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     *error = "the back buffer cannot be made";
     return false;
   }
+  gl_.GenFramebuffers(1, &fill_framebuffer_);
   gl_.Enable(GL_BLEND);
   gl_.Disable(GL_CULL_FACE);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -375,6 +383,7 @@ void GLExecutor::Shutdown() {
       if (t.name) gl_.DeleteTextures(1, &t.name);
     }
     if (back_framebuffer_) gl_.DeleteFramebuffers(1, &back_framebuffer_);
+    if (fill_framebuffer_) gl_.DeleteFramebuffers(1, &fill_framebuffer_);
     if (back_texture_) gl_.DeleteTextures(1, &back_texture_);
     if (samplers_[0]) gl_.DeleteSamplers(3, samplers_);
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
@@ -455,7 +464,76 @@ void GLExecutor::Destroy(TextureId id) {
   if (target_ == id) BindTarget(kNoTexture);
 }
 
+void GLExecutor::Fill(TextureId id, uint32_t argb) {
+  Texture* t = Find(id);
+  if (!t) return;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fill_framebuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    gl_.Viewport(0, 0, t->width, t->height);
+    gl_.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                   (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  BindTarget(target_);
+}
+
+void GLExecutor::WarmUp() {
+  static constexpr BlendFactor kBlends[][2] = {
+      {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha}, {BlendFactor::One, BlendFactor::Zero},
+      {BlendFactor::SrcAlpha, BlendFactor::One},       {BlendFactor::InvSrcAlpha, BlendFactor::SrcAlpha},
+      {BlendFactor::Zero, BlendFactor::InvSrcColor},
+  };
+  GLuint texture = 0, framebuffer = 0;
+  gl_.GenTextures(1, &texture);
+  gl_.BindTexture(GL_TEXTURE_2D, texture);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.GenFramebuffers(1, &framebuffer);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  gl_.Viewport(0, 0, 8, 8);
+  gl_.Uniform4f(u_to_ndc_, 2.0f / 8, 2.0f / 8, -1.0f, -1.0f);
+  gl_.ClearColor(0, 0, 0, 0);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  // One triangle textured, one untextured, in each state; sampled from the
+  // back buffer's texture, drawn into a scratch target of the same format.
+  const GLVertex v[6] = {
+      {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, {}}, {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, {}},
+      {0, 4, 0xFFFFFFFF, 0, 1, 1, 1, {}}, {4, 4, 0x80FFFFFF, 0, 0, 0, 0, {}},
+      {8, 4, 0x80FFFFFF, 0, 0, 0, 0, {}}, {4, 8, 0x80FFFFFF, 0, 0, 0, 0, {}},
+  };
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+  gl_.BindTexture(GL_TEXTURE_2D, back_texture_);
+  for (const auto& blend : kBlends) {
+    gl_.BlendFunc(BlendEnum(blend[0]), BlendEnum(blend[1]));
+    for (GLuint sampler : samplers_) {
+      gl_.BindSampler(0, sampler);
+      gl_.DrawArrays(GL_TRIANGLES, 0, 6);
+    }
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.DeleteFramebuffers(1, &framebuffer);
+  gl_.DeleteTextures(1, &texture);
+  int w = 0, h = 0;
+  window_.DrawableSize(&w, &h);
+  Blit(w, h);
+  gl_.Finish();
+  blend_known_ = sampler_known_ = false;
+  bound_texture_ = 0;
+  BindTarget(target_);
+}
+
 void GLExecutor::Present(int w, int h) {
+  Blit(w, h);
+  SDL_GL_SwapWindow(window_.Sdl());
+  BindTarget(target_);
+}
+
+void GLExecutor::Blit(int w, int h) {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
   gl_.Viewport(0, 0, w, h);
@@ -474,8 +552,6 @@ void GLExecutor::Present(int w, int h) {
   // Back-buffer row 0 is the top of the picture; the window's row 0 is its bottom.
   gl_.BlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, px, py + ph, px + pw, py,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SDL_GL_SwapWindow(window_.Sdl());
-  BindTarget(target_);
 }
 
 void GLExecutor::Execute(const CommandList& list) {
@@ -507,6 +583,7 @@ void GLExecutor::Execute(const CommandList& list) {
           bound_texture_ = 0;
         }
         break;
+      case Command::Kind::Fill: Fill(c.id, c.color); break;
       case Command::Kind::Destroy: Destroy(c.id); break;
       case Command::Kind::Read: {
         GLuint framebuffer = back_framebuffer_;
@@ -555,6 +632,7 @@ class GLRenderDevice final : public RenderDevice {
   TextureId CreateTexture(int width, int height, bool render_target) override;
   bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
                      int stride) override;
+  bool FillTexture(TextureId texture, uint32_t argb) override;
   void DestroyTexture(TextureId texture) override;
   bool TextureSize(TextureId texture, int* width, int* height) const override;
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
@@ -619,6 +697,8 @@ void GLRenderDevice::RenderThread(SDL_GLContext context) {
     SDL_TLSCleanup();
     return;
   }
+  // While the game's start-up reads its files; its first list waits for this.
+  executor_.WarmUp();
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -790,6 +870,14 @@ bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h
   c.y = y;
   c.w = w;
   c.h = h;
+  return true;
+}
+
+bool GLRenderDevice::FillTexture(TextureId texture, uint32_t argb) {
+  if (!Find(texture)) return false;
+  Command& c = Push(Command::Kind::Fill);
+  c.id = texture;
+  c.color = argb;
   return true;
 }
 

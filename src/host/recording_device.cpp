@@ -99,6 +99,13 @@ void RecordingDevice::DestroyTexture(TextureId texture) {
   }
 }
 
+bool RecordingDevice::FillTexture(TextureId texture, uint32_t argb) {
+  Texture* t = Find(texture);
+  if (!t) return false;
+  t->texels.assign(static_cast<size_t>(t->width) * t->height, argb);
+  return true;
+}
+
 bool RecordingDevice::TextureSize(TextureId texture, int* width, int* height) const {
   const Texture* t = Find(texture);
   if (!t) return false;

@@ -103,6 +103,9 @@ class RenderDevice {
   // top row first. False when the rectangle is not inside the texture.
   virtual bool UploadTexture(TextureId texture, int x, int y, int w, int h,
                              const uint32_t* argb, int stride) = 0;
+  // Sets every texel of the texture to the colour, on the device (no
+  // upload). False for an id that is not a live texture.
+  virtual bool FillTexture(TextureId texture, uint32_t argb) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
   // Width and height of a live texture; false for any other id.
   virtual bool TextureSize(TextureId texture, int* width, int* height) const = 0;
@@ -148,6 +151,7 @@ class RecordingDevice final : public RenderDevice {
   TextureId CreateTexture(int width, int height, bool render_target) override;
   bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
                      int stride) override;
+  bool FillTexture(TextureId texture, uint32_t argb) override;
   void DestroyTexture(TextureId texture) override;
   bool TextureSize(TextureId texture, int* width, int* height) const override;
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
