@@ -229,6 +229,34 @@ TEST_F(GLPixelTest, BatchedStripsKeepTheirOrder) {
   EXPECT_EQ(Pixel(17, 17), 0xFF00FF00u);
 }
 
+// Textured and untextured strips, either colour operation and a culled
+// strip between them need one draw call, and each keeps its own pixels.
+TEST_F(GLPixelTest, StripsOfOneTextureAndBlendShareADrawCall) {
+  TextureView tex = Texture(2, 2, std::vector<uint32_t>(4, 0xFF4080C0));
+  const uint32_t white = 0xFFFFFFFF, red = 0xFFFF0000;
+  SetBlendMode(BlendNormal);
+  DrawTextureStretched(0, 0, 0, 2, 2, 0, 0, 8, 8, white, white, white, white, tex);
+  FillGradientRect(10, 0, 18, 8, red, red, red, red);
+  DrawTextureStretched(0, 0, 0, 2, 2, 40, 0, -8, 8, white, white, white, white, tex);  // culled
+  SetBlendMode(BlendFlat);
+  DrawTextureStretched(0, 0, 0, 2, 2, 20, 0, 8, 8, red, red, red, red, tex);
+  dev->Present();
+  EXPECT_EQ(dev->DrawCallsLastFrame(), 1);
+  EXPECT_EQ(Pixel(4, 4), 0xFF4080C0u);
+  EXPECT_EQ(Pixel(14, 4), red);
+  EXPECT_EQ(Pixel(24, 4), red);  // vertex colour, texture alpha
+  EXPECT_EQ(Pixel(36, 4), 0u);
+}
+
+TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
+  TextureView tex = Texture(64, 32, {});
+  ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
+  EXPECT_FALSE(dev->FillTexture(tex.texture + 100, 0xFF20A040));
+  SetBlendMode(BlendOpaque);
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 64, 32, 100, 100));
+  for (uint32_t p : Read(100, 100, 64, 32)) ASSERT_EQ(p, 0xFF20A040u);
+}
+
 TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
   TextureView snapshot = Texture(640, 480, {}, true);
   TextureView sprite = Texture(2, 1, {0xFF112233, 0xFF445566});
