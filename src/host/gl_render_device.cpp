@@ -195,14 +195,29 @@ struct Command {
   uint32_t* out = nullptr;     // Read
 };
 
+// Empties a list for reuse. Storage four times what the list last held
+// goes back, so that one unusually large frame (or a large upload) does not
+// keep its memory for the rest of the run; ordinary frames reuse theirs.
+template <typename T>
+void Recycle(std::vector<T>& v) {
+  constexpr size_t kAlwaysKept = 64 * 1024 / sizeof(T);
+  if (v.capacity() > kAlwaysKept && v.capacity() > 4 * v.size()) {
+    std::vector<T> smaller;
+    smaller.reserve(v.size());
+    v.swap(smaller);
+  } else {
+    v.clear();
+  }
+}
+
 struct CommandList {
   std::vector<Command> commands;
   std::vector<GLVertex> vertices;
   std::vector<uint32_t> texels;
   void Clear() {
-    commands.clear();
-    vertices.clear();
-    texels.clear();
+    Recycle(commands);
+    Recycle(vertices);
+    Recycle(texels);
   }
   bool Empty() const { return commands.empty(); }
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -255,6 +257,34 @@ TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
   SetBlendMode(BlendOpaque);
   ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 64, 32, 100, 100));
   for (uint32_t p : Read(100, 100, 64, 32)) ASSERT_EQ(p, 0xFF20A040u);
+}
+
+// One frame of 100,000 strips (14 MB of vertices) and a large upload, then
+// ordinary frames: the device's lists give that memory back.
+TEST_F(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
+  auto in_use = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  auto frame = [&](int strips) {
+    for (int i = 0; i < strips; ++i) {
+      FillGradientRect(i % 600, 0, i % 600 + 4, 4, 0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030);
+    }
+    dev->Present();
+  };
+  TextureView big = Texture(1024, 1024, std::vector<uint32_t>(1024 * 1024, 0xFF000000));
+  for (int i = 0; i < 4; ++i) frame(100);
+  Pixel(0, 0);  // everything drawn
+  const size_t before = in_use();
+  frame(100'000);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(dev->UploadTexture(big.texture, 0, 0, 1024, 1024,
+                                   std::vector<uint32_t>(1024 * 1024, 0xFF000000).data(), 1024));
+    frame(100);
+  }
+  for (int i = 0; i < 8; ++i) frame(100);
+  Pixel(0, 0);
+  EXPECT_LT(in_use(), before + 2 * 1024 * 1024);
 }
 
 TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
