@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -182,6 +183,77 @@ bool Culled(CullMode mode, double winding) {
 
 
 // Everything the render thread does, in the order the game asked for it.
+// The screen rectangle a strip's pixels lie in, widened by a pixel for
+// rounding.
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  void Add(const Box& o) {
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+  }
+};
+
+struct Point {
+  float x, y;
+};
+
+// Whether two triangles come within `margin` pixels of each other (a pixel
+// both draw has its centre inside both). Separating axes: the edge normals
+// of either triangle.
+bool TrianglesMeet(const Point (&a)[3], const Point (&b)[3], double margin) {
+  auto separated = [margin](const Point (&p)[3], const Point (&q)[3]) {
+    for (int e = 0; e < 3; ++e) {
+      const Point& s = p[e];
+      const Point& t = p[(e + 1) % 3];
+      const double nx = static_cast<double>(t.y) - s.y, ny = static_cast<double>(s.x) - t.x;
+      const double length = std::sqrt(nx * nx + ny * ny);
+      if (length == 0) continue;
+      double p0 = 1e300, p1 = -1e300, q0 = 1e300, q1 = -1e300;
+      for (int i = 0; i < 3; ++i) {
+        const double dp = nx * p[i].x + ny * p[i].y, dq = nx * q[i].x + ny * q[i].y;
+        p0 = std::min(p0, dp);
+        p1 = std::max(p1, dp);
+        q0 = std::min(q0, dq);
+        q1 = std::max(q1, dq);
+      }
+      if (p1 + margin * length < q0 || q1 + margin * length < p0) return true;
+    }
+    return false;
+  };
+  return !separated(a, b) && !separated(b, a);
+}
+
+// A strip as drawn: its kept triangles and the rectangle around them.
+struct StripShape {
+  Box box;
+  Point triangles[2][3];
+  int count = 0;
+  bool Meets(const StripShape& o) const {
+    if (!box.Overlaps(o.box)) return false;
+    for (int i = 0; i < count; ++i) {
+      for (int j = 0; j < o.count; ++j) {
+        if (TrianglesMeet(triangles[i], o.triangles[j], 1.0)) return true;
+      }
+    }
+    return false;
+  }
+};
+
+// Strips gathered for one draw call until something other than drawing
+// comes (a clear, a change of target, an upload, presenting).
+struct OpenBatch {
+  BatchState state;
+  std::vector<GLVertex> vertices;
+  std::vector<StripShape> shapes;  // one a strip
+  Box bounds{};
+};
+
+// How many open batches back a strip may go to find its own.
+constexpr size_t kBatchLookBack = 16;
+
 struct Command {
   enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Fill, Destroy, Read, Present };
   Kind kind = Kind::Draw;
@@ -667,6 +739,7 @@ class GLRenderDevice final : public RenderDevice {
     return t.live ? &t : nullptr;
   }
   Command& Push(Command::Kind kind) {
+    CloseBatches();
     Command& c = recording_.commands.emplace_back();
     c.kind = kind;
     return c;
@@ -674,6 +747,8 @@ class GLRenderDevice final : public RenderDevice {
   // Hands the recorded list to the render thread once it is done with the
   // previous one; with `wait`, returns only when this list has run too.
   void Submit(bool wait);
+  // Records the open batches as draw commands, in their order.
+  void CloseBatches();
   void RenderThread(SDL_GLContext context);
 
   Window& window_;
@@ -684,6 +759,8 @@ class GLRenderDevice final : public RenderDevice {
   std::vector<TextureInfo> textures_;
   std::vector<TextureId> free_ids_;
   CommandList recording_;
+  std::vector<OpenBatch> open_;  // the first open_count_ are in use; the rest keep their storage
+  size_t open_count_ = 0, open_vertices_ = 0;
   int frame_draw_calls_ = 0, last_frame_draw_calls_ = 0;
 
   std::thread thread_;
@@ -770,6 +847,7 @@ GLRenderDevice::~GLRenderDevice() {
 }
 
 void GLRenderDevice::Submit(bool wait) {
+  CloseBatches();
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   if (!recording_.Empty()) {
@@ -804,44 +882,91 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     kept[t] = !Culled(state_.cull, Winding(v[i[0]], v[i[1]], v[i[2]]));
   }
   if (!kept[0] && !kept[1]) return;
+  StripShape shape;
+  for (int t = 0; t < 2; ++t) {
+    if (!kept[t]) continue;
+    for (int k = 0; k < 3; ++k) {
+      const Vertex& p = v[kTriangles[t][k]];
+      shape.triangles[shape.count][k] = Point{p.x, p.y};
+    }
+    ++shape.count;
+  }
+  Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+  for (const Vertex& p : v) box.Add(Box{p.x, p.y, p.x, p.y});
+  box = Box{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+  shape.box = box;
+  // A strip wholly outside the target draws nothing (a person walking in
+  // from beyond the edge): it need not end a batch either.
+  int target_w = kBackBufferWidth, target_h = kBackBufferHeight;
+  if (const TextureInfo* t = Find(target_)) {
+    target_w = t->width;
+    target_h = t->height;
+  }
+  if (!box.Overlaps(Box{0, 0, static_cast<float>(target_w), static_cast<float>(target_h)})) return;
 
+  // The strip joins the latest open batch that needs no change of blend,
+  // texture or address mode (untextured strips fit any of the blend), as
+  // long as it overlaps no strip of the batches after that one: then no
+  // pixel sees the drawing in another order.
   const bool textured = state_.texture != kNoTexture;
-  // Strips one after another that need no change of blend, texture or
-  // address mode become one draw; untextured strips join any batch.
-  Command* batch = nullptr;
-  if (!recording_.commands.empty()) {
-    Command& last = recording_.commands.back();
-    if (last.kind == Command::Kind::Draw && last.batch.src_blend == state_.src_blend &&
-        last.batch.dst_blend == state_.dst_blend &&
-        (!textured || last.batch.texture == kNoTexture ||
-         (last.batch.texture == state_.texture && last.batch.address == state_.address))) {
-      batch = &last;
+  OpenBatch* batch = nullptr;
+  for (size_t n = open_count_; n > 0 && open_count_ - n < kBatchLookBack; --n) {
+    OpenBatch& b = open_[n - 1];
+    if (b.state.src_blend == state_.src_blend && b.state.dst_blend == state_.dst_blend &&
+        (!textured || b.state.texture == kNoTexture ||
+         (b.state.texture == state_.texture && b.state.address == state_.address))) {
+      batch = &b;
+      break;
+    }
+    if (b.bounds.Overlaps(box) && std::any_of(b.shapes.begin(), b.shapes.end(),
+                                              [&](const StripShape& o) { return o.Meets(shape); })) {
+      break;
     }
   }
   if (!batch) {
-    batch = &Push(Command::Kind::Draw);
-    batch->batch.src_blend = state_.src_blend;
-    batch->batch.dst_blend = state_.dst_blend;
-    batch->first = static_cast<uint32_t>(recording_.vertices.size());
-    ++frame_draw_calls_;
+    if (open_count_ == open_.size()) open_.emplace_back();
+    batch = &open_[open_count_++];
+    batch->state = BatchState{};
+    batch->state.src_blend = state_.src_blend;
+    batch->state.dst_blend = state_.dst_blend;
+    batch->bounds = box;
   }
-  if (textured && batch->batch.texture == kNoTexture) {
-    batch->batch.texture = state_.texture;
-    batch->batch.address = state_.address;
+  if (textured && batch->state.texture == kNoTexture) {
+    batch->state.texture = state_.texture;
+    batch->state.address = state_.address;
   }
+  batch->shapes.push_back(shape);
+  batch->bounds.Add(box);
   const uint8_t vertex_color_only =
       textured && state_.color_op == ColorOp::VertexColor ? 1 : 0;
   for (int t = 0; t < 2; ++t) {
     if (!kept[t]) continue;
     for (int i : kTriangles[t]) {
       const Vertex& p = v[i];
-      recording_.vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v,
-                                             static_cast<uint8_t>(textured ? 1 : 0),
-                                             vertex_color_only, {0, 0}});
+      batch->vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v,
+                                         static_cast<uint8_t>(textured ? 1 : 0),
+                                         vertex_color_only, {0, 0}});
     }
-    batch->count += 3;
+    open_vertices_ += 3;
   }
-  if (recording_.vertices.size() >= kSubmitVertices) Submit(false);
+  if (recording_.vertices.size() + open_vertices_ >= kSubmitVertices) Submit(false);
+}
+
+void GLRenderDevice::CloseBatches() {
+  for (size_t n = 0; n < open_count_; ++n) {
+    OpenBatch& b = open_[n];
+    Command& c = recording_.commands.emplace_back();
+    c.kind = Command::Kind::Draw;
+    c.batch = b.state;
+    c.first = static_cast<uint32_t>(recording_.vertices.size());
+    c.count = static_cast<uint32_t>(b.vertices.size());
+    recording_.vertices.insert(recording_.vertices.end(), b.vertices.begin(), b.vertices.end());
+    ++frame_draw_calls_;
+    Recycle(b.vertices);
+    Recycle(b.shapes);
+  }
+  open_count_ = 0;
+  open_vertices_ = 0;
 }
 
 TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_target) {

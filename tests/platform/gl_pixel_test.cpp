@@ -250,6 +250,44 @@ TEST_F(GLPixelTest, StripsOfOneTextureAndBlendShareADrawCall) {
   EXPECT_EQ(Pixel(36, 4), 0u);
 }
 
+// A strip may join an earlier batch of its texture only past strips it does
+// not touch; the later strip stays on top wherever they meet. Strips wholly
+// off the target cost nothing.
+TEST_F(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
+  TextureView a = Texture(1, 1, {0xFFFF0000}), b = Texture(1, 1, {0xFF0000FF});
+  const uint32_t w = 0xFFFFFFFF;
+  struct Case {
+    const char* what;
+    float x, y;  // centre of the other texture's diamond, drawn between two squares
+    int draws;
+  } cases[] = {
+      {"apart", 100, 100, 2},
+      {"the boxes overlap, the shapes do not", 38, 12, 2},
+      {"overlapping", 30, 5, 3},
+      {"off the target", 700, 5, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBlendMode(BlendOpaque);
+    dev->Clear(0);
+    DrawTextureStretched(0, 0, 0, 1, 1, 0, 0, 10, 10, w, w, w, w, a);
+    dev->SetTexture(b.texture);
+    dev->SetCullMode(host::CullMode::None);
+    host::Vertex v[4];
+    const float xs[4] = {c.x, c.x + 8, c.x - 8, c.x}, ys[4] = {c.y - 8, c.y, c.y, c.y + 8};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = xs[i];
+      v[i].y = ys[i];
+    }
+    dev->DrawStrip(v);
+    DrawTextureStretched(0, 0, 0, 1, 1, 20, 0, 10, 10, w, w, w, w, a);
+    dev->Present();
+    EXPECT_EQ(dev->DrawCallsLastFrame(), c.draws);
+    EXPECT_EQ(Pixel(25, 5), 0xFFFF0000u);  // the last square stays on top
+    if (c.x < 640) EXPECT_EQ(Pixel(static_cast<int>(c.x) + 2, static_cast<int>(c.y)), 0xFF0000FFu);
+  }
+}
+
 TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
   TextureView tex = Texture(64, 32, {});
   ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
