@@ -50,9 +50,15 @@ const std::filesystem::path& PlayFolder() {
                       ("tavrosil_game_run_bench_" + std::to_string(getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path / "save");
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;
-    datagen::WriteDataSet(path, options);
+    // Written by a child of its own, so that no run inherits its heap.
+    const pid_t pid = fork();
+    if (pid == 0) {
+      datagen::DataSetOptions options;
+      options.sound.last_track = 0;
+      _exit(datagen::WriteDataSet(path, options) ? 0 : 1);
+    }
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
     std::atexit([] { std::filesystem::remove_all(PlayFolder()); });
     return path;
   }();
