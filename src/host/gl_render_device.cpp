@@ -605,9 +605,11 @@ void GLExecutor::WarmUp() {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl_.DeleteFramebuffers(1, &framebuffer);
   gl_.DeleteTextures(1, &texture);
-  int w = 0, h = 0;
-  window_.DrawableSize(&w, &h);
-  Blit(w, h);
+  if (!window_.Headless()) {
+    int w = 0, h = 0;
+    window_.DrawableSize(&w, &h);
+    Blit(w, h);
+  }
   gl_.Finish();
   blend_known_ = sampler_known_ = false;
   bound_texture_ = 0;
@@ -615,7 +617,10 @@ void GLExecutor::WarmUp() {
 }
 
 void GLExecutor::Present(int w, int h) {
-  Blit(w, h);
+  // Nobody sees a headless window, and touching its surface at all costs
+  // the software renderer a quarter of a core at 60 frames a second: the
+  // picture stays in the back buffer, where reading it back finds it.
+  if (!window_.Headless()) Blit(w, h);
   SDL_GL_SwapWindow(window_.Sdl());
   BindTarget(target_);
 }
