@@ -294,6 +294,10 @@ struct CommandList {
   bool Empty() const { return commands.empty(); }
 };
 
+// The renderer sizes working storage to the largest draw it has made and
+// keeps it: a huge batch goes out in draws of at most this many vertices.
+constexpr uint32_t kMaxDrawVertices = 3 * 16384;
+
 // A list this large goes to the render thread even before the frame ends.
 constexpr size_t kSubmitVertices = 1 << 20;
 
@@ -617,10 +621,16 @@ void GLExecutor::WarmUp() {
 }
 
 void GLExecutor::Present(int w, int h) {
-  // Nobody sees a headless window, and touching its surface at all costs
-  // the software renderer a quarter of a core at 60 frames a second: the
-  // picture stays in the back buffer, where reading it back finds it.
-  if (!window_.Headless()) Blit(w, h);
+  // Nobody sees a headless window: the picture stays in the back buffer,
+  // where reading it back finds it. It is still drawn now and waited for, as
+  // on a display: the software renderer would otherwise put drawing off
+  // until it is read, drop whole frames that the next clear covers, and
+  // hold several frames' worth of work in memory.
+  if (window_.Headless()) {
+    gl_.Finish();
+  } else {
+    Blit(w, h);
+  }
   SDL_GL_SwapWindow(window_.Sdl());
   BindTarget(target_);
 }
@@ -658,7 +668,10 @@ void GLExecutor::Execute(const CommandList& list) {
     switch (c.kind) {
       case Command::Kind::Draw:
         ApplyBatch(c.batch);
-        gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+        for (uint32_t done = 0; done < c.count; done += kMaxDrawVertices) {
+          gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first + done),
+                         static_cast<GLsizei>(std::min(c.count - done, kMaxDrawVertices)));
+        }
         break;
       case Command::Kind::Clear:
         gl_.ClearColor(((c.color >> 16) & 0xFF) / 255.0f, ((c.color >> 8) & 0xFF) / 255.0f,
@@ -966,7 +979,7 @@ void GLRenderDevice::CloseBatches() {
     c.first = static_cast<uint32_t>(recording_.vertices.size());
     c.count = static_cast<uint32_t>(b.vertices.size());
     recording_.vertices.insert(recording_.vertices.end(), b.vertices.begin(), b.vertices.end());
-    ++frame_draw_calls_;
+    frame_draw_calls_ += static_cast<int>((c.count + kMaxDrawVertices - 1) / kMaxDrawVertices);
     Recycle(b.vertices);
     Recycle(b.shapes);
   }

@@ -298,7 +298,8 @@ TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
 }
 
 // One frame of 100,000 strips (14 MB of vertices) and a large upload, then
-// ordinary frames: the device's lists give that memory back.
+// ordinary frames: the device's lists give that memory back, and the
+// renderer keeps no working storage sized to one huge draw.
 TEST_F(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
   auto in_use = [] {
     const struct mallinfo2 m = mallinfo2();
@@ -315,13 +316,17 @@ TEST_F(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
   Pixel(0, 0);  // everything drawn
   const size_t before = in_use();
   frame(100'000);
+  Pixel(0,0); fprintf(stderr, "huge %zd\n", (ssize_t)(in_use() - before));
+  for (int i = 0; i < 3; ++i) { frame(100); Pixel(0,0); fprintf(stderr, "small %zd\n", (ssize_t)(in_use() - before)); }
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(dev->UploadTexture(big.texture, 0, 0, 1024, 1024,
                                    std::vector<uint32_t>(1024 * 1024, 0xFF000000).data(), 1024));
     frame(100);
   }
+  Pixel(0,0); fprintf(stderr, "uploads %zd\n", (ssize_t)(in_use() - before));
   for (int i = 0; i < 8; ++i) frame(100);
   Pixel(0, 0);
+  fprintf(stderr, "end %zd\n", (ssize_t)(in_use() - before));
   EXPECT_LT(in_use(), before + 2 * 1024 * 1024);
 }
 
