@@ -324,10 +324,11 @@ class GLExecutor {
   explicit GLExecutor(Window& window) : window_(window) {}
   bool Init(SDL_GLContext context, std::string* error);
   void Execute(const CommandList& list);
-  // Draws once with every blend the game uses and every address mode, and
-  // presents once, off screen: the renderer compiles its shader variants
-  // now rather than on the game's first frames.
-  void WarmUp();
+  // One draw, off screen, with one of the blends the game uses and one
+  // address mode (or one presenting copy): the renderer compiles that
+  // shader variant now rather than on a frame that first needs it. False
+  // once every step has been made.
+  bool WarmUpStep(int step);
   void Shutdown();
   int MaxTextureSize() const { return max_texture_size_; }
 
@@ -570,54 +571,58 @@ void GLExecutor::Fill(TextureId id, uint32_t argb) {
   BindTarget(target_);
 }
 
-void GLExecutor::WarmUp() {
+bool GLExecutor::WarmUpStep(int step) {
   static constexpr BlendFactor kBlends[][2] = {
       {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha}, {BlendFactor::One, BlendFactor::Zero},
       {BlendFactor::SrcAlpha, BlendFactor::One},       {BlendFactor::InvSrcAlpha, BlendFactor::SrcAlpha},
       {BlendFactor::Zero, BlendFactor::InvSrcColor},
   };
-  GLuint texture = 0, framebuffer = 0;
-  gl_.GenTextures(1, &texture);
-  gl_.BindTexture(GL_TEXTURE_2D, texture);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 nullptr);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl_.GenFramebuffers(1, &framebuffer);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  gl_.Viewport(0, 0, 8, 8);
-  gl_.Uniform4f(u_to_ndc_, 2.0f / 8, 2.0f / 8, -1.0f, -1.0f);
-  gl_.ClearColor(0, 0, 0, 0);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
-  // One triangle textured, one untextured, in each state; sampled from the
-  // back buffer's texture, drawn into a scratch target of the same format.
-  const GLVertex v[6] = {
-      {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, {}}, {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, {}},
-      {0, 4, 0xFFFFFFFF, 0, 1, 1, 1, {}}, {4, 4, 0x80FFFFFF, 0, 0, 0, 0, {}},
-      {8, 4, 0x80FFFFFF, 0, 0, 0, 0, {}}, {4, 8, 0x80FFFFFF, 0, 0, 0, 0, {}},
-  };
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-  gl_.BindTexture(GL_TEXTURE_2D, back_texture_);
-  for (const auto& blend : kBlends) {
-    gl_.BlendFunc(BlendEnum(blend[0]), BlendEnum(blend[1]));
-    for (GLuint sampler : samplers_) {
-      gl_.BindSampler(0, sampler);
-      gl_.DrawArrays(GL_TRIANGLES, 0, 6);
+  constexpr int kSamplers = 3;  // one per address mode
+  constexpr int kDrawSteps = static_cast<int>(std::size(kBlends)) * kSamplers;
+  if (step < 0 || step > kDrawSteps) return false;
+  if (step == kDrawSteps) {
+    if (!window_.Headless()) {
+      int w = 0, h = 0;
+      window_.DrawableSize(&w, &h);
+      Blit(w, h);
     }
-  }
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl_.DeleteFramebuffers(1, &framebuffer);
-  gl_.DeleteTextures(1, &texture);
-  if (!window_.Headless()) {
-    int w = 0, h = 0;
-    window_.DrawableSize(&w, &h);
-    Blit(w, h);
+  } else {
+    // One triangle textured and one untextured, sampled from the back
+    // buffer's texture into a scratch target of the same format.
+    GLuint texture = 0, framebuffer = 0;
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl_.GenFramebuffers(1, &framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl_.Viewport(0, 0, 8, 8);
+    gl_.Uniform4f(u_to_ndc_, 2.0f / 8, 2.0f / 8, -1.0f, -1.0f);
+    gl_.ClearColor(0, 0, 0, 0);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    const GLVertex v[6] = {
+        {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, {}}, {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, {}},
+        {0, 4, 0xFFFFFFFF, 0, 1, 1, 1, {}}, {4, 4, 0x80FFFFFF, 0, 0, 0, 0, {}},
+        {8, 4, 0x80FFFFFF, 0, 0, 0, 0, {}}, {4, 8, 0x80FFFFFF, 0, 0, 0, 0, {}},
+    };
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    gl_.BindTexture(GL_TEXTURE_2D, back_texture_);
+    const auto& blend = kBlends[step / kSamplers];
+    gl_.BlendFunc(BlendEnum(blend[0]), BlendEnum(blend[1]));
+    gl_.BindSampler(0, samplers_[step % kSamplers]);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 6);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteFramebuffers(1, &framebuffer);
+    gl_.DeleteTextures(1, &texture);
   }
   gl_.Finish();
   blend_known_ = sampler_known_ = false;
   bound_texture_ = 0;
   BindTarget(target_);
+  return step < kDrawSteps;
 }
 
 void GLExecutor::Present(int w, int h) {
@@ -807,11 +812,18 @@ void GLRenderDevice::RenderThread(SDL_GLContext context) {
     SDL_TLSCleanup();
     return;
   }
-  // While the game's start-up reads its files; its first list waits for this.
-  executor_.WarmUp();
+  // Shader variants are warmed one at a time while there is nothing to draw
+  // (start-up reading its files, the rest of each frame's time), so that no
+  // list waits for more than one of them.
+  int warm_step = 0;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (warm_step >= 0 && !busy_ && !stop_) {
+        lock.unlock();
+        warm_step = executor_.WarmUpStep(warm_step) ? warm_step + 1 : -1;
+        continue;
+      }
       changed_.wait(lock, [this] { return busy_ || stop_; });
       if (!busy_ && stop_) break;
     }
