@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean fuzz fuzz-deps golden
+.PHONY: run test build deps clean fuzz fuzz-deps golden bench
 
 deps:
 	@bash tools/install-deps.sh
@@ -48,6 +48,13 @@ golden: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every benchmark under bench/, one table of their figures at the end
+# (results as JSON in $(BUILD)/bench/results). BENCH_ARGS go to each program,
+# for example BENCH_ARGS=--benchmark_min_time=0.01 for a brief run.
+BENCH_ARGS ?=
+bench: build
+	python3 tools/bench_table.py $(BUILD)/bench/results $(sort $(wildcard $(BUILD)/bench/bench_*)) -- $(BENCH_ARGS)
 
 # The file readers' fuzz targets (fuzz/), built with clang, each run for
 # FUZZ_SECONDS on the seed corpus the data generator writes. Fails when any

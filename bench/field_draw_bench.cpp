@@ -84,6 +84,8 @@ BENCHMARK(BM_DrawFieldDenseMap)->Unit(benchmark::kMillisecond);
 // The busiest field scene a player meets: the same dense map with 30 objects,
 // UpdateField and DrawField each frame on the OpenGL device (Mesa's software
 // renderer under the offscreen driver), between the frame's begin and end.
+// The CPU time is the whole process's: the game thread, the render thread
+// and the renderer's own threads.
 void BM_FieldFrameOnGL(benchmark::State& state) {
   testing_support::UseHeadlessDrivers();
   const auto previous = std::filesystem::current_path();
@@ -115,6 +117,7 @@ void BM_FieldFrameOnGL(benchmark::State& state) {
         DrawField();
         Framework.EndFrame();
       }
+      state.counters["draws"] = Framework.Device()->DrawCallsLastFrame();
       DeleteMapObjects(0);
       for (TextureHandle& h : FieldMap.chipSheets) h.Release();
     }
@@ -122,6 +125,6 @@ void BM_FieldFrameOnGL(benchmark::State& state) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FieldFrameOnGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameOnGL)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -91,4 +91,26 @@ void BM_TextFrameGL(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFrameGL)->Unit(benchmark::kMicrosecond);
 
+// The first glyph of a slot with 256-pixel cells (the month banner's): the
+// game thread's wall time for rasterising it and making and filling its page.
+void BM_FirstGlyphOfTheBannerSlotGL(benchmark::State& state) {
+  ResetFontSlots();
+  testing_support::GLTestDevice gl;
+  if (!gl.Ok()) {
+    state.SkipWithError(gl.Error().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    CreateFontSlot(11, 256, 1000, false, "ＭＳ Ｐ明朝");  // drops the slot's pages and glyphs
+    DrawFontText(0, 0, -1, -1, 11, "月", 0xFFFFFFFF, TextLeft);
+    state.PauseTiming();
+    gl.Device()->Present();
+    uint32_t pixel = 0;
+    gl.Device()->ReadPixels(host::kNoTexture, 0, 0, 1, 1, &pixel);  // drawn before the next
+    state.ResumeTiming();
+  }
+  ResetFontSlots();
+}
+BENCHMARK(BM_FirstGlyphOfTheBannerSlotGL)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

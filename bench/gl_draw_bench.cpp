@@ -1,6 +1,6 @@
 // A frame of 5,000 textured quads from 8 textures with 300 changes of state,
 // drawn through the OpenGL device on Mesa's software renderer. The CPU time
-// is the game thread's (the renderer's own worker threads are not counted).
+// is the whole process's (render thread and the renderer's threads too).
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,13 @@ void BM_FrameOf5000TexturedQuads(benchmark::State& state) {
     Framework.EndFrame();
   }
   state.counters["quads"] = kQuads;
+  state.counters["draws"] = gl.Device()->DrawCallsLastFrame();
 }
-BENCHMARK(BM_FrameOf5000TexturedQuads)->Arg(300)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOf5000TexturedQuads)
+    ->Arg(300)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

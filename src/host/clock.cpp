@@ -24,6 +24,9 @@ uint32_t SystemClock::Milliseconds() {
 }
 int64_t SystemClock::CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 void SystemClock::Yield() { std::this_thread::yield(); }
+void SystemClock::Sleep(int64_t ticks) {
+  if (ticks > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(ticks));
+}
 
 void ManualClock::Yield() {
   ++yields_;

@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -39,8 +40,7 @@ namespace {
   X(CullFace)                                         \
   X(FrontFace)                                       \
   X(ReadPixels)                                     \
-  X(DrawElements)                                 \
-  X(DrawElementsBaseVertex)                       \
+  X(DrawArrays)                                     \
   X(GetError)                                         \
   X(Finish)                                             \
   X(ActiveTexture)                               \
@@ -108,26 +108,28 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in vec2 mode;  // textured, vertex colour only: 0 or 1
 uniform vec4 to_ndc;  // scale x, scale y, offset x, offset y
 out vec4 v_color;
 out vec2 v_uv;
+flat out vec2 v_mode;
 void main() {
   gl_Position = vec4((position + 0.5) * to_ndc.xy + to_ndc.zw, 0.5, 1.0);
   v_color = color;
   v_uv = uv;
+  v_mode = mode;
 }
 )";
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec4 v_color;
 in vec2 v_uv;
+flat in vec2 v_mode;
 uniform sampler2D tex;
-uniform int textured;
-uniform int vertex_color_only;
 out vec4 frag;
 void main() {
-  vec4 t = textured != 0 ? texture(tex, v_uv) : vec4(1.0);
-  frag = vertex_color_only != 0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
+  vec4 t = v_mode.x != 0.0 ? texture(tex, v_uv) : vec4(1.0);
+  frag = v_mode.y != 0.0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
 }
 )";
 
@@ -143,41 +145,158 @@ GLenum BlendEnum(BlendFactor f) {
   return GL_ONE;
 }
 
+// The texture use and colour operation travel with each vertex, so that
+// untextured strips and textured ones share a draw call.
 struct GLVertex {
   float x, y;
   uint32_t color;  // 0xAARRGGBB: bytes B, G, R, A in memory
   float u, v;
+  uint8_t textured, vertex_color_only, unused[2];
 };
-static_assert(sizeof(GLVertex) == 20);
+static_assert(sizeof(GLVertex) == 24);
 
-constexpr int kMaxBatchQuads = 4096;
+// What a draw call needs set: untextured strips care only for the blend.
+struct BatchState {
+  BlendFactor src_blend = BlendFactor::One;
+  BlendFactor dst_blend = BlendFactor::Zero;
+  AddressMode address = AddressMode::Wrap;  // with a texture only
+  TextureId texture = kNoTexture;           // none while the batch has only untextured strips
+};
+
+// Twice the signed area of the triangle as GL sees it (window rows go the
+// same way as the screen's here); positive is GL's front face.
+double Winding(const Vertex& a, const Vertex& b, const Vertex& c) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+         (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
+}
+
+// Whether the cull mode drops the triangle; culling is done here rather than
+// by GL, so that a change of cull mode does not end a batch.
+bool Culled(CullMode mode, double winding) {
+  switch (mode) {
+    case CullMode::None: return false;
+    case CullMode::CounterClockwise: return winding < 0;
+    case CullMode::Clockwise: return winding > 0;
+  }
+  return false;
+}
 
 
 // Everything the render thread does, in the order the game asked for it.
+// The screen rectangle a strip's pixels lie in, widened by a pixel for
+// rounding.
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  void Add(const Box& o) {
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+  }
+};
+
+struct Point {
+  float x, y;
+};
+
+// Whether two triangles come within `margin` pixels of each other (a pixel
+// both draw has its centre inside both). Separating axes: the edge normals
+// of either triangle.
+bool TrianglesMeet(const Point (&a)[3], const Point (&b)[3], double margin) {
+  auto separated = [margin](const Point (&p)[3], const Point (&q)[3]) {
+    for (int e = 0; e < 3; ++e) {
+      const Point& s = p[e];
+      const Point& t = p[(e + 1) % 3];
+      const double nx = static_cast<double>(t.y) - s.y, ny = static_cast<double>(s.x) - t.x;
+      const double length = std::sqrt(nx * nx + ny * ny);
+      if (length == 0) continue;
+      double p0 = 1e300, p1 = -1e300, q0 = 1e300, q1 = -1e300;
+      for (int i = 0; i < 3; ++i) {
+        const double dp = nx * p[i].x + ny * p[i].y, dq = nx * q[i].x + ny * q[i].y;
+        p0 = std::min(p0, dp);
+        p1 = std::max(p1, dp);
+        q0 = std::min(q0, dq);
+        q1 = std::max(q1, dq);
+      }
+      if (p1 + margin * length < q0 || q1 + margin * length < p0) return true;
+    }
+    return false;
+  };
+  return !separated(a, b) && !separated(b, a);
+}
+
+// A strip as drawn: its kept triangles and the rectangle around them.
+struct StripShape {
+  Box box;
+  Point triangles[2][3];
+  int count = 0;
+  bool Meets(const StripShape& o) const {
+    if (!box.Overlaps(o.box)) return false;
+    for (int i = 0; i < count; ++i) {
+      for (int j = 0; j < o.count; ++j) {
+        if (TrianglesMeet(triangles[i], o.triangles[j], 1.0)) return true;
+      }
+    }
+    return false;
+  }
+};
+
+// Strips gathered for one draw call until something other than drawing
+// comes (a clear, a change of target, an upload, presenting).
+struct OpenBatch {
+  BatchState state;
+  std::vector<GLVertex> vertices;
+  std::vector<StripShape> shapes;  // one a strip
+  Box bounds{};
+};
+
+// How many open batches back a strip may go to find its own.
+constexpr size_t kBatchLookBack = 16;
+
 struct Command {
-  enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Destroy, Read, Present };
+  enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Fill, Destroy, Read, Present };
   Kind kind = Kind::Draw;
   bool render_target = false;  // Create
-  DrawState state;             // Draw
+  BatchState batch;            // Draw
   TextureId id = kNoTexture;   // SetTarget, Create, Upload, Destroy, Read
   uint32_t first = 0;          // Draw: first vertex; Upload: first texel in the list
-  uint32_t count = 0;          // Draw: vertices
+  uint32_t count = 0;          // Draw: vertices, three a triangle
   int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read; Present: the drawable size
-  uint32_t color = 0;          // Clear
+  uint32_t color = 0;          // Clear, Fill
   uint32_t* out = nullptr;     // Read
 };
+
+// Empties a list for reuse. Storage four times what the list last held
+// goes back, so that one unusually large frame (or a large upload) does not
+// keep its memory for the rest of the run; ordinary frames reuse theirs.
+template <typename T>
+void Recycle(std::vector<T>& v) {
+  constexpr size_t kAlwaysKept = 64 * 1024 / sizeof(T);
+  if (v.capacity() > kAlwaysKept && v.capacity() > 4 * v.size()) {
+    std::vector<T> smaller;
+    smaller.reserve(v.size());
+    v.swap(smaller);
+  } else {
+    v.clear();
+  }
+}
 
 struct CommandList {
   std::vector<Command> commands;
   std::vector<GLVertex> vertices;
   std::vector<uint32_t> texels;
   void Clear() {
-    commands.clear();
-    vertices.clear();
-    texels.clear();
+    Recycle(commands);
+    Recycle(vertices);
+    Recycle(texels);
   }
   bool Empty() const { return commands.empty(); }
 };
+
+// The renderer sizes working storage to the largest draw it has made and
+// keeps it: a huge batch goes out in draws of at most this many vertices.
+constexpr uint32_t kMaxDrawVertices = 3 * 16384;
 
 // A list this large goes to the render thread even before the frame ends.
 constexpr size_t kSubmitVertices = 1 << 20;
@@ -205,6 +324,11 @@ class GLExecutor {
   explicit GLExecutor(Window& window) : window_(window) {}
   bool Init(SDL_GLContext context, std::string* error);
   void Execute(const CommandList& list);
+  // One draw, off screen, with one of the blends the game uses and one
+  // address mode (or one presenting copy): the renderer compiles that
+  // shader variant now rather than on a frame that first needs it. False
+  // once every step has been made.
+  bool WarmUpStep(int step);
   void Shutdown();
   int MaxTextureSize() const { return max_texture_size_; }
 
@@ -220,22 +344,28 @@ class GLExecutor {
                : nullptr;
   }
   void BindTarget(TextureId target);
-  void ApplyState(const DrawState& state);
+  void ApplyBatch(const BatchState& batch);
   void Create(const Command& c);
   void Destroy(TextureId id);
+  void Fill(TextureId id, uint32_t argb);
+  void Blit(int w, int h);
   void Present(int w, int h);
 
   Window& window_;
   SDL_GLContext context_ = nullptr;
   GL gl_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLuint samplers_[3] = {};
-  GLint u_to_ndc_ = -1, u_textured_ = -1, u_vertex_color_only_ = -1, u_tex_ = -1;
+  GLint u_to_ndc_ = -1, u_tex_ = -1;
   GLuint back_texture_ = 0, back_framebuffer_ = 0;
+  GLuint fill_framebuffer_ = 0;  // a texture is attached to it while it is filled
   int max_texture_size_ = 0;
   TextureId target_ = kNoTexture;
-  DrawState applied_;
-  bool applied_valid_ = false;
+  BatchState blend_;
+  bool blend_known_ = false;
+  GLuint bound_texture_ = 0;  // 0 when unknown
+  AddressMode bound_address_ = AddressMode::Wrap;
+  bool sampler_known_ = false;
   std::vector<Texture> textures_;
 };
 
@@ -276,8 +406,6 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     return false;
   }
   u_to_ndc_ = gl_.GetUniformLocation(program_, "to_ndc");
-  u_textured_ = gl_.GetUniformLocation(program_, "textured");
-  u_vertex_color_only_ = gl_.GetUniformLocation(program_, "vertex_color_only");
   u_tex_ = gl_.GetUniformLocation(program_, "tex");
   gl_.UseProgram(program_);
   gl_.Uniform1i(u_tex_, 0);
@@ -295,19 +423,9 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
   gl_.EnableVertexAttribArray(2);
   gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GLVertex),
                           reinterpret_cast<void*>(offsetof(GLVertex, u)));
-  // Each strip v0 v1 v2 v3 is the triangles (0 1 2) and (2 1 3): the second
-  // one in the order a strip gives its odd triangles, so culling sees the
-  // same windings as a strip would.
-  std::vector<GLuint> indices(kMaxBatchQuads * 6);
-  for (GLuint q = 0; q < kMaxBatchQuads; ++q) {
-    const GLuint b = q * 4;
-    const GLuint tri[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
-    std::copy(std::begin(tri), std::end(tri), indices.begin() + q * 6);
-  }
-  gl_.GenBuffers(1, &ibo_);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(),
-                 GL_STATIC_DRAW);
+  gl_.EnableVertexAttribArray(3);
+  gl_.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(GLVertex),
+                          reinterpret_cast<void*>(offsetof(GLVertex, textured)));
 
   gl_.GenSamplers(3, samplers_);
   const GLint wraps[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
@@ -334,8 +452,9 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     *error = "the back buffer cannot be made";
     return false;
   }
+  gl_.GenFramebuffers(1, &fill_framebuffer_);
   gl_.Enable(GL_BLEND);
-  gl_.FrontFace(GL_CCW);
+  gl_.Disable(GL_CULL_FACE);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
   BindTarget(kNoTexture);
@@ -356,10 +475,10 @@ void GLExecutor::Shutdown() {
       if (t.name) gl_.DeleteTextures(1, &t.name);
     }
     if (back_framebuffer_) gl_.DeleteFramebuffers(1, &back_framebuffer_);
+    if (fill_framebuffer_) gl_.DeleteFramebuffers(1, &fill_framebuffer_);
     if (back_texture_) gl_.DeleteTextures(1, &back_texture_);
     if (samplers_[0]) gl_.DeleteSamplers(3, samplers_);
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
-    if (ibo_) gl_.DeleteBuffers(1, &ibo_);
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
     if (program_) gl_.DeleteProgram(program_);
   }
@@ -383,29 +502,24 @@ void GLExecutor::BindTarget(TextureId target) {
   gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
 }
 
-void GLExecutor::ApplyState(const DrawState& s) {
-  if (applied_valid_ && s == applied_) return;
-  gl_.BlendFunc(BlendEnum(s.src_blend), BlendEnum(s.dst_blend));
-  // Our positions keep the screen's y-down rows, so a triangle that turns
-  // clockwise on the screen is counter-clockwise (front) to GL.
-  switch (s.cull) {
-    case CullMode::None: gl_.Disable(GL_CULL_FACE); break;
-    case CullMode::CounterClockwise:
-      gl_.Enable(GL_CULL_FACE);
-      gl_.CullFace(GL_BACK);
-      break;
-    case CullMode::Clockwise:
-      gl_.Enable(GL_CULL_FACE);
-      gl_.CullFace(GL_FRONT);
-      break;
+void GLExecutor::ApplyBatch(const BatchState& b) {
+  if (!blend_known_ || b.src_blend != blend_.src_blend || b.dst_blend != blend_.dst_blend) {
+    gl_.BlendFunc(BlendEnum(b.src_blend), BlendEnum(b.dst_blend));
+    blend_ = b;
+    blend_known_ = true;
   }
-  const Texture* t = Find(s.texture);
-  gl_.Uniform1i(u_textured_, t ? 1 : 0);
-  gl_.Uniform1i(u_vertex_color_only_, s.color_op == ColorOp::VertexColor ? 1 : 0);
-  gl_.BindTexture(GL_TEXTURE_2D, t ? t->name : 0);
-  gl_.BindSampler(0, samplers_[static_cast<int>(s.address)]);
-  applied_ = s;
-  applied_valid_ = true;
+  // A batch without a texture samples nothing: whatever is bound may stay.
+  const Texture* t = Find(b.texture);
+  if (!t) return;
+  if (t->name != bound_texture_) {
+    gl_.BindTexture(GL_TEXTURE_2D, t->name);
+    bound_texture_ = t->name;
+  }
+  if (!sampler_known_ || b.address != bound_address_) {
+    gl_.BindSampler(0, samplers_[static_cast<int>(b.address)]);
+    bound_address_ = b.address;
+    sampler_known_ = true;
+  }
 }
 
 void GLExecutor::Create(const Command& c) {
@@ -428,7 +542,7 @@ void GLExecutor::Create(const Command& c) {
     }
   }
   textures_[c.id - 1] = t;
-  applied_valid_ = false;
+  bound_texture_ = 0;
   BindTarget(target_);
 }
 
@@ -438,16 +552,98 @@ void GLExecutor::Destroy(TextureId id) {
   if (t->framebuffer) gl_.DeleteFramebuffers(1, &t->framebuffer);
   gl_.DeleteTextures(1, &t->name);
   *t = Texture{};
-  applied_valid_ = false;
+  bound_texture_ = 0;
   if (target_ == id) BindTarget(kNoTexture);
 }
 
+void GLExecutor::Fill(TextureId id, uint32_t argb) {
+  Texture* t = Find(id);
+  if (!t) return;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fill_framebuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    gl_.Viewport(0, 0, t->width, t->height);
+    gl_.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                   (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  BindTarget(target_);
+}
+
+bool GLExecutor::WarmUpStep(int step) {
+  static constexpr BlendFactor kBlends[][2] = {
+      {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha}, {BlendFactor::One, BlendFactor::Zero},
+      {BlendFactor::SrcAlpha, BlendFactor::One},       {BlendFactor::InvSrcAlpha, BlendFactor::SrcAlpha},
+      {BlendFactor::Zero, BlendFactor::InvSrcColor},
+  };
+  constexpr int kSamplers = 3;  // one per address mode
+  constexpr int kDrawSteps = static_cast<int>(std::size(kBlends)) * kSamplers;
+  if (step < 0 || step > kDrawSteps) return false;
+  if (step == kDrawSteps) {
+    if (!window_.Headless()) {
+      int w = 0, h = 0;
+      window_.DrawableSize(&w, &h);
+      Blit(w, h);
+    }
+  } else {
+    // One triangle textured and one untextured, sampled from the back
+    // buffer's texture into a scratch target of the same format.
+    GLuint texture = 0, framebuffer = 0;
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl_.GenFramebuffers(1, &framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl_.Viewport(0, 0, 8, 8);
+    gl_.Uniform4f(u_to_ndc_, 2.0f / 8, 2.0f / 8, -1.0f, -1.0f);
+    gl_.ClearColor(0, 0, 0, 0);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    const GLVertex v[6] = {
+        {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, {}}, {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, {}},
+        {0, 4, 0xFFFFFFFF, 0, 1, 1, 1, {}}, {4, 4, 0x80FFFFFF, 0, 0, 0, 0, {}},
+        {8, 4, 0x80FFFFFF, 0, 0, 0, 0, {}}, {4, 8, 0x80FFFFFF, 0, 0, 0, 0, {}},
+    };
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    gl_.BindTexture(GL_TEXTURE_2D, back_texture_);
+    const auto& blend = kBlends[step / kSamplers];
+    gl_.BlendFunc(BlendEnum(blend[0]), BlendEnum(blend[1]));
+    gl_.BindSampler(0, samplers_[step % kSamplers]);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 6);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteFramebuffers(1, &framebuffer);
+    gl_.DeleteTextures(1, &texture);
+  }
+  gl_.Finish();
+  blend_known_ = sampler_known_ = false;
+  bound_texture_ = 0;
+  BindTarget(target_);
+  return step < kDrawSteps;
+}
+
 void GLExecutor::Present(int w, int h) {
+  // Nobody sees a headless window: the picture stays in the back buffer,
+  // where reading it back finds it. It is still drawn now and waited for, as
+  // on a display: the software renderer would otherwise put drawing off
+  // until it is read, drop whole frames that the next clear covers, and
+  // hold several frames' worth of work in memory.
+  if (window_.Headless()) {
+    gl_.Finish();
+  } else {
+    Blit(w, h);
+  }
+  SDL_GL_SwapWindow(window_.Sdl());
+  BindTarget(target_);
+}
+
+void GLExecutor::Blit(int w, int h) {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
   gl_.Viewport(0, 0, w, h);
-  gl_.ClearColor(0, 0, 0, 1);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
   // The largest picture of the back buffer's shape that fits, centred.
   int pw = w, ph = w * kBackBufferHeight / kBackBufferWidth;
   if (ph > h) {
@@ -455,11 +651,14 @@ void GLExecutor::Present(int w, int h) {
     pw = h * kBackBufferWidth / kBackBufferHeight;
   }
   const int px = (w - pw) / 2, py = (h - ph) / 2;
+  // Bars only where the picture leaves some of the window.
+  if (pw != w || ph != h) {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
   // Back-buffer row 0 is the top of the picture; the window's row 0 is its bottom.
   gl_.BlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, px, py + ph, px + pw, py,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  SDL_GL_SwapWindow(window_.Sdl());
-  BindTarget(target_);
 }
 
 void GLExecutor::Execute(const CommandList& list) {
@@ -472,15 +671,13 @@ void GLExecutor::Execute(const CommandList& list) {
   }
   for (const Command& c : list.commands) {
     switch (c.kind) {
-      case Command::Kind::Draw: {
-        ApplyState(c.state);
-        for (uint32_t done = 0; done < c.count; done += kMaxBatchQuads * 4) {
-          const uint32_t n = std::min<uint32_t>(c.count - done, kMaxBatchQuads * 4);
-          gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6),
-                                     GL_UNSIGNED_INT, nullptr, static_cast<GLint>(c.first + done));
+      case Command::Kind::Draw:
+        ApplyBatch(c.batch);
+        for (uint32_t done = 0; done < c.count; done += kMaxDrawVertices) {
+          gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first + done),
+                         static_cast<GLsizei>(std::min(c.count - done, kMaxDrawVertices)));
         }
         break;
-      }
       case Command::Kind::Clear:
         gl_.ClearColor(((c.color >> 16) & 0xFF) / 255.0f, ((c.color >> 8) & 0xFF) / 255.0f,
                        (c.color & 0xFF) / 255.0f, (c.color >> 24) / 255.0f);
@@ -493,9 +690,10 @@ void GLExecutor::Execute(const CommandList& list) {
           gl_.BindTexture(GL_TEXTURE_2D, t->name);
           gl_.TexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.w, c.h, GL_BGRA,
                             GL_UNSIGNED_INT_8_8_8_8_REV, list.texels.data() + c.first);
-          applied_valid_ = false;
+          bound_texture_ = 0;
         }
         break;
+      case Command::Kind::Fill: Fill(c.id, c.color); break;
       case Command::Kind::Destroy: Destroy(c.id); break;
       case Command::Kind::Read: {
         GLuint framebuffer = back_framebuffer_;
@@ -544,11 +742,13 @@ class GLRenderDevice final : public RenderDevice {
   TextureId CreateTexture(int width, int height, bool render_target) override;
   bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
                      int stride) override;
+  bool FillTexture(TextureId texture, uint32_t argb) override;
   void DestroyTexture(TextureId texture) override;
   bool TextureSize(TextureId texture, int* width, int* height) const override;
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
   int MaxTextureSize() const override { return max_texture_size_; }
   void Present() override;
+  int DrawCallsLastFrame() const override { return last_frame_draw_calls_; }
 
  private:
   struct TextureInfo {
@@ -562,6 +762,7 @@ class GLRenderDevice final : public RenderDevice {
     return t.live ? &t : nullptr;
   }
   Command& Push(Command::Kind kind) {
+    CloseBatches();
     Command& c = recording_.commands.emplace_back();
     c.kind = kind;
     return c;
@@ -569,6 +770,8 @@ class GLRenderDevice final : public RenderDevice {
   // Hands the recorded list to the render thread once it is done with the
   // previous one; with `wait`, returns only when this list has run too.
   void Submit(bool wait);
+  // Records the open batches as draw commands, in their order.
+  void CloseBatches();
   void RenderThread(SDL_GLContext context);
 
   Window& window_;
@@ -579,6 +782,9 @@ class GLRenderDevice final : public RenderDevice {
   std::vector<TextureInfo> textures_;
   std::vector<TextureId> free_ids_;
   CommandList recording_;
+  std::vector<OpenBatch> open_;  // the first open_count_ are in use; the rest keep their storage
+  size_t open_count_ = 0, open_vertices_ = 0;
+  int frame_draw_calls_ = 0, last_frame_draw_calls_ = 0;
 
   std::thread thread_;
   std::mutex mutex_;
@@ -606,9 +812,18 @@ void GLRenderDevice::RenderThread(SDL_GLContext context) {
     SDL_TLSCleanup();
     return;
   }
+  // Shader variants are warmed one at a time while there is nothing to draw
+  // (start-up reading its files, the rest of each frame's time), so that no
+  // list waits for more than one of them.
+  int warm_step = 0;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (warm_step >= 0 && !busy_ && !stop_) {
+        lock.unlock();
+        warm_step = executor_.WarmUpStep(warm_step) ? warm_step + 1 : -1;
+        continue;
+      }
       changed_.wait(lock, [this] { return busy_ || stop_; });
       if (!busy_ && stop_) break;
     }
@@ -662,6 +877,7 @@ GLRenderDevice::~GLRenderDevice() {
 }
 
 void GLRenderDevice::Submit(bool wait) {
+  CloseBatches();
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   if (!recording_.Empty()) {
@@ -687,22 +903,100 @@ bool GLRenderDevice::SetRenderTarget(TextureId target) {
 void GLRenderDevice::Clear(uint32_t argb) { Push(Command::Kind::Clear).color = argb; }
 
 void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
-  const uint32_t first = static_cast<uint32_t>(recording_.vertices.size());
-  for (const Vertex& p : v) recording_.vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v});
-  // Strips one after another with the same state become one draw.
-  if (!recording_.commands.empty()) {
-    Command& last = recording_.commands.back();
-    if (last.kind == Command::Kind::Draw && last.state == state_ &&
-        last.first + last.count == first) {
-      last.count += 4;
-      return;
+  // The strip's triangles (0 1 2) and (2 1 3), the second in the order a
+  // strip gives its odd triangles, so each keeps the winding a strip gives it.
+  static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
+  bool kept[2];
+  for (int t = 0; t < 2; ++t) {
+    const int* i = kTriangles[t];
+    kept[t] = !Culled(state_.cull, Winding(v[i[0]], v[i[1]], v[i[2]]));
+  }
+  if (!kept[0] && !kept[1]) return;
+  StripShape shape;
+  for (int t = 0; t < 2; ++t) {
+    if (!kept[t]) continue;
+    for (int k = 0; k < 3; ++k) {
+      const Vertex& p = v[kTriangles[t][k]];
+      shape.triangles[shape.count][k] = Point{p.x, p.y};
+    }
+    ++shape.count;
+  }
+  Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+  for (const Vertex& p : v) box.Add(Box{p.x, p.y, p.x, p.y});
+  box = Box{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+  shape.box = box;
+  // A strip wholly outside the target draws nothing (a person walking in
+  // from beyond the edge): it need not end a batch either.
+  int target_w = kBackBufferWidth, target_h = kBackBufferHeight;
+  if (const TextureInfo* t = Find(target_)) {
+    target_w = t->width;
+    target_h = t->height;
+  }
+  if (!box.Overlaps(Box{0, 0, static_cast<float>(target_w), static_cast<float>(target_h)})) return;
+
+  // The strip joins the latest open batch that needs no change of blend,
+  // texture or address mode (untextured strips fit any of the blend), as
+  // long as it overlaps no strip of the batches after that one: then no
+  // pixel sees the drawing in another order.
+  const bool textured = state_.texture != kNoTexture;
+  OpenBatch* batch = nullptr;
+  for (size_t n = open_count_; n > 0 && open_count_ - n < kBatchLookBack; --n) {
+    OpenBatch& b = open_[n - 1];
+    if (b.state.src_blend == state_.src_blend && b.state.dst_blend == state_.dst_blend &&
+        (!textured || b.state.texture == kNoTexture ||
+         (b.state.texture == state_.texture && b.state.address == state_.address))) {
+      batch = &b;
+      break;
+    }
+    if (b.bounds.Overlaps(box) && std::any_of(b.shapes.begin(), b.shapes.end(),
+                                              [&](const StripShape& o) { return o.Meets(shape); })) {
+      break;
     }
   }
-  Command& c = Push(Command::Kind::Draw);
-  c.state = state_;
-  c.first = first;
-  c.count = 4;
-  if (recording_.vertices.size() >= kSubmitVertices) Submit(false);
+  if (!batch) {
+    if (open_count_ == open_.size()) open_.emplace_back();
+    batch = &open_[open_count_++];
+    batch->state = BatchState{};
+    batch->state.src_blend = state_.src_blend;
+    batch->state.dst_blend = state_.dst_blend;
+    batch->bounds = box;
+  }
+  if (textured && batch->state.texture == kNoTexture) {
+    batch->state.texture = state_.texture;
+    batch->state.address = state_.address;
+  }
+  batch->shapes.push_back(shape);
+  batch->bounds.Add(box);
+  const uint8_t vertex_color_only =
+      textured && state_.color_op == ColorOp::VertexColor ? 1 : 0;
+  for (int t = 0; t < 2; ++t) {
+    if (!kept[t]) continue;
+    for (int i : kTriangles[t]) {
+      const Vertex& p = v[i];
+      batch->vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v,
+                                         static_cast<uint8_t>(textured ? 1 : 0),
+                                         vertex_color_only, {0, 0}});
+    }
+    open_vertices_ += 3;
+  }
+  if (recording_.vertices.size() + open_vertices_ >= kSubmitVertices) Submit(false);
+}
+
+void GLRenderDevice::CloseBatches() {
+  for (size_t n = 0; n < open_count_; ++n) {
+    OpenBatch& b = open_[n];
+    Command& c = recording_.commands.emplace_back();
+    c.kind = Command::Kind::Draw;
+    c.batch = b.state;
+    c.first = static_cast<uint32_t>(recording_.vertices.size());
+    c.count = static_cast<uint32_t>(b.vertices.size());
+    recording_.vertices.insert(recording_.vertices.end(), b.vertices.begin(), b.vertices.end());
+    frame_draw_calls_ += static_cast<int>((c.count + kMaxDrawVertices - 1) / kMaxDrawVertices);
+    Recycle(b.vertices);
+    Recycle(b.shapes);
+  }
+  open_count_ = 0;
+  open_vertices_ = 0;
 }
 
 TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_target) {
@@ -746,6 +1040,14 @@ bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h
   c.y = y;
   c.w = w;
   c.h = h;
+  return true;
+}
+
+bool GLRenderDevice::FillTexture(TextureId texture, uint32_t argb) {
+  if (!Find(texture)) return false;
+  Command& c = Push(Command::Kind::Fill);
+  c.id = texture;
+  c.color = argb;
   return true;
 }
 
@@ -793,6 +1095,8 @@ void GLRenderDevice::Present() {
   Command& c = Push(Command::Kind::Present);
   c.w = w;
   c.h = h;
+  last_frame_draw_calls_ = frame_draw_calls_;
+  frame_draw_calls_ = 0;
   Submit(false);
 }
 

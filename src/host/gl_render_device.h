@@ -2,8 +2,10 @@
 // The OpenGL 3.3 core render device on the main window. The back buffer is
 // a 640x480 framebuffer object; presenting scales it into the window (aspect
 // kept, nearest filtering) and waits for the retrace unless the video driver
-// is headless. Strips drawn one after another with the same state are sent as
-// one draw call; nothing is reordered.
+// is headless. Strips are gathered into as few draw calls as the picture
+// allows: a strip joins a batch of its blend and texture (untextured strips
+// any batch of their blend) unless it touches a strip drawn after that batch
+// began, so every pixel still sees the drawing in the game's order.
 //
 // The device is called from one thread (the game's). It records the calls
 // and a render thread of its own, which alone holds the OpenGL context, runs

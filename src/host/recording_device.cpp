@@ -60,6 +60,7 @@ void RecordingDevice::DrawStrip(const Vertex (&v)[4]) {
   c.target = target_;
   std::copy(std::begin(v), std::end(v), c.v);
   calls_.push_back(c);
+  ++frame_draws_;
 }
 
 TextureId RecordingDevice::CreateTexture(int width, int height, bool render_target) {
@@ -98,6 +99,13 @@ void RecordingDevice::DestroyTexture(TextureId texture) {
   }
 }
 
+bool RecordingDevice::FillTexture(TextureId texture, uint32_t argb) {
+  Texture* t = Find(texture);
+  if (!t) return false;
+  t->texels.assign(static_cast<size_t>(t->width) * t->height, argb);
+  return true;
+}
+
 bool RecordingDevice::TextureSize(TextureId texture, int* width, int* height) const {
   const Texture* t = Find(texture);
   if (!t) return false;
@@ -127,6 +135,8 @@ bool RecordingDevice::ReadPixels(TextureId target, int x, int y, int w, int h, u
 
 void RecordingDevice::Present() {
   ++presents_;
+  last_frame_draws_ = frame_draws_;
+  frame_draws_ = 0;
   Call c{};
   c.op = Op::Present;
   c.state = state_;

@@ -103,6 +103,9 @@ class RenderDevice {
   // top row first. False when the rectangle is not inside the texture.
   virtual bool UploadTexture(TextureId texture, int x, int y, int w, int h,
                              const uint32_t* argb, int stride) = 0;
+  // Sets every texel of the texture to the colour, on the device (no
+  // upload). False for an id that is not a live texture.
+  virtual bool FillTexture(TextureId texture, uint32_t argb) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
   // Width and height of a live texture; false for any other id.
   virtual bool TextureSize(TextureId texture, int* width, int* height) const = 0;
@@ -116,6 +119,9 @@ class RenderDevice {
 
   // Shows the back buffer in the window (the recorder only counts frames).
   virtual void Present() = 0;
+  // Draw calls the frame that was presented last cost the device (the
+  // recorder makes one per strip).
+  virtual int DrawCallsLastFrame() const = 0;
 };
 
 // A device that keeps every call, for tests. Textures live in memory;
@@ -145,11 +151,13 @@ class RecordingDevice final : public RenderDevice {
   TextureId CreateTexture(int width, int height, bool render_target) override;
   bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
                      int stride) override;
+  bool FillTexture(TextureId texture, uint32_t argb) override;
   void DestroyTexture(TextureId texture) override;
   bool TextureSize(TextureId texture, int* width, int* height) const override;
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
   int MaxTextureSize() const override { return max_texture_size_; }
   void Present() override;
+  int DrawCallsLastFrame() const override { return last_frame_draws_; }
 
   const std::vector<Call>& Calls() const { return calls_; }
   // Only the Draw calls, in order.
@@ -175,6 +183,7 @@ class RecordingDevice final : public RenderDevice {
   std::vector<Texture> textures_;  // id - 1
   std::vector<Call> calls_;
   int presents_ = 0;
+  int frame_draws_ = 0, last_frame_draws_ = 0;
   int max_texture_size_ = 4096;
 };
 

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -50,6 +51,12 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
   if (!VideoUp(error)) return nullptr;
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (opengl) {
+    // Mesa's software renderer starts a rasteriser thread per core. For a
+    // 640x480 picture none at all (our render thread rasterises) costs the
+    // least CPU, and the busiest field frame still takes well under a frame's
+    // time; more threads only add hand-over costs. It reads the setting when
+    // the driver first opens, and a user's own choice stands.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (!g_gl_library_held) g_gl_library_held = SDL_GL_LoadLibrary(nullptr) == 0;
     flags |= SDL_WINDOW_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

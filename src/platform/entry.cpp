@@ -156,15 +156,22 @@ int RunMessageLoop(const MessageSource& source) {
       g_quit_pending = false;
       return g_quit_code;
     }
+    // Sleep until shortly before the frame's time, then give up time slices
+    // until it comes: the frame starts within a fraction of a millisecond
+    // of its time, a sleep may wake late, and waiting costs next to no CPU.
+    const double interval = static_cast<double>(frequency) * FrameIntervalMs / 1000.0;
+    const int64_t margin = frequency / 1000;
     int64_t now = 0;
     for (;;) {
       now = clock.Counter();
-      if (static_cast<double>(now - reference) >=
-          static_cast<double>(frequency) * FrameIntervalMs / 1000.0) {
-        break;
-      }
+      const double left = interval - static_cast<double>(now - reference);
+      if (left <= 0) break;
       Framework.CloseFinishedLoaderThreads();
-      clock.Yield();
+      if (left > 2.0 * static_cast<double>(margin)) {
+        clock.Sleep(static_cast<int64_t>(left) - margin);
+      } else {
+        clock.Yield();
+      }
     }
     // The mode is the one the previous update left.
     if (FixedStepFlag) {

@@ -158,15 +158,16 @@ bool PlaceGlyph(host::RenderDevice& device, SlotGlyphs& g, int cell_height, Glyp
     page->cursor_x = 0;
   }
   if (!page || page->shelf_y + h > page->side || w > page->side) {
+    // Room for four rows of four cells: a slot of large glyphs (a banner's
+    // few characters) gets no more than it needs, small text a page of 256
+    // pixels that holds a screenful of different characters.
     GlyphPage fresh;
-    fresh.side = std::max(std::clamp(NextPowerOfTwo(cell_height * 8), 256, 2048),
-                          NextPowerOfTwo(std::max(w, h)));
+    fresh.side = std::max({NextPowerOfTwo(cell_height * 4), 256, NextPowerOfTwo(std::max(w, h))});
     fresh.side = std::min(fresh.side, device.MaxTextureSize());
     if (w > fresh.side || h > fresh.side) return false;
     fresh.texture = device.CreateTexture(fresh.side, fresh.side, false);
     if (fresh.texture == host::kNoTexture) return false;
-    std::vector<uint32_t> clear(static_cast<size_t>(fresh.side) * fresh.side, 0x00FFFFFFu);
-    device.UploadTexture(fresh.texture, 0, 0, fresh.side, fresh.side, clear.data(), fresh.side);
+    device.FillTexture(fresh.texture, 0x00FFFFFFu);
     g.pages.push_back(fresh);
     page = &g.pages.back();
   }

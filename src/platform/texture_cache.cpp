@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/clock.h"
 #include "platform/bmp_reader.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
@@ -186,7 +187,9 @@ void TextureHandle::WaitUntilLoaded() {
       std::lock_guard<std::mutex> lock(HandleLock);
       if (Loaded) return;
     }
-    std::this_thread::yield();
+    // A picture takes milliseconds to load: look again shortly instead of spinning.
+    host::Clock& clock = host::GetClock();
+    clock.Sleep(clock.Frequency() / 5000);  // 0.2 ms
   }
 }
 

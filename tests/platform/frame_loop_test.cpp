@@ -150,6 +150,18 @@ TEST_F(FrameLoopTest, AStreamOfMessagesDelaysFrames) {
   }
 }
 
+// The wait sleeps through most of the interval and spins only for its last
+// millisecond, yet each frame still starts on its time.
+TEST_F(FrameLoopTest, WaitingSleepsAndThenYieldsUntilTheFrameIsDue) {
+  RunUntil(11);
+  EXPECT_EQ(clock.SleepCount(), 11);  // one sleep per wait, the first frame's too
+  // About 1 ms of yields of 0.1 ms each wait, not the 166 a spin would take.
+  EXPECT_LE(clock.YieldCount(), 11 * 11);
+  for (int n = 1; n < 11; ++n) {
+    EXPECT_NEAR(run.updates[n].time - run.updates[n - 1].time, kInterval, 100) << n;
+  }
+}
+
 TEST_F(FrameLoopTest, NothingIsUpdatedOrDrawnWhileNotReady) {
   Framework.Ready = false;
   int passes = 0;

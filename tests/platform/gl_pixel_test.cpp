@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -380,6 +382,105 @@ TEST_F(GLPixelTest, BatchedStripsKeepTheirOrder) {
   EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u);
   EXPECT_EQ(Pixel(12, 12), 0xFF0000FFu);
   EXPECT_EQ(Pixel(17, 17), 0xFF00FF00u);
+}
+
+// Textured and untextured strips, either colour operation and a culled
+// strip between them need one draw call, and each keeps its own pixels.
+TEST_F(GLPixelTest, StripsOfOneTextureAndBlendShareADrawCall) {
+  TextureView tex = Texture(2, 2, std::vector<uint32_t>(4, 0xFF4080C0));
+  const uint32_t white = 0xFFFFFFFF, red = 0xFFFF0000;
+  SetBlendMode(BlendNormal);
+  DrawTextureStretched(0, 0, 0, 2, 2, 0, 0, 8, 8, white, white, white, white, tex);
+  FillGradientRect(10, 0, 18, 8, red, red, red, red);
+  DrawTextureStretched(0, 0, 0, 2, 2, 40, 0, -8, 8, white, white, white, white, tex);  // culled
+  SetBlendMode(BlendFlat);
+  DrawTextureStretched(0, 0, 0, 2, 2, 20, 0, 8, 8, red, red, red, red, tex);
+  dev->Present();
+  EXPECT_EQ(dev->DrawCallsLastFrame(), 1);
+  EXPECT_EQ(Pixel(4, 4), 0xFF4080C0u);
+  EXPECT_EQ(Pixel(14, 4), red);
+  EXPECT_EQ(Pixel(24, 4), red);  // vertex colour, texture alpha
+  EXPECT_EQ(Pixel(36, 4), 0u);
+}
+
+// A strip may join an earlier batch of its texture only past strips it does
+// not touch; the later strip stays on top wherever they meet. Strips wholly
+// off the target cost nothing.
+TEST_F(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
+  TextureView a = Texture(1, 1, {0xFFFF0000}), b = Texture(1, 1, {0xFF0000FF});
+  const uint32_t w = 0xFFFFFFFF;
+  struct Case {
+    const char* what;
+    float x, y;  // centre of the other texture's diamond, drawn between two squares
+    int draws;
+  } cases[] = {
+      {"apart", 100, 100, 2},
+      {"the boxes overlap, the shapes do not", 38, 12, 2},
+      {"overlapping", 30, 5, 3},
+      {"off the target", 700, 5, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBlendMode(BlendOpaque);
+    dev->Clear(0);
+    DrawTextureStretched(0, 0, 0, 1, 1, 0, 0, 10, 10, w, w, w, w, a);
+    dev->SetTexture(b.texture);
+    dev->SetCullMode(host::CullMode::None);
+    host::Vertex v[4];
+    const float xs[4] = {c.x, c.x + 8, c.x - 8, c.x}, ys[4] = {c.y - 8, c.y, c.y, c.y + 8};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = xs[i];
+      v[i].y = ys[i];
+    }
+    dev->DrawStrip(v);
+    DrawTextureStretched(0, 0, 0, 1, 1, 20, 0, 10, 10, w, w, w, w, a);
+    dev->Present();
+    EXPECT_EQ(dev->DrawCallsLastFrame(), c.draws);
+    EXPECT_EQ(Pixel(25, 5), 0xFFFF0000u);  // the last square stays on top
+    if (c.x < 640) EXPECT_EQ(Pixel(static_cast<int>(c.x) + 2, static_cast<int>(c.y)), 0xFF0000FFu);
+  }
+}
+
+TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
+  TextureView tex = Texture(64, 32, {});
+  ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
+  EXPECT_FALSE(dev->FillTexture(tex.texture + 100, 0xFF20A040));
+  SetBlendMode(BlendOpaque);
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 64, 32, 100, 100));
+  for (uint32_t p : Read(100, 100, 64, 32)) ASSERT_EQ(p, 0xFF20A040u);
+}
+
+// One frame of 100,000 strips (14 MB of vertices) and a large upload, then
+// ordinary frames: the device's lists give that memory back, and the
+// renderer keeps no working storage sized to one huge draw.
+TEST_F(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
+  auto in_use = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  auto frame = [&](int strips) {
+    for (int i = 0; i < strips; ++i) {
+      FillGradientRect(i % 600, 0, i % 600 + 4, 4, 0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030);
+    }
+    dev->Present();
+  };
+  TextureView big = Texture(1024, 1024, std::vector<uint32_t>(1024 * 1024, 0xFF000000));
+  for (int i = 0; i < 4; ++i) frame(100);
+  Pixel(0, 0);  // everything drawn
+  const size_t before = in_use();
+  frame(100'000);
+  Pixel(0,0); fprintf(stderr, "huge %zd\n", (ssize_t)(in_use() - before));
+  for (int i = 0; i < 3; ++i) { frame(100); Pixel(0,0); fprintf(stderr, "small %zd\n", (ssize_t)(in_use() - before)); }
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(dev->UploadTexture(big.texture, 0, 0, 1024, 1024,
+                                   std::vector<uint32_t>(1024 * 1024, 0xFF000000).data(), 1024));
+    frame(100);
+  }
+  Pixel(0,0); fprintf(stderr, "uploads %zd\n", (ssize_t)(in_use() - before));
+  for (int i = 0; i < 8; ++i) frame(100);
+  Pixel(0, 0);
+  fprintf(stderr, "end %zd\n", (ssize_t)(in_use() - before));
+  EXPECT_LT(in_use(), before + 2 * 1024 * 1024);
 }
 
 TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {

@@ -151,6 +151,9 @@ TEST_F(DataSetGame, StartsAndGoesToTheFirstMap) {
   EXPECT_EQ(FieldLeader()->GetTileX(), 4);
   EXPECT_EQ(FieldLeader()->GetTileY(), 5);
   EXPECT_DOUBLE_EQ(FieldLeader()->z, 48.0);  // on the ground of level 2
+  // Tiles, their outlines, the people and the map title share draw calls:
+  // the software renderer pays dearly for each one.
+  EXPECT_LE(driver.Device()->DrawCallsLastFrame(), 15);
   std::string error;
   EXPECT_TRUE(driver.SaveFrameBmp("field_frame.bmp", &error)) << error;
   std::printf("picture: %s\n", std::filesystem::absolute("field_frame.bmp").c_str());
