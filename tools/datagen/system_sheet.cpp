@@ -51,14 +51,17 @@ Picture SystemSheetPicture() {
     }
   }
   // The pointer's poses, cells 1-4 of the top row (4 is the press pose):
-  // an arrow pointing right, bobbing by a pixel or two between poses.
+  // an arrow pointing right, bobbing by a pixel or two between poses. The
+  // game puts the cell's top-left corner on the chosen row's bar, so the
+  // arrow sits in the cell's top rows with its tip at y 4, level with the
+  // row's text.
   for (int cell = 1; cell <= 4; ++cell) {
     Fill(p, cell * 32, 0, 32, 32, kColourKey);
     const int nudge = cell == 2 ? 2 : cell == 3 ? -1 : cell == 4 ? 4 : 0;
-    for (int y = 4; y < 28; ++y) {
-      const int reach = 24 - 2 * std::abs(y - 16);
+    for (int y = 0; y < 9; ++y) {
+      const int reach = 22 - 4 * std::abs(y - 4);
       for (int x = 0; x < reach; ++x) {
-        const bool edge = x == 0 || x >= reach - 2 || y == 4 || y == 27;
+        const bool edge = x == 0 || x >= reach - 2 || y == 0 || y == 8;
         p.At(cell * 32 + 4 + nudge + x, y) = edge ? 0xFF402000 : 0xFFFFD040;
       }
     }
