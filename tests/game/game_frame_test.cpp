@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "field/event_interpreter.h"
+#include "field/field_map.h"
+#include "field/field_scene.h"
+#include "field/map_object.h"
 #include "game/battle_service.h"
 #include "game/game_state.h"
 #include "game/menu_service.h"
@@ -14,6 +18,7 @@
 #include "platform/framework.h"
 #include "platform/input.h"
 #include "game/scene_service.h"
+#include "game/title_scene.h"
 #include "game/shell_stand_in_log.h"
 #include "support/shell_platform_recorder.h"
 
@@ -46,6 +51,18 @@ class GameFrame : public ::testing::Test {
     ClearShellStandInLog();
     MenuWipeEnabled = false;
     GameState = {};
+    // The field update runs for real here: no map, objects or events left
+    // by an earlier test (a box beside the leader would open its menu).
+    ResetEventInterpreter();
+    DeleteMapObjects(0);
+    ClearMapGrid(FieldMap);
+    ResetFieldScene();
+    // Nor a title that has faded in and reads the decide key.
+    TitleScene.TitleImage.Release();
+    TitleScene.TitleFrame = 0;
+    TitleScene.TitleCursor = 0;
+    TitleScene.ItemCount = 0;
+    TitleListActive = false;
   }
 
   // One frame: the update and the draw, with what each of them logged.

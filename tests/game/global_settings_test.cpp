@@ -54,6 +54,7 @@ class SettingsFile : public ScratchFolderTest {
     Framework.Ready = false;
     Framework.Fullscreen = false;
     Framework.CursorShown = true;
+    InitGlobalSettings();
     ScratchFolderTest::TearDown();
   }
 
