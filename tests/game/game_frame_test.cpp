@@ -119,6 +119,25 @@ std::string SnapshotLine(const Log& draw) {
   return "";
 }
 
+// The stand-ins keep no lines while nobody listens, as in the game: a battle
+// running for an hour must not grow a log.
+TEST_F(GameFrame, StandInsLogOnlyWhileATestListens) {
+  StopShellStandInLog();
+  BattleStandIn().end_after = -1;
+  LoadBattleField();
+  SetupBattle();
+  for (int frame = 0; frame < 600; ++frame) UpdateBattle();
+  OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
+  UpdateMenuChain();
+  DrawMenuChain();
+  EXPECT_FALSE(ShellStandInLogListening());
+  EXPECT_TRUE(ShellStandInLog().empty());
+
+  ClearShellStandInLog();
+  UpdateBattle();
+  EXPECT_EQ(ShellStandInLog(), Log{"UpdateBattle"});
+}
+
 TEST_F(GameFrame, UpdateAndDrawRunInTheirOrder) {
   struct Case {
     int scene;
