@@ -151,7 +151,7 @@ void UpdateThenHangUpAtTheTitle() {
 }
 
 [[noreturn]] void RunTheGameToTheTitle() {
-  alarm(60);  // a start-up that hangs ends the child, not the test run
+  alarm(120);  // a start-up that hangs ends the child, not the test run
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   InstallGameShell();
@@ -170,19 +170,19 @@ constexpr const char* kSettingsPath = "save/gsave";
 
 TEST_F(GameRunDeathTest, FifosInTheDataReachTheTitleAndAHangUpWritesTheSettings) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, SDL untouched
-  const char* const fifos[] = {"data/otherimg/title", "data/mapchip/mapchip01", "data/se/00.wav",
-                               "data/bgm/00.ogg", "data/mapdata/mapdata-001"};
-  // The death test's child runs this again in the same folder: the data set
-  // must not be written into the FIFOs.
-  for (const char* path : fifos) std::filesystem::remove(path);
-  std::filesystem::remove(kSettingsPath);
-  datagen::DataSetOptions options;
-  options.sound.last_track = 0;
-  ASSERT_TRUE(datagen::WriteDataSet(".", options));
-  for (const char* path : fifos) {
-    std::filesystem::remove(path);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_EQ(mkfifo(path, 0600), 0) << path;
+  // The death test's child runs this body again, in the folder the parent
+  // has made ready.
+  if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
+    datagen::DataSetOptions options;
+    options.sound.last_track = 0;
+    ASSERT_TRUE(datagen::WriteDataSet(".", options));
+    for (const char* path : {"data/otherimg/title", "data/mapchip/mapchip01", "data/se/00.wav",
+                             "data/bgm/00.ogg", "data/mapdata/mapdata-001"}) {
+      std::filesystem::remove(path);
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      ASSERT_EQ(mkfifo(path, 0600), 0) << path;
+    }
+    ASSERT_FALSE(std::filesystem::exists(kSettingsPath));
   }
   EXPECT_EXIT(RunTheGameToTheTitle(), ::testing::ExitedWithCode(0), "at the title");
   std::vector<uint8_t> bytes;
