@@ -38,7 +38,7 @@ run: build
 	fi
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Writes the golden pictures under tests/golden/ anew from the software
 # renderer (every test whose name holds "Golden"). Look at each changed
@@ -59,10 +59,18 @@ bench: build
 # The file readers' fuzz targets (fuzz/), built with clang, each run for
 # FUZZ_SECONDS on the seed corpus the data generator writes. Fails when any
 # target crashes, hangs or reports; the finding stays in its run folder.
+# FUZZ_MAX_LEN lets a target's inputs grow to one byte past its reader's size
+# bound (map grid, event file, save slot, settings), where large-input faults
+# live; the others keep libFuzzer's default. Corpus folders are given whole,
+# since targets of slot and map readers work in a folder of their own.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = bmp_reader_fuzz wave_file_fuzz ogg_file_fuzz field_map_fuzz \
-               event_file_fuzz global_settings_fuzz save_slots_fuzz help_text_fuzz
+               event_file_fuzz global_settings_fuzz save_slots_fuzz help_text_fuzz \
+               inherit_save_slot_fuzz save_slot_header_fuzz map_load_fuzz
+FUZZ_MAX_LEN = field_map_fuzz=1215341 event_file_fuzz=16777217 map_load_fuzz=16777217 \
+               global_settings_fuzz=4097 save_slots_fuzz=1048577 \
+               inherit_save_slot_fuzz=1048577 save_slot_header_fuzz=1048577
 
 fuzz-deps:
 	@bash tools/install-deps.sh fuzz
@@ -75,11 +83,13 @@ fuzz: fuzz-deps
 	for t in $(FUZZ_TARGETS); do \
 	  run=$(abspath $(FUZZ_BUILD))/fuzz/run/$$t; \
 	  rm -rf $$run; mkdir -p $$run/corpus; \
-	  echo "== $$t: $(FUZZ_SECONDS) s =="; \
+	  max_len=""; \
+	  for p in $(FUZZ_MAX_LEN); do case $$p in $$t=*) max_len=-max_len=$${p#*=};; esac; done; \
+	  echo "== $$t: $(FUZZ_SECONDS) s $$max_len =="; \
 	  ( cd $$run && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    $(abspath $(FUZZ_BUILD))/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    $(abspath $(FUZZ_BUILD))/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 $$max_len \
 	      -print_final_stats=1 -artifact_prefix=$$run/ \
-	      corpus $(abspath $(FUZZ_BUILD))/fuzz/corpus/$$t > $$run/log 2>&1 ) \
+	      $$run/corpus $(abspath $(FUZZ_BUILD))/fuzz/corpus/$$t > $$run/log 2>&1 ) \
 	    || { failed="$$failed $$t"; tail -n 40 $$run/log; }; \
 	  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' $$run/log || true; \
 	done; \

@@ -113,6 +113,8 @@ void WriteEvents(const fs::path& folder) {
        "Select2 \"Yes\\nNo\" 1 0 0 0 1 0 1\nEnd"},
       {"store", "title \"Cave\"\nenemies 7 8\ntrigger Talk 1 -1 1\ntrigger Hit 2 3 0\n"
                 "Wait 5\nStore Flag[3] 1+2\nop 99 5\nEnd"},
+      {"on_load", "title \"Mill\"\ntrigger LoadMap -1 0 load\nEnd\n"
+                  "load:\nStore MFlag[0] MFlag[0]+1\nWait 2\nSetMes \"Hi\" 2 0 0 0 17 16\nStore Flag[1] 1\nEnd"},
   };
   for (const auto& script : scripts) {
     std::vector<uint8_t> bytes;
@@ -171,5 +173,8 @@ int main(int argc, char** argv) {
   WriteSettings(root / "global_settings_fuzz");
   WriteSaves(root / "save_slots_fuzz");
   WriteHelpTexts(root / "help_text_fuzz");
+  WriteSaves(root / "inherit_save_slot_fuzz");
+  WriteSaves(root / "save_slot_header_fuzz");
+  WriteEvents(root / "map_load_fuzz");
   return failed ? 1 : 0;
 }

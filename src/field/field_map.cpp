@@ -125,7 +125,7 @@ bool LoadMapDataFile(FieldMapRecord& map, int32_t number) {
   char name[64];
   std::snprintf(name, sizeof name, "data\\mapdata\\mapdata%04d", number);
   std::vector<uint8_t> bytes;
-  if (!host::ReadWholeFile(name, bytes)) return false;
+  if (!host::ReadWholeFile(name, bytes, kMaxMapFileBytes)) return false;
   return LoadMapData(map, bytes);
 }
 

@@ -8,6 +8,7 @@
 // y - 1, x + 1 and y + 1. A chip number is sheet x 20 + picture; chips 0-19
 // are empty and never drawn, chip 1 is in addition an invisible wall.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -96,8 +97,11 @@ int GetGroundHeight(int x, int y, int z, const FieldMapRecord& map);
 // 0); a run-length grid that ends early gives every remaining cell chip 20,
 // as the format has it.
 bool LoadMapData(FieldMapRecord& map, std::span<const uint8_t> file);
+// The largest map file: a 100 x 100 map stores 99 x 99 x 31 cells of 4 bytes
+// each (a raw int32 or a run of one), after a header of at most 16 bytes.
+inline constexpr size_t kMaxMapFileBytes = 16 + size_t{4} * 99 * 99 * 31;
 // The file "data\mapdata\mapdata%04d"; false (map untouched) when it is
-// missing or bad.
+// missing, bad, or larger than kMaxMapFileBytes.
 bool LoadMapDataFile(FieldMapRecord& map, int32_t number);
 
 // Starts loading the 31 chip sheets "data\mapchip\mapchip%02d" into the map's

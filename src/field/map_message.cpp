@@ -1,5 +1,6 @@
 #include "field/map_message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,12 @@ std::list<MapPopup> MapPopupList;
 TextureHandle EventImage;
 
 namespace {
+
+// Script coordinates can place a balloon or pop-up billions of pixels away,
+// past what an int holds; such a place is kept far off screen instead of
+// being converted out of range.
+constexpr double kFarOffScreen = 1e9;
+double OnPixelScale(double v) { return std::clamp(v, -kFarOffScreen, kFarOffScreen); }
 bool event_image_shown = false;
 }
 
@@ -143,9 +150,9 @@ void CMapMessage::PlaceAtAnchor(int32_t width, int32_t height, int32_t scroll_x,
   }
   x -= scroll_x;
   y -= scroll_y;
-  X = x;
-  Y = y;
-  MoveTo(static_cast<int32_t>(x), static_cast<int32_t>(y));
+  X = OnPixelScale(x);
+  Y = OnPixelScale(y);
+  MoveTo(static_cast<int32_t>(X), static_cast<int32_t>(Y));
 }
 
 void CMapMessage::DrawBalloon(int32_t scroll_x, int32_t scroll_y) {
@@ -286,8 +293,9 @@ void DrawMapPopups(int scroll_x, int scroll_y) {
   TextureHandle& sheet = GetWindowSources().SystemSheet();
   for (const MapPopup& p : MapPopupList) {
     if (p.Text.empty()) continue;
-    const int32_t sx = static_cast<int32_t>((p.X - p.Y + 32) * zoom / 32);
-    const int32_t sy = static_cast<int32_t>(((p.X + p.Y) / 2 - static_cast<int32_t>(p.Height)) * zoom / 32);
+    const int32_t sx = static_cast<int32_t>(OnPixelScale((p.X - p.Y + 32) * zoom / 32));
+    const int32_t sy =
+        static_cast<int32_t>(OnPixelScale(((p.X + p.Y) / 2 - static_cast<int32_t>(p.Height)) * zoom / 32));
     uint32_t colour = p.Colour;
     if (p.Age > 48) {
       const uint32_t alpha = static_cast<uint32_t>((64 - p.Age) * 255 / 16) & 0xFF;

@@ -61,11 +61,9 @@ void NewGame(GameStateRecord& s) {
   s.ShopOK[2] = 1;
   s.StorehouseReachable = 0;
 
-  constexpr int32_t kColumns[4] = {1, 1, 2, 2};
-  constexpr int32_t kRows[4] = {1, 2, 0, 3};
   for (int32_t slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
-    s.FormationColumn[slot] = kColumns[slot];
-    s.FormationRow[slot] = kRows[slot];
+    s.FormationColumn[slot] = kNewGameFormationColumn[slot];
+    s.FormationRow[slot] = kNewGameFormationRow[slot];
   }
 
   RollShopStock(s);

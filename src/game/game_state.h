@@ -88,6 +88,10 @@ struct GameStateRecord {
 
 extern GameStateRecord GameState;
 
+// The battle grid places {column, row} of the four active slots in a new game.
+inline constexpr int32_t kNewGameFormationColumn[4] = {1, 1, 2, 2};
+inline constexpr int32_t kNewGameFormationRow[4] = {1, 2, 0, 3};
+
 // The game state of a fresh game: every field reset as a new game starts
 // (the options only while TitleOptionsSet is 0), the first four characters in
 // the active party, 300 money, the first market and storehouse goods, the

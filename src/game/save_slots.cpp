@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "game/inventory.h"
@@ -15,6 +16,7 @@
 #include "game/sound_helpers.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -49,7 +51,10 @@ bool ReadCounts(std::span<const uint8_t> bytes, int32_t version, int32_t counts[
   return !in.Overrun() && in.Position() > 20;
 }
 
-// Version and whole-file size; the first check of every reader.
+// Version and whole-file size; the first check of every reader. The size is
+// the only check the format has that its counts are right: a count one short
+// reads every later field shifted, and the bytes it leaves over look like
+// bytes after the end. So a file of any other size is damaged.
 bool CheckSaveFile(std::span<const uint8_t> bytes, int32_t& version, int32_t counts[7]) {
   BinaryReader in(bytes);
   if (!in.TryReadInt32(version) || version < 0 || version > kSaveFormatVersion) return false;
@@ -60,25 +65,38 @@ bool CheckSaveFile(std::span<const uint8_t> bytes, int32_t& version, int32_t cou
 
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
-// The values later code uses as table indices.
-bool LoadedValuesFit(const GameStateRecord& s) {
-  if (!InRange(s.Month, 0, kMaxMonth) || !InRange(s.Difficulty, 0, 2) ||
-      !InRange(s.CurrentMonth, -1, kMaxChapterRow) || !InRange(s.PreviousMonth, -1, kMaxChapterRow) ||
-      !InRange(s.BattleCursorMode, 0, 2)) {
-    return false;
-  }
+// Month 0 is no month this game writes (a new game starts in 1); it would
+// leave the village without a chapter to choose, so it is read as 1.
+int32_t RepairedMonth(int32_t month) { return month == 0 ? 1 : month; }
+
+// Party values a damaged file may hold that have a plain repair: a member
+// outside the table, one already placed, or a kept slot (-2) in the reserve
+// leaves its slot empty; a formation place outside the 4 x 4 grid takes the
+// slot's place in a new game.
+void RepairParty(GameStateRecord& s) {
   bool seen[kCharacters] = {};
   for (int32_t slot = 0; slot < GameStateRecord::kPartySlotCount; ++slot) {
-    const int32_t member = s.PartySlots[slot];
-    // -2: an active slot a chapter keeps for a character who joins later.
+    int32_t& member = s.PartySlots[slot];
     if (member == -1 || (member == -2 && slot < GameStateRecord::kActiveSlotCount)) continue;
-    if (!InRange(member, 0, kCharacters - 1) || seen[member]) return false;
+    if (!InRange(member, 0, kCharacters - 1) || seen[member]) {
+      member = -1;
+      continue;
+    }
     seen[member] = true;
   }
   for (int32_t slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
-    if (!InRange(s.FormationColumn[slot], 0, 3) || !InRange(s.FormationRow[slot], 0, 3)) return false;
+    if (!InRange(s.FormationColumn[slot], 0, 3) || !InRange(s.FormationRow[slot], 0, 3)) {
+      s.FormationColumn[slot] = kNewGameFormationColumn[slot];
+      s.FormationRow[slot] = kNewGameFormationRow[slot];
+    }
   }
-  return true;
+}
+
+// The values later code uses as table indices and that have no repair.
+bool LoadedValuesFit(const GameStateRecord& s) {
+  return InRange(s.Month, 1, kMaxMonth) && InRange(s.Difficulty, 0, 2) &&
+         InRange(s.CurrentMonth, -1, kMaxChapterRow) && InRange(s.PreviousMonth, -1, kMaxChapterRow) &&
+         InRange(s.BattleCursorMode, 0, 2);
 }
 
 // Versions up to 10 kept items in the lists in an older way: every list is
@@ -407,7 +425,10 @@ bool DecodeSaveSlot(std::span<const uint8_t> bytes, GameStateRecord& state, Save
   } else {
     read = LoadSaveV9(pass);
   }
-  if (!read || in.Overrun() || !in.AtEnd() || !LoadedValuesFit(state)) return false;
+  if (!read || in.Overrun() || !in.AtEnd()) return false;
+  state.Month = RepairedMonth(state.Month);
+  RepairParty(state);
+  if (!LoadedValuesFit(state)) return false;
   if (version <= 10) MoveListsToStorehouse(state);
   return true;
 }
@@ -420,11 +441,15 @@ bool LoadSaveSlot(int32_t slot) {
   // Checked before the game is reset, so that a bad file changes nothing.
   if (!CheckSaveFile(bytes, version, counts)) return false;
 
+  // NewGame rolls the flea market from the shared stream; a refused load
+  // puts the stream back too, so that a replay does not drift.
+  const RandomStreamMark stream;
   auto before = std::make_unique<GameStateRecord>(GameState);
   NewGame(GameState);
   SaveLoadEffects effects;
   if (!DecodeSaveSlot(bytes, GameState, effects)) {
     GameState = *before;
+    stream.Restore();
     return false;
   }
   RollShopStock(GameState);
@@ -466,17 +491,36 @@ bool InheritSaveSlot(int32_t slot) {
 bool ReadSaveSlotHeader(int32_t slot, SaveSlotHeader& header) {
   header = {};
   std::vector<uint8_t> bytes;
-  if (!ReadSlotFile(slot, bytes)) return false;
+  if (!ReadSlotFile(slot, bytes)) {
+    const std::string name = SaveSlotName(slot);
+    // A file there that cannot be read at all (too large, not a file) is a
+    // damaged slot too; only a missing one is empty.
+    std::error_code ec;
+    if (!name.empty() && std::filesystem::exists(host::GamePath(name), ec)) {
+      header.State = SaveSlotState::kDamaged;
+    }
+    return false;
+  }
+  header.State = SaveSlotState::kDamaged;
+  // The row is only offered when the slot would load: the whole file is read
+  // into a scratch game (its new-game roll put back on the stream).
+  {
+    const RandomStreamMark stream;
+    auto scratch = std::make_unique<GameStateRecord>(GameState);
+    NewGame(*scratch);
+    SaveLoadEffects effects;
+    const bool loads = DecodeSaveSlot(bytes, *scratch, effects);
+    stream.Restore();
+    if (!loads) return false;
+  }
   BinaryReader in(bytes);
   SaveSlotHeader read;
   read.Version = in.ReadInt32();
-  read.Month = in.ReadInt32();
+  read.Month = RepairedMonth(in.ReadInt32());
   read.PlayTime = in.ReadInt32();
   read.Difficulty = in.ReadInt32();
   read.ProgressFlags = in.ReadInt32();
-  if (in.Overrun() || read.Version < 0 || read.Version > kSaveFormatVersion) return false;
-  // The row names the chapter by Month.
-  if (!InRange(read.Month, 0, kMaxMonth)) return false;
+  read.State = SaveSlotState::kLoadable;
   header = read;
   return true;
 }

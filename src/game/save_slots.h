@@ -6,9 +6,12 @@
 //
 // Every reader checks the whole file before it changes anything: a short,
 // overlong or damaged file, a count that does not fit the file, or a value
-// that would index outside a table (month, difficulty, chapter, party slots,
-// formation, character blocks) is a failed load, and the running game stays
-// exactly as it was.
+// that would index outside a table and has no repair (month, difficulty,
+// chapter, cursor mode, character blocks) is a failed load, and the running
+// game stays exactly as it was, the random stream included. Odd values with a
+// plain repair load mended (DESIGN.md, Bad input): Month 0 reads as 1, and
+// party slots and formation places outside their tables become an empty
+// slot and the new game's place.
 
 #include <cstdint>
 #include <span>
@@ -47,16 +50,25 @@ bool LoadSaveSlot(int32_t slot);
 // present GameState; nothing else changes. False (nothing changed) as above.
 bool InheritSaveSlot(int32_t slot);
 
-// The first five integers every version begins with, for the diary's rows.
+// What a diary row shows of a slot.
+enum class SaveSlotState {
+  kEmpty,     // no file
+  kDamaged,   // a file that would not load
+  kLoadable,  // LoadSaveSlot would read it
+};
+// The first five integers every version begins with, for the diary's rows
+// (Month as the load reads it).
 struct SaveSlotHeader {
   int32_t Version = 0;
   int32_t Month = 0;
   int32_t PlayTime = 0;
   int32_t Difficulty = 0;
   int32_t ProgressFlags = 0;
+  SaveSlotState State = SaveSlotState::kEmpty;
 };
-// False (header zeroed) when the file is missing, shorter than the header or
-// of a version outside 0-11.
+// True only for a slot that would load; otherwise false with the numbers
+// zeroed and State telling an empty slot from a damaged one, so that a slot
+// list never offers a row that cannot be loaded.
 bool ReadSaveSlotHeader(int32_t slot, SaveSlotHeader& header);
 
 // What a load sets going once the game state is in place.

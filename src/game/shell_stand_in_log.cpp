@@ -1,10 +1,26 @@
 #include "game/shell_stand_in_log.h"
 
+namespace {
+bool listening = false;
+}
+
 std::vector<std::string>& ShellStandInLog() {
   static std::vector<std::string> log;
   return log;
 }
 
-void StandInLog(std::string line) { ShellStandInLog().push_back(std::move(line)); }
+void StandInLog(std::string line) {
+  if (listening) ShellStandInLog().push_back(std::move(line));
+}
 
-void ClearShellStandInLog() { ShellStandInLog().clear(); }
+void ClearShellStandInLog() {
+  ShellStandInLog().clear();
+  listening = true;
+}
+
+void StopShellStandInLog() {
+  listening = false;
+  ShellStandInLog().clear();
+}
+
+bool ShellStandInLogListening() { return listening; }

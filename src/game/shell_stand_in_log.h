@@ -2,6 +2,10 @@
 // The one log every stand-in of the shell's neighbours writes to (platform
 // calls, scenes not yet built, the battle), one line per call
 // in call order. Tests read it to check the shell's order of work.
+//
+// Nothing is kept until a test listens: ClearShellStandInLog empties the log
+// and listens from then on, StopShellStandInLog stops. The game itself never
+// listens, so a long run keeps no lines.
 
 #include <string>
 #include <vector>
@@ -9,3 +13,5 @@
 std::vector<std::string>& ShellStandInLog();
 void StandInLog(std::string line);
 void ClearShellStandInLog();
+void StopShellStandInLog();
+bool ShellStandInLogListening();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iconv.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,23 @@ std::string CaptionUtf8(const std::string& cp932) {
 // loading it again for every window).
 bool g_gl_library_held = false;
 
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up (the terminal or
+// session going away) would otherwise end the game without its settings.
+volatile sig_atomic_t g_hang_up = 0;
+
+void OnHangUp(int) { g_hang_up = 1; }
+
+void CatchHangUp() {
+  struct sigaction old_action {};
+  if (sigaction(SIGHUP, nullptr, &old_action) != 0) return;
+  // Started under nohup: the hang-up stays ignored.
+  if (old_action.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = &OnHangUp;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 bool VideoUp(std::string* error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // Closing the window is the game's decision (its window procedure), not SDL's.
@@ -41,6 +59,7 @@ bool VideoUp(std::string* error) {
     if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
   }
+  CatchHangUp();
   return true;
 }
 
@@ -109,6 +128,13 @@ void Window::DrawableSize(int* width, int* height) const {
 }
 
 bool Window::PollEvent(WindowEvent* event) {
+  if (g_hang_up) {
+    // Ends the game as a quit from outside does.
+    g_hang_up = 0;
+    *event = WindowEvent{};
+    event->type = WindowEventType::CloseRequested;
+    return true;
+  }
   SDL_Event e;
   if (!SDL_PollEvent(&e)) return false;
   *event = WindowEvent{};

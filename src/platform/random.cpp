@@ -54,6 +54,14 @@ uint32_t g_crt_seed = 1;
 
 }  // namespace
 
+struct RandomStreamPosition {
+  RandomState state;
+};
+
+RandomStreamMark::RandomStreamMark() : position_(new RandomStreamPosition{State()}) {}
+RandomStreamMark::~RandomStreamMark() { delete position_; }
+void RandomStreamMark::Restore() const { State() = position_->state; }
+
 double RandomDouble() { return State().Next(); }
 
 int Random(int n) {

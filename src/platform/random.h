@@ -26,6 +26,21 @@ void SeedRandom(int64_t calendar_seconds);
 void ScriptRandom(std::vector<double> numbers);
 int64_t RandomDraws();
 
+// The stream's whole position, taken and put back by a step that may be
+// refused after it has drawn (a refused load), so that it changes nothing.
+struct RandomStreamPosition;
+class RandomStreamMark {
+ public:
+  RandomStreamMark();
+  ~RandomStreamMark();
+  RandomStreamMark(const RandomStreamMark&) = delete;
+  RandomStreamMark& operator=(const RandomStreamMark&) = delete;
+  void Restore() const;
+
+ private:
+  RandomStreamPosition* position_;
+};
+
 // The C runtime's rand() as the field's one coin toss uses it: the classic
 // linear congruential generator, 0..32767, seeded 1 at start.
 int CrtRand();

@@ -194,7 +194,7 @@ bool CTOggFile::Open(const char* path) {
     State.reset();
   }
   auto d = std::make_unique<Decoder>();
-  d->File = std::fopen(host::GamePath(FileName).c_str(), "rb");
+  d->File = host::OpenRegularFile(FileName);
   if (!d->File) return false;
   if (ov_open_callbacks(d->File, &d->Vorbis, nullptr, 0, kCallbacks) < 0) {
     std::fclose(d->File);  // vorbisfile leaves the file to us when it fails

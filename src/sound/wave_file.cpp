@@ -51,7 +51,7 @@ bool CTWaveFile::Open(const char* path) {
   if (path) SetFileName(path);
   if (!FileName) return false;
   CloseFile();
-  File = std::fopen(host::GamePath(FileName).c_str(), "rb");
+  File = host::OpenRegularFile(FileName);
   if (!File) return false;
   if (!ReadHeaders() || !Rewind()) {
     CloseFile();

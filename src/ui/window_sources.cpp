@@ -51,12 +51,20 @@ WindowSourcesStandIn& StandInWindowSources() {
 }
 
 WindowSourcesStandIn::WindowSourcesStandIn() : sheet_(std::make_unique<TextureHandle>()) {
+  for (int32_t row = 0; row < kChapterRows; ++row) chapters_.push_back(std::make_unique<Record>(nullptr, row));
+  ResetValues();
+}
+
+void WindowSourcesStandIn::ResetValues() {
   for (int32_t row = 0; row < kChapterRows; ++row) {
-    chapters_.push_back(std::make_unique<Record>(nullptr, row));
     char name[32];
     std::snprintf(name, sizeof name, "Chapter %d", row);
-    chapters_.back()->name = name;
+    chapters_[row]->name = name;
   }
+  characters_.clear();
+  Playtime = 0;
+  CurrentMonth = 0;
+  for (int32_t key = 0; key < 7; ++key) PadButtons[key] = key;
 }
 
 WindowSourcesStandIn::~WindowSourcesStandIn() = default;

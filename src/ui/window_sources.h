@@ -57,6 +57,10 @@ class WindowSourcesStandIn final : public WindowSources {
   void SetCharacter(int32_t character, std::string name, std::string title);
   // Names a chapter record (DestinationTable row 0-18).
   void SetChapterName(int32_t row, std::string name);
+  // Back to the values it was made with: no characters, the chapters named
+  // "Chapter N", play time and month 0, the default pad buttons. The sheet
+  // handle is left to its owner.
+  void ResetValues();
 
   int32_t Playtime = 0;
   int32_t CurrentMonth = 0;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -222,6 +223,28 @@ TEST_F(MapDataTest, MissingFileIsRefused) {
   ASSERT_TRUE(datagen::WriteMapFile(9875, AsymmetricMap(), MapLayout::RunLength));
   EXPECT_TRUE(LoadMapDataFile(*map, 9875));
   EXPECT_EQ(map->At(6, 4, 30), 6430);
+}
+
+// The largest map there can be loads, with bytes after its last cell left
+// unread up to the size bound; a file past the bound is refused unread.
+TEST_F(MapDataTest, FilesPastTheLargestMapAreRefused) {
+  MapBuilder largest(100, 100, 2);
+  largest.At(99, 99, 30) = 77;
+  ASSERT_TRUE(datagen::WriteMapFile(9874, largest, MapLayout::Raw));
+  const char* path = "data/mapdata/mapdata9874";
+  ASSERT_EQ(std::filesystem::file_size(path), kMaxMapFileBytes - 4);
+  struct Case {
+    size_t extra;
+    bool loads;
+  } cases[] = {{0, true}, {4, true}, {5, false}, {size_t{1} << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    std::filesystem::resize_file(path, kMaxMapFileBytes - 4 + c.extra);
+    map = std::make_unique<FieldMapRecord>();
+    EXPECT_EQ(LoadMapDataFile(*map, 9874), c.loads);
+    EXPECT_EQ(map->At(99, 99, 30), c.loads ? 77 : 0);
+    std::filesystem::resize_file(path, kMaxMapFileBytes - 4);
+  }
 }
 
 TEST_F(MapDataTest, Queries) {

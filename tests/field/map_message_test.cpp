@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "event_fixture.h"
@@ -110,6 +112,21 @@ TEST_F(MapMessages_, BalloonsSitByTheirReferencePoint) {
     EXPECT_DOUBLE_EQ(m.X, c.x) << c.reference;
     EXPECT_DOUBLE_EQ(m.Y, c.y) << c.reference;
     EXPECT_EQ(m.TargetX, static_cast<int32_t>(c.x));
+  }
+}
+
+// An anchor at the ends of the int range puts the balloon far off screen,
+// at a place an int still holds.
+TEST_F(MapMessages_, BalloonsAnchoredAtTheIntRangesEndsStayRepresentable) {
+  for (int32_t v : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(v);
+    ScriptExpression ax = Constant(v), ay = Constant(0), az = Constant(v);
+    CMapMessage& m = MapMessages[3];
+    m.SetText("x", &ax, &ay, &az, 0, 0);
+    m.PlaceAtAnchor(100, 60, 0, 0);
+    EXPECT_EQ(std::abs(m.X), 1e9);
+    EXPECT_LE(std::abs(m.Y), 1e9);
+    EXPECT_EQ(m.TargetX, static_cast<int32_t>(m.X));
   }
 }
 

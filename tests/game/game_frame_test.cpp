@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "field/event_interpreter.h"
+#include "field/field_map.h"
+#include "field/field_scene.h"
+#include "field/map_object.h"
 #include "game/battle_service.h"
 #include "game/game_state.h"
 #include "host/key_codes.h"
@@ -13,6 +17,7 @@
 #include "platform/framework.h"
 #include "platform/input.h"
 #include "game/scene_service.h"
+#include "game/title_scene.h"
 #include "game/shell_stand_in_log.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
@@ -47,6 +52,18 @@ class GameFrame : public ::testing::Test {
     ClearShellStandInLog();
     MenuWipeEnabled = false;
     GameState = {};
+    // The field update runs for real here: no map, objects or events left
+    // by an earlier test (a box beside the leader would open its menu).
+    ResetEventInterpreter();
+    DeleteMapObjects(0);
+    ClearMapGrid(FieldMap);
+    ResetFieldScene();
+    // Nor a title that has faded in and reads the decide key.
+    TitleScene.TitleImage.Release();
+    TitleScene.TitleFrame = 0;
+    TitleScene.TitleCursor = 0;
+    TitleScene.ItemCount = 0;
+    TitleListActive = false;
   }
 
   // One frame: the update and the draw, with what each of them logged.
@@ -101,6 +118,25 @@ std::string SnapshotLine(const Log& draw) {
   for (const std::string& l : draw)
     if (l.rfind("snapshot src", 0) == 0) return l;
   return "";
+}
+
+// The stand-ins keep no lines while nobody listens, as in the game: a battle
+// running for an hour must not grow a log.
+TEST_F(GameFrame, StandInsLogOnlyWhileATestListens) {
+  StopShellStandInLog();
+  BattleStandIn().end_after = -1;
+  LoadBattleField();
+  SetupBattle();
+  for (int frame = 0; frame < 600; ++frame) UpdateBattle();
+  OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
+  MenuRoot->Update();
+  MenuRoot->Draw();
+  EXPECT_FALSE(ShellStandInLogListening());
+  EXPECT_TRUE(ShellStandInLog().empty());
+
+  ClearShellStandInLog();
+  UpdateBattle();
+  EXPECT_EQ(ShellStandInLog(), Log{"UpdateBattle"});
 }
 
 TEST_F(GameFrame, UpdateAndDrawRunInTheirOrder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -55,6 +56,7 @@ class SettingsFile : public ScratchFolderTest {
     Framework.Ready = false;
     Framework.Fullscreen = false;
     Framework.CursorShown = true;
+    InitGlobalSettings();
     ScratchFolderTest::TearDown();
   }
 
@@ -105,7 +107,9 @@ TEST_F(SettingsFile, EachFieldHasItsOffset) {
 TEST_F(SettingsFile, RoundTripThroughTheFile) {
   GlobalSettingsRecord written = Sample();
   ASSERT_TRUE(WriteGlobalSettingsFile(written));
-  EXPECT_FALSE(std::filesystem::exists("save/gsave.tmp"));
+  std::vector<std::string> names;  // the file alone, no temporary beside it
+  for (const auto& e : std::filesystem::directory_iterator("save")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"gsave"});
   ReadGlobalSettings();
   EXPECT_TRUE(SameRecord(GlobalSettings, written));
 }
@@ -262,7 +266,7 @@ TEST_F(SettingsFile, ExitWritesWithoutSwitchingTheDisplayAgain) {
   EXPECT_EQ(platform_.display_switches, 0);
   EXPECT_FALSE(Framework.Fullscreen);
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes));
+  ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes, 1 << 10));
   EXPECT_EQ(DecodeGlobalSettings(bytes).Fullscreen, 1);
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "database/character_data.h"
@@ -197,10 +202,6 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
       {"negative item count", 36, -416},
       {"one flag too few", 44, 127},
       {"cursor mode", 60, 3},
-      {"party member past the table", 8068, 15},
-      {"party member twice", 8068 + 4, 0},
-      {"kept slot in the reserve", 8068 + 4 * 4, -2},
-      {"formation column", 8144, 4},
       {"chapter past the table", 14192, 19},
       {"chapter below none", 14192, -2},
   };
@@ -220,12 +221,130 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
     EXPECT_EQ(GameState.ItemBag[0].Item, 12) << c.what;
     EXPECT_FALSE(SceneChangeFade.Active) << c.what;
   }
-  // A file with one byte too many is no file this game wrote either.
+  // Bytes after the end cannot be told from a count one short, which the
+  // size alone shows ("one flag too few" above): refused too.
   std::vector<uint8_t> longer = good;
   longer.push_back(0);
   WriteFile("save/save00", longer);
   EXPECT_FALSE(LoadSaveSlot(0));
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Odd slots with a plain repair load, mended: Month 0, party and formation
+// values outside their tables; months past the calendar's 12 are the game's.
+TEST_F(SaveSlots, OddButHarmlessSlotsLoadMended) {
+  Play(GameState);
+  ASSERT_TRUE(WriteSaveSlot(0));
+  const std::vector<uint8_t> good = ReadFile("save/save00");
+  struct Case {
+    const char* what;
+    size_t offset;
+    int32_t value;
+    int32_t GameStateRecord::*field;  // a plain field to check, or null
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"month 0", 4, 0, &GameStateRecord::Month, 1},
+      {"month 13, after the last chapter", 4, 13, &GameStateRecord::Month, 13},
+      {"month 18", 4, 18, &GameStateRecord::Month, 18},
+      {"party member past the table", 8068, 15, nullptr, 0},
+      {"party member twice", 8068 + 4, 0, nullptr, 0},
+      {"kept slot in the reserve", 8068 + 4 * 4, -2, nullptr, 0},
+      {"formation column", 8144 + 2 * 8, 4, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> odd = good;
+    PutIntAt(odd, c.offset, c.value);
+    WriteFile("save/save00", odd);
+    SaveSlotHeader header;
+    ASSERT_TRUE(ReadSaveSlotHeader(0, header));  // a live row, since it loads
+    EXPECT_EQ(header.State, SaveSlotState::kLoadable);
+    ASSERT_TRUE(LoadSaveSlot(0));
+    if (c.field != nullptr) {
+      EXPECT_EQ(GameState.*c.field, c.expected);
+      EXPECT_EQ(header.Month, GameState.Month);
+    }
+    EXPECT_TRUE(InheritSaveSlot(0));
+  }
+  // The mended party: the member past the table and the second of a
+  // repeated member leave their slots empty, as does the reserve's kept
+  // slot; the bad place is the new game's.
+  std::vector<uint8_t> odd = good;
+  PutIntAt(odd, 8068, 15);
+  PutIntAt(odd, 8068 + 4, IntAt(good, 8068 + 8));
+  PutIntAt(odd, 8068 + 4 * 4, -2);
+  PutIntAt(odd, 8144 + 2 * 8, 4);
+  WriteFile("save/save00", odd);
+  ASSERT_TRUE(LoadSaveSlot(0));
+  EXPECT_EQ(GameState.PartySlots[0], -1);
+  EXPECT_EQ(GameState.PartySlots[1], IntAt(good, 8068 + 8));
+  EXPECT_EQ(GameState.PartySlots[2], -1);
+  EXPECT_EQ(GameState.PartySlots[4], -1);
+  EXPECT_EQ(GameState.PartySlots[5], 7);
+  EXPECT_EQ(GameState.FormationColumn[2], kNewGameFormationColumn[2]);
+  EXPECT_EQ(GameState.FormationRow[2], kNewGameFormationRow[2]);
+}
+
+// A refused load changes nothing, not even the random stream: the draws
+// after it are those without it.
+TEST_F(SaveSlots, RefusedLoadsLeaveTheRandomStreamWhereItWas) {
+  ASSERT_TRUE(WriteSaveSlot(0));
+  const std::vector<uint8_t> good = ReadFile("save/save00");
+  std::vector<uint8_t> month = good;
+  PutIntAt(month, 4, 19);
+  std::vector<uint8_t> chapter = good;
+  PutIntAt(chapter, 14192, 40);
+  const std::vector<uint8_t> short_file(good.begin(), good.begin() + 8000);
+  struct Case {
+    const char* what;
+    int32_t slot;
+    const std::vector<uint8_t>* file;  // null: no file
+  } cases[] = {
+      {"missing", 1, nullptr},
+      {"outside the diary", 30, nullptr},
+      {"short", 1, &short_file},
+      {"month past the chapter list", 1, &month},
+      {"chapter past the table", 1, &chapter},
+  };
+  auto draws = [] {
+    std::vector<int> d;
+    for (int k = 0; k < 16; ++k) d.push_back(Random(1 << 30));
+    return d;
+  };
+  SeedRandom(11);
+  const std::vector<int> expected = draws();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("save/save01");
+    if (c.file != nullptr) WriteFile("save/save01", *c.file);
+    SeedRandom(11);
+    EXPECT_FALSE(LoadSaveSlot(c.slot));
+    SaveSlotHeader header;
+    EXPECT_FALSE(ReadSaveSlotHeader(c.slot, header));
+    EXPECT_EQ(draws(), expected);
+  }
+}
+
+// Saves killed at any point, again and again, then one normal save: only the
+// slot file is left, and it loads.
+TEST_F(SaveSlots, KilledSavesLeaveOnlyTheSlotFile) {
+  Play(GameState);
+  for (int kill = 0; kill < 60; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) WriteSaveSlot(3);
+    }
+    usleep(static_cast<useconds_t>(500 + (kill * 397) % 4000));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  }
+  ASSERT_TRUE(WriteSaveSlot(3));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("save")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"save03"});
+  EXPECT_TRUE(LoadSaveSlot(3));
 }
 
 // Each integer of a version 11 file overwritten with extreme values: a
@@ -326,19 +445,55 @@ TEST_F(SaveSlots, HeaderRowsReadTheFirstFiveIntegers) {
   EXPECT_EQ(header.PlayTime, 123456);
   EXPECT_EQ(header.Difficulty, 1);
   EXPECT_EQ(header.ProgressFlags, 3);
+  EXPECT_EQ(header.State, SaveSlotState::kLoadable);
 
   EXPECT_FALSE(ReadSaveSlotHeader(28, header));
   EXPECT_EQ(header.Month, 0);
-  WriteFile("save/save28", {11, 0, 0, 0, 6, 0, 0});
-  EXPECT_FALSE(ReadSaveSlotHeader(28, header));
+  EXPECT_EQ(header.State, SaveSlotState::kEmpty);
+}
+
+// A slot that would not load is never a live row: its numbers are zeroed and
+// it shows as damaged, even when its first five integers look right.
+TEST_F(SaveSlots, SlotsThatWouldNotLoadAreDamagedRows) {
+  Play(GameState);
+  ASSERT_TRUE(WriteSaveSlot(0));
+  const std::vector<uint8_t> good = ReadFile("save/save00");
   std::vector<uint8_t> odd(20, 0);
   PutIntAt(odd, 0, 40);
-  WriteFile("save/save28", odd);
+  std::vector<uint8_t> chapter = good;
+  PutIntAt(chapter, 14192, 19);
+  std::vector<uint8_t> month = good;
+  PutIntAt(month, 4, 200);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"shorter than a header", {11, 0, 0, 0, 6, 0, 0}},
+      {"unknown version", odd},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+      {"truncated body", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+      {"a byte after the end", [&] {
+         std::vector<uint8_t> longer = good;
+         longer.push_back(0);
+         return longer;
+       }()},
+      {"chapter past the table", chapter},
+      {"no chapter row to name", month},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("save/save28", c.file);
+    SaveSlotHeader header;
+    EXPECT_FALSE(ReadSaveSlotHeader(28, header));
+    EXPECT_EQ(header.State, SaveSlotState::kDamaged);
+    EXPECT_EQ(header.Month, 0);
+    EXPECT_EQ(header.PlayTime, 0);
+  }
+  std::filesystem::remove("save/save28");
+  std::filesystem::create_directories("save/save28");  // not a file at all
+  SaveSlotHeader header;
   EXPECT_FALSE(ReadSaveSlotHeader(28, header));
-  PutIntAt(odd, 0, 0);
-  PutIntAt(odd, 4, 200);
-  WriteFile("save/save28", odd);
-  EXPECT_FALSE(ReadSaveSlotHeader(28, header));  // no chapter row to name
+  EXPECT_EQ(header.State, SaveSlotState::kDamaged);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/ending_scene.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
+#include "game/global_settings.h"
 #include "game/scene_service.h"
 #include "game/title_scene.h"
 #include "host/input_device.h"
@@ -58,6 +59,7 @@ class SceneDrawing : public ScratchFolderTest {
     ResetSceneStandIn();
     ResetGameFrame();
     ResetMenusForTest();
+    InitGlobalSettings();  // an unlocked sound test adds a title choice
     GameState = {};
   }
   void TearDown() override {

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "database/item_data.h"
+#include "datagen/data_set.h"
 #include "datagen/tone_generator.h"
 #include "datagen/wav_writer.h"
 #include "game/battle_service.h"
@@ -18,6 +25,7 @@
 #include "game/global_settings.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
+#include "game/title_scene.h"
 #include "host/file_system.h"
 #include "host/sound_device.h"
 #include "platform/entry.h"
@@ -111,7 +119,7 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
     GlobalSettings.BGMHeard[5] = 1;
   }
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes));
+  ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes, 1 << 10));
   const GlobalSettingsRecord written = DecodeGlobalSettings(bytes);
   EXPECT_EQ(written.BGMHeard[5], 1);
   EXPECT_EQ(written.Fullscreen, 1);
@@ -123,6 +131,63 @@ TEST_F(StartUp, WithoutASettingsFileTheGameStartsWindowed) {
   ASSERT_TRUE(driver.Ok()) << driver.Error();
   EXPECT_FALSE(Framework.Fullscreen);
   EXPECT_EQ(GlobalSettings.PadButtons[4], 4);
+}
+
+// The whole program on the generated data, in a child process: with FIFOs in
+// place of files that start-up reads (none has a writer, so opening one for
+// reading the ordinary way would wait for ever) it still reaches the title's
+// choices, and a hang-up there ends it the way closing the window does, with
+// the settings file written.
+void (*g_game_update)() = nullptr;
+
+void UpdateThenHangUpAtTheTitle() {
+  g_game_update();
+  static bool hung_up = false;
+  if (!hung_up && SceneState == kSceneTitle && TitleListActive) {
+    hung_up = true;
+    std::fprintf(stderr, "at the title\n");
+    raise(SIGHUP);
+  }
+}
+
+[[noreturn]] void RunTheGameToTheTitle() {
+  alarm(120);  // a start-up that hangs ends the child, not the test run
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  InstallGameShell();
+  GameHooks hooks = CurrentGameHooks();
+  g_game_update = hooks.UpdateGame;
+  hooks.UpdateGame = &UpdateThenHangUpAtTheTitle;
+  SetGameHooks(hooks);
+  char name[] = "tavrosil";
+  char* argv[] = {name, nullptr};
+  std::exit(GameMain(1, argv));
+}
+
+class GameRunDeathTest : public ScratchFolderTest {};
+
+constexpr const char* kSettingsPath = "save/gsave";
+
+TEST_F(GameRunDeathTest, FifosInTheDataReachTheTitleAndAHangUpWritesTheSettings) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, SDL untouched
+  // The death test's child runs this body again, in the folder the parent
+  // has made ready.
+  if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
+    datagen::DataSetOptions options;
+    options.sound.last_track = 0;
+    ASSERT_TRUE(datagen::WriteDataSet(".", options));
+    for (const char* path : {"data/otherimg/title", "data/mapchip/mapchip01", "data/se/00.wav",
+                             "data/bgm/00.ogg", "data/mapdata/mapdata-001"}) {
+      std::filesystem::remove(path);
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      ASSERT_EQ(mkfifo(path, 0600), 0) << path;
+    }
+    ASSERT_FALSE(std::filesystem::exists(kSettingsPath));
+  }
+  EXPECT_EXIT(RunTheGameToTheTitle(), ::testing::ExitedWithCode(0), "at the title");
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(host::ReadWholeFile(kGlobalSettingsFile, bytes, 1 << 10));
+  EXPECT_EQ(bytes.size(), 72u);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
   // naming a picture that is there, text, and the '*' line.
   for (int t = 0; t < datagen::kTutorialCount; ++t) {
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(host::ReadWholeFile(Name("data\\tutorial\\tutorial%02d", t), bytes)) << t;
+    ASSERT_TRUE(host::ReadWholeFile(Name("data\\tutorial\\tutorial%02d", t), bytes, 16 << 20)) << t;
     std::vector<std::string> lines;
     std::string line;
     for (uint8_t b : bytes) {
@@ -176,7 +176,7 @@ TEST_F(DataSet, EveryFileTheGameNamesIsReadByTheGamesReaders) {
   for (int n = 0; n < 8; ++n) help.push_back(Name("data\\help\\comskill%02d", n));
   for (const std::string& name : help) {
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(host::ReadWholeFile(name, bytes)) << name;
+    ASSERT_TRUE(host::ReadWholeFile(name, bytes, 16 << 20)) << name;
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '*'), 32) << name;
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xFF), 0) << name;  // 0xFF ends a file
   }
@@ -203,7 +203,7 @@ TEST_F(DataSet, TheFirstMapHasGroundALedgeAndAWall) {
   EXPECT_NE(ChipAttributeOf(datagen::kWallChip) & 0x2, 0);  // solid
 
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(host::ReadWholeFile(Name("data\\event\\event%04d", datagen::kFirstMapNumber), bytes));
+  ASSERT_TRUE(host::ReadWholeFile(Name("data\\event\\event%04d", datagen::kFirstMapNumber), bytes, 16 << 20));
   EventFileContents events;
   ASSERT_TRUE(ReadEventFile(bytes, events));
   EXPECT_STREQ(events.Title, "はじまりの広場");

@@ -27,13 +27,6 @@ class ListRows : public GoldenDrawFixture {
     window.Open(100, 50, 400, 120);
     window.FinishOpening();
   }
-  void TearDown() override {
-    StandInWindowSources().Playtime = 0;
-    StandInWindowSources().CurrentMonth = 0;
-    for (int k = 0; k < 7; ++k) StandInWindowSources().PadButtons[k] = k;
-    GoldenDrawFixture::TearDown();
-  }
-
   void ExpectDraws(CElement& row, int x, int y, int32_t row_value,
                    const std::vector<Expected>& golden) {
     TakeDraws();

@@ -19,13 +19,18 @@
 #include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
+#include "support/scratch_folder.h"
 #include "ui/window_sources.h"
 
-class WindowDrawFixture : public ::testing::Test {
+// Each test runs in a folder of its own (its portraits carry the game's fixed
+// names) and starts from fresh stand-in sources.
+class WindowDrawFixture : public ScratchFolderTest {
  protected:
   using Call = host::RecordingDevice::Call;
 
   void SetUp() override {
+    ScratchFolderTest::SetUp();
+    StandInWindowSources().ResetValues();
     Framework.Release(true);
     auto device = std::make_unique<host::RecordingDevice>();
     rec = device.get();
@@ -37,8 +42,6 @@ class WindowDrawFixture : public ::testing::Test {
     ASSERT_TRUE(CreateFontSlot(6, 22, 1000, false, "ＭＳ Ｐゴシック"));
     ASSERT_NE(GetFontSlot(0).Font, nullptr) << "the Japanese fonts are not installed";
 
-    // Each test program runs in the shared scratch folder beside others, so
-    // every test writes its own copy of the sheet.
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name) {
@@ -60,6 +63,8 @@ class WindowDrawFixture : public ::testing::Test {
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     std::error_code ignored;
     std::filesystem::remove(host_path(), ignored);
+    StandInWindowSources().ResetValues();
+    ScratchFolderTest::TearDown();
   }
 
   std::filesystem::path host_path() const {
