@@ -112,7 +112,7 @@ void WriteEvents(const fs::path& folder) {
        "Wait 1\ngreet:\nSetMes \"Hello$nthere\" 2 ObjX[1] 3*4 -50 17 16\n"
        "Select2 \"Yes\\nNo\" 1 0 0 0 1 0 1\nEnd"},
       {"store", "title \"Cave\"\nenemies 7 8\ntrigger Talk 1 -1 1\ntrigger Hit 2 3 0\n"
-                "Wait 5\nStore Flag[3] 1+2\nop 99 5\nEnd"},
+                "Wait 5\nStore Flag[3] 1+2\nop 99\nEnd"},
       {"on_load", "title \"Mill\"\ntrigger LoadMap -1 0 load\nEnd\n"
                   "load:\nStore MFlag[0] MFlag[0]+1\nWait 2\nSetMes \"Hi\" 2 0 0 0 17 16\nStore Flag[1] 1\nEnd"},
   };
