@@ -1,0 +1,261 @@
+// The battle's frame draw on the recorder, in a battle started from the field
+// on the generated data set: the order of the layers, the frozen pictures of
+// the victory display and the game over, the typed game-over text, and the
+// shell's snapshot of a frozen game-over frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "battle/battle_drawing.h"
+#include "battle/battle_message.h"
+#include "battle/battle_scene.h"
+#include "database/enemy_type.h"
+#include "game/battle_service.h"
+#include "game/database_links.h"
+#include "game/game_frame.h"
+#include "host/render_device.h"
+#include "platform/draw.h"
+#include "support/battle_harness.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using testing_support::BattleHarness;
+using Call = host::RecordingDevice::Call;
+
+// An effect that draws one rectangle of its own colour, to find its list's
+// place among the layers.
+class MarkerEffect : public CBattleEffect {
+ public:
+  explicit MarkerEffect(uint32_t colour) : colour_(colour) {}
+  void Draw() override { FillGradientRect(0, 0, 8, 8, colour_, colour_, colour_, colour_); }
+
+ private:
+  uint32_t colour_;
+};
+
+constexpr uint32_t kBackMarker = 0x11223344, kFrontMarker = 0x55667788;
+constexpr uint32_t kTint = 0x20304050;
+
+class BattleDrawing : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    harness_ = std::make_unique<BattleHarness>();
+    ASSERT_TRUE(harness_->Ok()) << harness_->Error();
+    std::vector<int32_t> kinds;
+    for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
+      if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
+    ASSERT_EQ(kinds.size(), 2u);
+    harness_->SetMapEnemies({kinds[1]});
+    BattleRequestRecord request;
+    request.Party = -1;
+    request.Leader = kinds[0];
+    request.Level = 8;
+    request.Count = 3;
+    request.Field = 3;
+    ASSERT_TRUE(harness_->StartBattle(request));
+    harness_->Step(25);
+    rec_ = harness_->Driver().Recorder();
+    ASSERT_NE(rec_, nullptr);
+  }
+
+  void TearDown() override {
+    BattleOutFade = {};
+    DeleteEffectList(&BattleScene.FrontEffectList);
+    DeleteEffectList(&BattleScene.BackEffectList);
+    harness_.reset();
+    ScratchFolderTest::TearDown();
+  }
+
+  std::vector<Call> DrawOnce() {
+    rec_->ClearCalls();
+    DrawBattleFrame();
+    return rec_->Draws();
+  }
+
+  static host::TextureId Id(TextureHandle& h) { return h.GetTexture(); }
+
+  std::unique_ptr<BattleHarness> harness_;
+  host::RecordingDevice* rec_ = nullptr;
+};
+
+bool Additive(const Call& c) { return c.state.dst_blend == host::BlendFactor::One; }
+
+TEST_F(BattleDrawing, TheLayersAreDrawnInOrder) {
+  BattleSceneRecord& scene = BattleScene;
+  scene.TintColour = kTint;
+  scene.TerrainGrid[0 * 4 + 0] = 1;  // the grid is drawn cell by cell
+  scene.AreaGrid[1 * 4 + 2] = 50;
+  auto link = [](CBattleEffect* head, uint32_t colour) {
+    auto* e = new MarkerEffect(colour);
+    e->Next = head->Next;
+    head->Next = e;
+  };
+  link(&scene.BackEffectList, kBackMarker);
+  link(&scene.FrontEffectList, kFrontMarker);
+  ASSERT_NE(ShowBattleMessage(kEnemyFirst, "12", 0xFFFFFFFF, 0xFFFFFFFF), nullptr);
+  harness_->Step(10);  // the pop-up's letters are out
+
+  const std::vector<Call> draws = DrawOnce();
+  const host::TextureId member = Id(scene.PartyPool[0].Image);
+  ASSERT_NE(member, host::kNoTexture);
+  struct Layer {
+    const char* name;
+    bool (*is)(const Call&, BattleSceneRecord&, host::TextureId);
+  };
+  const Layer layers[] = {
+      {"field", [](const Call& c, BattleSceneRecord& s, host::TextureId) {
+         return c.state.texture == Id(s.FieldImage);
+       }},
+      {"tint", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.state.texture == host::kNoTexture && c.v[0].color == kTint;
+       }},
+      {"terrain", [](const Call& c, BattleSceneRecord& s, host::TextureId) {
+         return c.state.texture == Id(s.FieldEffectImage);
+       }},
+      {"area", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.state.texture == host::kNoTexture && Additive(c);
+       }},
+      {"back effects", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.v[0].color == kBackMarker;
+       }},
+      {"characters", [](const Call& c, BattleSceneRecord&, host::TextureId m) {
+         return c.state.texture == m;
+       }},
+      {"front effects", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.v[0].color == kFrontMarker;
+       }},
+      {"pop-ups", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.state.texture == Id(SystemSheet) && c.v[2].y - c.v[0].y > 23.0f &&
+                c.v[2].y - c.v[0].y < 25.0f && c.v[1].x - c.v[0].x < 17.0f;
+       }},
+      {"party status", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.v[0].color == 0xFF00D000;  // an HP bar
+       }},
+  };
+  int last_end = -1;
+  const char* last_name = "start";
+  for (const Layer& layer : layers) {
+    int first = -1, last = -1;
+    for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+      if (!layer.is(draws[i], scene, member)) continue;
+      if (first < 0) first = i;
+      last = i;
+    }
+    ASSERT_GE(first, 0) << layer.name << " not drawn";
+    EXPECT_GT(first, last_end) << layer.name << " begins before " << last_name << " ends";
+    last_end = last;
+    last_name = layer.name;
+  }
+}
+
+TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
+  BattleSceneRecord& scene = BattleScene;
+  const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  SetBattleState(&scene, 1040);
+  std::vector<Call> draws = DrawOnce();
+  // Captured into the snapshot and the copy first.
+  std::vector<host::TextureId> field_targets;
+  for (const Call& c : draws)
+    if (c.state.texture == Id(scene.FieldImage)) field_targets.push_back(c.target);
+  EXPECT_EQ(field_targets, (std::vector<host::TextureId>{snapshot, copy}));
+  // The last three picture draws: the snapshot piled twice onto the copy, the
+  // copy into the snapshot, and the copy opaque to the screen in the flash.
+  ASSERT_GE(draws.size(), 4u);
+  const Call* tail = &draws[draws.size() - 4];
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(tail[i].state.texture, snapshot);
+    EXPECT_EQ(tail[i].target, copy);
+    EXPECT_EQ(tail[i].v[0].color, 0x40FFFFFFu);
+  }
+  EXPECT_EQ(tail[2].state.texture, copy);
+  EXPECT_EQ(tail[2].target, snapshot);
+  EXPECT_EQ(tail[2].v[0].color, 0xFFD0D0D0u);
+  EXPECT_EQ(tail[3].state.texture, copy);
+  EXPECT_EQ(tail[3].target, host::kNoTexture);
+  EXPECT_EQ(tail[3].v[0].color, 0xFFF0F0F0u);
+  EXPECT_EQ(tail[3].state.dst_blend, host::BlendFactor::Zero);
+
+  // The result screen shows the frozen copy in grey and draws no battle.
+  SetBattleState(&scene, 1041);
+  draws = DrawOnce();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].state.texture, copy);
+  EXPECT_EQ(draws[0].v[0].color, 0xFFD0D0D0u);
+}
+
+TEST_F(BattleDrawing, TheGameOverTextIsTypedLetterByLetterAndTheScreenDarkens) {
+  BattleSceneRecord& scene = BattleScene;
+  SetBattleState(&scene, 2049);
+  DrawOnce();  // the first frame freezes the battle
+  const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  struct Row {
+    int32_t frames;
+    std::map<uint32_t, int> glyphs_by_colour;  // "Gam" are the first three glyphs
+    uint32_t cover;                            // the darkening rectangle, 0 none
+  };
+  const Row rows[] = {
+      {31, {}, 0},
+      {32, {{0x00010000, 1}, {0x00FFFFFF, 1}}, 0},
+      {38, {{0x00010000, 2}, {0x00FFFFFF, 2}, {0x7F000000, 1}, {0x7FFFFFFF, 1}}, 0},
+      {44, {{0x00010000, 3}, {0x00FFFFFF, 3}, {0x7F000000, 2}, {0x7FFFFFFF, 2},
+            {0xFF000000, 1}, {0xFFFFFFFF, 1}}, 0},
+      {300, {{0xFF000000, 11}, {0xFFFFFFFF, 11}}, 0xAF000000},
+      {321, {{0xFF000000, 11}, {0xFFFFFFFF, 11}}, 0xFF000000},
+  };
+  for (const Row& row : rows) {
+    scene.FramesInState = row.frames;
+    std::map<uint32_t, int> glyphs;
+    uint32_t cover = 0;
+    for (const Call& c : DrawOnce()) {
+      if (c.state.texture == host::kNoTexture) {
+        cover = c.v[0].color;
+      } else if (c.state.texture != copy && c.state.texture != snapshot) {
+        ++glyphs[c.v[0].color];
+      }
+    }
+    EXPECT_EQ(glyphs, row.glyphs_by_colour) << "frame " << row.frames;
+    EXPECT_EQ(cover, row.cover) << "frame " << row.frames;
+  }
+}
+
+TEST_F(BattleDrawing, TheShellsSnapshotOfAFrozenGameOverHoldsTheText) {
+  BattleSceneRecord& scene = BattleScene;
+  SetBattleState(&scene, 2049);
+  DrawOnce();
+  scene.FramesInState = 200;
+  const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  // The battle-out fade freezes the scene: the shell draws it once into its
+  // snapshot and shows that.
+  BattleOutFade.Active = true;
+  BattleOutFade.Counter = 5;
+  ASSERT_TRUE(SceneFrozen());
+  rec_->ClearCalls();
+  DrawGame();
+  const std::vector<Call> draws = rec_->Draws();
+  // The frozen picture and the text after it all go into the snapshot; then
+  // the shell shows the snapshot.
+  const auto shown = std::find_if(draws.begin(), draws.end(), [&](const Call& c) {
+    return c.state.texture == snapshot && c.target == host::kNoTexture;
+  });
+  ASSERT_NE(shown, draws.end());
+  const auto frozen = std::find_if(draws.begin(), shown, [&](const Call& c) {
+    return c.state.texture == copy && c.state.dst_blend == host::BlendFactor::Zero;
+  });
+  ASSERT_NE(frozen, shown);
+  int text = 0;
+  for (auto it = frozen; it != shown; ++it) {
+    EXPECT_EQ(it->target, snapshot);
+    if (it->state.texture != copy && it->state.texture != snapshot &&
+        it->v[0].color == 0xFFFFFFFF)
+      ++text;
+  }
+  EXPECT_EQ(text, 11);  // the glyphs of "Game\n  Over..."
+}
+
+}  // namespace
