@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -256,6 +258,60 @@ TEST_F(BattleDrawing, TheShellsSnapshotOfAFrozenGameOverHoldsTheText) {
       ++text;
   }
   EXPECT_EQ(text, 11);  // the glyphs of "Game\n  Over..."
+}
+
+}  // namespace
+
+namespace {
+
+class BattlePicture : public ScratchFolderTest {};
+
+// The frame the game itself draws in a battle with pop-ups on both sides,
+// saved to be looked at: battle_frame.bmp.
+TEST_F(BattlePicture, AFrameWithCombatantsPopUpsAndThePartyStatus) {
+  BattleHarness::Options options;
+  options.device = testing_support::FrameDriver::Device::SoftwareGL;
+  BattleHarness harness(options);
+  if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
+  std::vector<int32_t> kinds;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 3; ++type)
+    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
+  ASSERT_EQ(kinds.size(), 3u);
+  harness.SetMapEnemies({kinds[1], kinds[2]});
+  BattleRequestRecord request;
+  request.Party = -1;
+  request.Leader = kinds[0];
+  request.Level = 8;
+  request.Count = 6;
+  request.Field = 3;
+  ASSERT_TRUE(harness.StartBattle(request));
+  harness.Step(30);
+  const int32_t enemy = kEnemyFirst + 1;
+  ShowBattleNumber(enemy, 128, CNumberMessage::kElement, "128", 1, 1);
+  ShowBattleNumber(enemy, 64, CNumberMessage::kElement, "64!", 6, 1);
+  ShowBattleNumber(kEnemyFirst, 12, CNumberMessage::kRed, "12", 0, 1);
+  ShowBattleMessage(kEnemyFirst + 2, "MISS!", 0xFFFFFFFF, 0xFFA0A0A0);
+  ShowBattleNumber(0, 250, CNumberMessage::kGreen, "250", 0, 2);
+  ShowBattleMessage(1, "GUARD", 0xFFFFFFFF, 0xFF80B0FF);
+  // The enemy in the area pulses white; two cells of it show the tint.
+  BattleScene.AreaGrid[harness.Combatant(enemy)->Column * 4 + harness.Combatant(enemy)->Row] = 100;
+  BattleScene.AreaGrid[4 * 4 + 3] = 100;
+  BattleScene.AreaGrid[4 * 4 + 2] = 30;
+  harness.Step(40);
+  std::string error;
+  ASSERT_TRUE(harness.Driver().SaveFrameBmp("battle_frame.bmp", &error)) << error;
+  std::printf("picture: %s\n", std::filesystem::absolute("battle_frame.bmp").c_str());
+
+  // The green healing number stands on the leader's cell.
+  std::vector<uint32_t> shot;
+  ASSERT_TRUE(harness.Driver().ReadFrame(&shot));
+  CBattleCharacter* leader = harness.Combatant(0);
+  const int x0 = static_cast<int>(leader->X) + 96 - 42, y0 = static_cast<int>(leader->Y) + 112;
+  int green = 0;
+  for (int y = std::max(0, y0); y < std::min(480, y0 + 24); ++y)
+    for (int x = std::max(0, x0); x < std::min(640, x0 + 42); ++x)
+      if ((shot[y * 640 + x] & 0xFFFFFF) == 0x00FF00) ++green;
+  EXPECT_GT(green, 20);
 }
 
 }  // namespace
