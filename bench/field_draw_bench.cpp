@@ -123,5 +123,7 @@ void BM_FieldFrameOnGL(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FieldFrameOnGL)->Unit(benchmark::kMillisecond);
+// Whole-process CPU, as the battle frame is measured (battle_frame_bench.cpp).
+BENCHMARK(BM_FieldFrameOnGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
