@@ -21,6 +21,7 @@
 #include "game/game_frame.h"
 #include "host/render_device.h"
 #include "platform/draw.h"
+#include "platform/framework.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
 
@@ -312,6 +313,56 @@ TEST_F(BattlePicture, AFrameWithCombatantsPopUpsAndThePartyStatus) {
     for (int x = std::max(0, x0); x < std::min(640, x0 + 42); ++x)
       if ((shot[y * 640 + x] & 0xFFFFFF) == 0x00FF00) ++green;
   EXPECT_GT(green, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The game over typed out, as the shell shows it when the battle-out fade
+// freezes it: the text is in the snapshot. Saved to be looked at:
+// game_over_frozen.bmp.
+TEST_F(BattlePicture, TheFrozenGameOverShowsItsText) {
+  BattleHarness::Options options;
+  options.device = testing_support::FrameDriver::Device::SoftwareGL;
+  BattleHarness harness(options);
+  if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
+  int32_t kind = -1;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && kind < 0; ++type)
+    if (EnemyTypeTable[type].CellSize == 1) kind = type;
+  BattleRequestRecord request;
+  request.Party = -1;
+  request.Leader = kind;
+  request.Level = 8;
+  request.Count = 3;
+  request.Field = 3;
+  harness.SetMapEnemies({kind});
+  ASSERT_TRUE(harness.StartBattle(request));
+  harness.Step(30);
+  SetBattleState(&BattleScene, 2049);
+  harness.Step(140);  // the text is out, the screen not yet dark
+  BattleOutFade.Active = true;
+  BattleOutFade.Counter = 5;
+  Framework.BeginFrame();
+  DrawGame();
+  SetSpriteBatch(-1);
+  Framework.EndFrame();
+  BattleOutFade = {};
+  std::string error;
+  ASSERT_TRUE(harness.Driver().SaveFrameBmp("game_over_frozen.bmp", &error)) << error;
+  std::printf("picture: %s\n", std::filesystem::absolute("game_over_frozen.bmp").c_str());
+  std::vector<uint32_t> shot;
+  ASSERT_TRUE(harness.Driver().ReadFrame(&shot));
+  // The white text, greyed as the shell shows the frozen picture, where the
+  // text stands; without it the frozen battle is all that shows there.
+  int bright = 0;
+  for (int y = 80; y < 200; ++y) {
+    for (int x = 50; x < 400; ++x) {
+      const uint32_t p = shot[y * 640 + x];
+      if ((p >> 16 & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p & 0xFF) > 0x80) ++bright;
+    }
+  }
+  EXPECT_GT(bright, 200);
 }
 
 }  // namespace
