@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +155,39 @@ TEST_F(BattleDrawing, TheLayersAreDrawnInOrder) {
     EXPECT_GT(first, last_end) << layer.name << " begins before " << last_name << " ends";
     last_end = last;
     last_name = layer.name;
+  }
+}
+
+// Without a running action the area pulses (alpha 48-144); a value above 100
+// is blue at the pulse's alpha less one (32-bit addition), others run from
+// green to red. Each cell is a black shade at half the alpha, then the colour
+// added.
+TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
+  BattleSceneRecord& scene = BattleScene;
+  struct Row {
+    int32_t frame, value;
+    uint32_t shade, colour;
+  };
+  const Row rows[] = {
+      {0, 50, 0x30000000, 0x607F7F00},     // alpha 96
+      {25, 100, 0x47000000, 0x8FFF0000},   // alpha 143, full red
+      {75, 1, 0x18000000, 0x3102FC00},     // alpha 49, nearly green
+      {0, 150, 0x2F000000, 0x5F0000FF},    // above 100
+  };
+  for (const Row& row : rows) {
+    std::memset(scene.AreaGrid, 0, sizeof scene.AreaGrid);
+    scene.AreaGrid[2 * 4 + 1] = row.value;
+    scene.FrameCounter = row.frame;
+    std::vector<Call> cell;
+    for (const Call& c : DrawOnce())
+      if (c.state.texture == host::kNoTexture && std::lround(c.v[0].x) == 32 + 128 &&
+          std::lround(c.v[0].y) == 96 + 64 && std::lround(c.v[3].x) == 32 + 192)
+        cell.push_back(c);
+    ASSERT_EQ(cell.size(), 2u) << row.frame << " " << row.value;
+    EXPECT_EQ(cell[0].v[0].color, row.shade) << row.frame << " " << row.value;
+    EXPECT_FALSE(Additive(cell[0]));
+    EXPECT_EQ(cell[1].v[0].color, row.colour) << row.frame << " " << row.value;
+    EXPECT_TRUE(Additive(cell[1]));
   }
 }
 
