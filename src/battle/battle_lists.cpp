@@ -43,8 +43,7 @@ int32_t CountEffects(const CBattleEffect* head) {
   return count;
 }
 
-CBattleMessage::~CBattleMessage() = default;
-
 void DeleteMessageList(CBattleMessage* head) { DeleteAfterHead(head); }
 
 CBattleMenu::~CBattleMenu() = default;
+void CBattleMenu::Draw() {}

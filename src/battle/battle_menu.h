@@ -11,6 +11,9 @@ class CBattleMenu {
   CBattleMenu(const CBattleMenu&) = delete;
   CBattleMenu& operator=(const CBattleMenu&) = delete;
 
+  // Each open menu draws itself over the battle; the root draws nothing.
+  virtual void Draw();
+
   CBattleMenu* Child = nullptr;  // the next menu of the chain; not owned by the root
   CListWindow List;
 };

@@ -10,7 +10,8 @@
 //   - DrawBattle draws the battle scene (directly or into the snapshot).
 // The stand-in battle logs each call; its LoadBattleField and SetupBattle
 // are the battle's own (battle/battle_scene.h), its update runs the
-// combatants' frame, and it ends through EndBattle after the number of
+// combatants' and the pop-ups' frame, its draw is the battle's own
+// (battle/battle_drawing.h), and it ends through EndBattle after the number of
 // updates a test asks for.
 
 #include <cstdint>

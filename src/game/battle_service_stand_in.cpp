@@ -1,9 +1,8 @@
 #include "game/battle_service.h"
+#include "battle/battle_drawing.h"
 #include "battle/battle_scene.h"
 #include "game/scene_service.h"
 #include "game/shell_stand_in_log.h"
-#include "platform/draw.h"
-#include "platform/font.h"
 
 TextureHandle BattleScreenCopy;
 
@@ -30,6 +29,9 @@ void UpdateBattle() {
   StandInLog("UpdateBattle");
   if (!battle_state.set_up) return;
   for (CBattleCharacter* c : BattleScene.CharacterTable) c->Update();
+  UpdateBattleMessages(&BattleScene.BattleMessageList);
+  ++BattleScene.FrameCounter;
+  ++BattleScene.FramesInState;
   ++battle_state.updates;
   if (battle_state.updates == battle_state.end_after) {
     battle_state.set_up = false;
@@ -39,7 +41,5 @@ void UpdateBattle() {
 
 void DrawBattle() {
   StandInLog("DrawBattle");
-  // A plain screen that says a battle is running and ends by itself.
-  FillGradientRect(0, 0, 640, 480, 0xFF301018, 0xFF301018, 0xFF100408, 0xFF100408);
-  DrawFontText(0, 200, 640, 80, 7, "戦闘", 0xFFFFFFFF, TextCenter | TextVCenter);
+  DrawBattleFrame();
 }

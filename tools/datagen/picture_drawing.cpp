@@ -51,6 +51,8 @@ uint16_t GlyphBits(char c) {
     case 'Y': return 0b101'101'010'010'010;
     case 'Z': return 0b111'001'010'100'111;
     case '-': return 0b000'000'111'000'000;
+    case '!': return 0b010'010'010'000'010;
+    case '.': return 0b000'000'000'000'010;
     case ' ': return 0;
     default: return 0b111'111'111'111'111;
   }

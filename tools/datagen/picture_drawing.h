@@ -18,7 +18,7 @@ void FillDisc(Picture& p, int cx, int cy, int radius, uint32_t colour);
 void FillDiamond(Picture& p, int cx, int cy, int half_width, int half_height, uint32_t colour);
 
 // Block letters 3 x 5 cells of `scale` pixels, one cell apart: digits, A-Z,
-// space and '-'; other characters draw as a filled box. Returns the width.
+// space, '-', '!' and '.'; other characters draw as a filled box. Returns the width.
 int DrawLabel(Picture& p, int x, int y, std::string_view text, int scale, uint32_t colour);
 int LabelWidth(std::string_view text, int scale);
 // The label centred in the rectangle, with a one-cell dark shadow for contrast.

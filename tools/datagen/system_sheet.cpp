@@ -1,6 +1,9 @@
 #include "system_sheet.h"
 
 #include <cmath>
+#include <string>
+
+#include "picture_drawing.h"
 
 namespace datagen {
 
@@ -96,6 +99,16 @@ Picture SystemSheetPicture() {
     for (int y = -r; y <= r; ++y)
       for (int x = -r; x <= r; ++x)
         if (std::abs(x) + std::abs(y) <= r) p.At(x0 + 8 + x, y0 + 8 + y) = 0xFFFFF0A0;
+  }
+  // The battle pop-up font: byte b in the 8x12 cell (8 (b mod 32), 52 + 12 (b / 32)),
+  // white over a dark shadow so that the pop-up's colours tint it.
+  for (int b = 32; b < 128; ++b) {
+    const int x0 = 8 * (b % 32), y0 = 52 + 12 * (b / 32);
+    Fill(p, x0, y0, 8, 12, kColourKey);
+    if (b == ' ') continue;
+    const std::string glyph(1, static_cast<char>(b));
+    DrawLabel(p, x0 + 2, y0 + 2, glyph, 2, 0xFF202020);
+    DrawLabel(p, x0 + 1, y0 + 1, glyph, 2, 0xFFFFFFFF);
   }
   return p;
 }

@@ -5,6 +5,7 @@
 // centre at (16,16)) drawn in the colour key outside the rounded border, so
 // the frame's corners show what lies beneath. The diary medals are 16x16 at
 // (112,144) and (112,160); the blinking marker cells are 48x16 at (64,144+16k).
+// The battle pop-up font holds the printable bytes in 8x12 cells from y 64.
 // Everything else is a placeholder checker.
 
 #include "bmp_writer.h"

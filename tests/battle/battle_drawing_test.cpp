@@ -1,0 +1,402 @@
+// The battle's frame draw on the recorder, in a battle started from the field
+// on the generated data set: the order of the layers, the frozen pictures of
+// the victory display and the game over, the typed game-over text, and the
+// shell's snapshot of a frozen game-over frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "battle/battle_drawing.h"
+#include "battle/battle_message.h"
+#include "battle/battle_scene.h"
+#include "database/enemy_type.h"
+#include "game/battle_service.h"
+#include "game/database_links.h"
+#include "game/game_frame.h"
+#include "host/render_device.h"
+#include "platform/draw.h"
+#include "platform/framework.h"
+#include "support/battle_harness.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using testing_support::BattleHarness;
+using Call = host::RecordingDevice::Call;
+
+// An effect that draws one rectangle of its own colour, to find its list's
+// place among the layers.
+class MarkerEffect : public CBattleEffect {
+ public:
+  explicit MarkerEffect(uint32_t colour) : colour_(colour) {}
+  void Draw() override { FillGradientRect(0, 0, 8, 8, colour_, colour_, colour_, colour_); }
+
+ private:
+  uint32_t colour_;
+};
+
+constexpr uint32_t kBackMarker = 0x11223344, kFrontMarker = 0x55667788;
+constexpr uint32_t kTint = 0x20304050;
+
+class BattleDrawing : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    harness_ = std::make_unique<BattleHarness>();
+    ASSERT_TRUE(harness_->Ok()) << harness_->Error();
+    std::vector<int32_t> kinds;
+    for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
+      if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
+    ASSERT_EQ(kinds.size(), 2u);
+    harness_->SetMapEnemies({kinds[1]});
+    BattleRequestRecord request;
+    request.Party = -1;
+    request.Leader = kinds[0];
+    request.Level = 8;
+    request.Count = 3;
+    request.Field = 3;
+    ASSERT_TRUE(harness_->StartBattle(request));
+    harness_->Step(25);
+    rec_ = harness_->Driver().Recorder();
+    ASSERT_NE(rec_, nullptr);
+  }
+
+  void TearDown() override {
+    BattleOutFade = {};
+    DeleteEffectList(&BattleScene.FrontEffectList);
+    DeleteEffectList(&BattleScene.BackEffectList);
+    harness_.reset();
+    ScratchFolderTest::TearDown();
+  }
+
+  std::vector<Call> DrawOnce() {
+    rec_->ClearCalls();
+    DrawBattleFrame();
+    return rec_->Draws();
+  }
+
+  static host::TextureId Id(TextureHandle& h) { return h.GetTexture(); }
+
+  std::unique_ptr<BattleHarness> harness_;
+  host::RecordingDevice* rec_ = nullptr;
+};
+
+bool Additive(const Call& c) { return c.state.dst_blend == host::BlendFactor::One; }
+
+TEST_F(BattleDrawing, TheLayersAreDrawnInOrder) {
+  BattleSceneRecord& scene = BattleScene;
+  scene.TintColour = kTint;
+  scene.TerrainGrid[0 * 4 + 0] = 1;  // the grid is drawn cell by cell
+  scene.AreaGrid[1 * 4 + 2] = 50;
+  auto link = [](CBattleEffect* head, uint32_t colour) {
+    auto* e = new MarkerEffect(colour);
+    e->Next = head->Next;
+    head->Next = e;
+  };
+  link(&scene.BackEffectList, kBackMarker);
+  link(&scene.FrontEffectList, kFrontMarker);
+  ASSERT_NE(ShowBattleMessage(kEnemyFirst, "12", 0xFFFFFFFF, 0xFFFFFFFF), nullptr);
+  harness_->Step(10);  // the pop-up's letters are out
+
+  const std::vector<Call> draws = DrawOnce();
+  const host::TextureId member = Id(scene.PartyPool[0].Image);
+  ASSERT_NE(member, host::kNoTexture);
+  struct Layer {
+    const char* name;
+    bool (*is)(const Call&, BattleSceneRecord&, host::TextureId);
+  };
+  const Layer layers[] = {
+      {"field", [](const Call& c, BattleSceneRecord& s, host::TextureId) {
+         return c.state.texture == Id(s.FieldImage);
+       }},
+      {"tint", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.state.texture == host::kNoTexture && c.v[0].color == kTint;
+       }},
+      {"terrain", [](const Call& c, BattleSceneRecord& s, host::TextureId) {
+         return c.state.texture == Id(s.FieldEffectImage);
+       }},
+      {"area", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.state.texture == host::kNoTexture && Additive(c);
+       }},
+      {"back effects", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.v[0].color == kBackMarker;
+       }},
+      {"characters", [](const Call& c, BattleSceneRecord&, host::TextureId m) {
+         return c.state.texture == m;
+       }},
+      {"front effects", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.v[0].color == kFrontMarker;
+       }},
+      {"pop-ups", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.state.texture == Id(SystemSheet) && c.v[2].y - c.v[0].y > 23.0f &&
+                c.v[2].y - c.v[0].y < 25.0f && c.v[1].x - c.v[0].x < 17.0f;
+       }},
+      {"party status", [](const Call& c, BattleSceneRecord&, host::TextureId) {
+         return c.v[0].color == 0xFF00D000;  // an HP bar
+       }},
+  };
+  int last_end = -1;
+  const char* last_name = "start";
+  for (const Layer& layer : layers) {
+    int first = -1, last = -1;
+    for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+      if (!layer.is(draws[i], scene, member)) continue;
+      if (first < 0) first = i;
+      last = i;
+    }
+    ASSERT_GE(first, 0) << layer.name << " not drawn";
+    EXPECT_GT(first, last_end) << layer.name << " begins before " << last_name << " ends";
+    last_end = last;
+    last_name = layer.name;
+  }
+}
+
+// Without a running action the area pulses (alpha 48-144); a value above 100
+// is blue at the pulse's alpha less one (32-bit addition), others run from
+// green to red. Each cell is a black shade at half the alpha, then the colour
+// added.
+TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
+  BattleSceneRecord& scene = BattleScene;
+  struct Row {
+    int32_t frame, value;
+    uint32_t shade, colour;
+  };
+  const Row rows[] = {
+      {0, 50, 0x30000000, 0x607F7F00},     // alpha 96
+      {25, 100, 0x47000000, 0x8FFF0000},   // alpha 143, full red
+      {75, 1, 0x18000000, 0x3102FC00},     // alpha 49, nearly green
+      {0, 150, 0x2F000000, 0x5F0000FF},    // above 100
+  };
+  for (const Row& row : rows) {
+    std::memset(scene.AreaGrid, 0, sizeof scene.AreaGrid);
+    scene.AreaGrid[2 * 4 + 1] = row.value;
+    scene.FrameCounter = row.frame;
+    std::vector<Call> cell;
+    for (const Call& c : DrawOnce())
+      if (c.state.texture == host::kNoTexture && std::lround(c.v[0].x) == 32 + 128 &&
+          std::lround(c.v[0].y) == 96 + 64 && std::lround(c.v[3].x) == 32 + 192)
+        cell.push_back(c);
+    ASSERT_EQ(cell.size(), 2u) << row.frame << " " << row.value;
+    EXPECT_EQ(cell[0].v[0].color, row.shade) << row.frame << " " << row.value;
+    EXPECT_FALSE(Additive(cell[0]));
+    EXPECT_EQ(cell[1].v[0].color, row.colour) << row.frame << " " << row.value;
+    EXPECT_TRUE(Additive(cell[1]));
+  }
+}
+
+TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
+  BattleSceneRecord& scene = BattleScene;
+  const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  SetBattleState(&scene, 1040);
+  std::vector<Call> draws = DrawOnce();
+  // Captured into the snapshot and the copy first.
+  std::vector<host::TextureId> field_targets;
+  for (const Call& c : draws)
+    if (c.state.texture == Id(scene.FieldImage)) field_targets.push_back(c.target);
+  EXPECT_EQ(field_targets, (std::vector<host::TextureId>{snapshot, copy}));
+  // The last three picture draws: the snapshot piled twice onto the copy, the
+  // copy into the snapshot, and the copy opaque to the screen in the flash.
+  ASSERT_GE(draws.size(), 4u);
+  const Call* tail = &draws[draws.size() - 4];
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(tail[i].state.texture, snapshot);
+    EXPECT_EQ(tail[i].target, copy);
+    EXPECT_EQ(tail[i].v[0].color, 0x40FFFFFFu);
+  }
+  EXPECT_EQ(tail[2].state.texture, copy);
+  EXPECT_EQ(tail[2].target, snapshot);
+  EXPECT_EQ(tail[2].v[0].color, 0xFFD0D0D0u);
+  EXPECT_EQ(tail[3].state.texture, copy);
+  EXPECT_EQ(tail[3].target, host::kNoTexture);
+  EXPECT_EQ(tail[3].v[0].color, 0xFFF0F0F0u);
+  EXPECT_EQ(tail[3].state.dst_blend, host::BlendFactor::Zero);
+
+  // The result screen shows the frozen copy in grey and draws no battle.
+  SetBattleState(&scene, 1041);
+  draws = DrawOnce();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].state.texture, copy);
+  EXPECT_EQ(draws[0].v[0].color, 0xFFD0D0D0u);
+}
+
+TEST_F(BattleDrawing, TheGameOverTextIsTypedLetterByLetterAndTheScreenDarkens) {
+  BattleSceneRecord& scene = BattleScene;
+  SetBattleState(&scene, 2049);
+  DrawOnce();  // the first frame freezes the battle
+  const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  struct Row {
+    int32_t frames;
+    std::map<uint32_t, int> glyphs_by_colour;  // "Gam" are the first three glyphs
+    uint32_t cover;                            // the darkening rectangle, 0 none
+  };
+  const Row rows[] = {
+      {31, {}, 0},
+      {32, {{0x00010000, 1}, {0x00FFFFFF, 1}}, 0},
+      {38, {{0x00010000, 2}, {0x00FFFFFF, 2}, {0x7F000000, 1}, {0x7FFFFFFF, 1}}, 0},
+      {44, {{0x00010000, 3}, {0x00FFFFFF, 3}, {0x7F000000, 2}, {0x7FFFFFFF, 2},
+            {0xFF000000, 1}, {0xFFFFFFFF, 1}}, 0},
+      {300, {{0xFF000000, 11}, {0xFFFFFFFF, 11}}, 0xAF000000},
+      {321, {{0xFF000000, 11}, {0xFFFFFFFF, 11}}, 0xFF000000},
+  };
+  for (const Row& row : rows) {
+    scene.FramesInState = row.frames;
+    std::map<uint32_t, int> glyphs;
+    uint32_t cover = 0;
+    for (const Call& c : DrawOnce()) {
+      if (c.state.texture == host::kNoTexture) {
+        cover = c.v[0].color;
+      } else if (c.state.texture != copy && c.state.texture != snapshot) {
+        ++glyphs[c.v[0].color];
+      }
+    }
+    EXPECT_EQ(glyphs, row.glyphs_by_colour) << "frame " << row.frames;
+    EXPECT_EQ(cover, row.cover) << "frame " << row.frames;
+  }
+}
+
+TEST_F(BattleDrawing, TheShellsSnapshotOfAFrozenGameOverHoldsTheText) {
+  BattleSceneRecord& scene = BattleScene;
+  SetBattleState(&scene, 2049);
+  DrawOnce();
+  scene.FramesInState = 200;
+  const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  // The battle-out fade freezes the scene: the shell draws it once into its
+  // snapshot and shows that.
+  BattleOutFade.Active = true;
+  BattleOutFade.Counter = 5;
+  ASSERT_TRUE(SceneFrozen());
+  rec_->ClearCalls();
+  DrawGame();
+  const std::vector<Call> draws = rec_->Draws();
+  // The frozen picture and the text after it all go into the snapshot; then
+  // the shell shows the snapshot.
+  const auto shown = std::find_if(draws.begin(), draws.end(), [&](const Call& c) {
+    return c.state.texture == snapshot && c.target == host::kNoTexture;
+  });
+  ASSERT_NE(shown, draws.end());
+  const auto frozen = std::find_if(draws.begin(), shown, [&](const Call& c) {
+    return c.state.texture == copy && c.state.dst_blend == host::BlendFactor::Zero;
+  });
+  ASSERT_NE(frozen, shown);
+  int text = 0;
+  for (auto it = frozen; it != shown; ++it) {
+    EXPECT_EQ(it->target, snapshot);
+    if (it->state.texture != copy && it->state.texture != snapshot &&
+        it->v[0].color == 0xFFFFFFFF)
+      ++text;
+  }
+  EXPECT_EQ(text, 11);  // the glyphs of "Game\n  Over..."
+}
+
+}  // namespace
+
+namespace {
+
+class BattlePicture : public ScratchFolderTest {};
+
+// The frame the game itself draws in a battle with pop-ups on both sides,
+// saved to be looked at: battle_frame.bmp.
+TEST_F(BattlePicture, AFrameWithCombatantsPopUpsAndThePartyStatus) {
+  BattleHarness::Options options;
+  options.device = testing_support::FrameDriver::Device::SoftwareGL;
+  BattleHarness harness(options);
+  if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
+  std::vector<int32_t> kinds;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 3; ++type)
+    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
+  ASSERT_EQ(kinds.size(), 3u);
+  harness.SetMapEnemies({kinds[1], kinds[2]});
+  BattleRequestRecord request;
+  request.Party = -1;
+  request.Leader = kinds[0];
+  request.Level = 8;
+  request.Count = 6;
+  request.Field = 3;
+  ASSERT_TRUE(harness.StartBattle(request));
+  harness.Step(30);
+  const int32_t enemy = kEnemyFirst + 1;
+  ShowBattleNumber(enemy, 128, CNumberMessage::kElement, "128", 1, 1);
+  ShowBattleNumber(enemy, 64, CNumberMessage::kElement, "64!", 6, 1);
+  ShowBattleNumber(kEnemyFirst, 12, CNumberMessage::kRed, "12", 0, 1);
+  ShowBattleMessage(kEnemyFirst + 2, "MISS!", 0xFFFFFFFF, 0xFFA0A0A0);
+  ShowBattleNumber(0, 250, CNumberMessage::kGreen, "250", 0, 2);
+  ShowBattleMessage(1, "GUARD", 0xFFFFFFFF, 0xFF80B0FF);
+  // The enemy in the area pulses white; two cells of it show the tint.
+  BattleScene.AreaGrid[harness.Combatant(enemy)->Column * 4 + harness.Combatant(enemy)->Row] = 100;
+  BattleScene.AreaGrid[4 * 4 + 3] = 100;
+  BattleScene.AreaGrid[4 * 4 + 2] = 30;
+  harness.Step(40);
+  std::string error;
+  ASSERT_TRUE(harness.Driver().SaveFrameBmp("battle_frame.bmp", &error)) << error;
+  std::printf("picture: %s\n", std::filesystem::absolute("battle_frame.bmp").c_str());
+
+  // The green healing number stands on the leader's cell.
+  std::vector<uint32_t> shot;
+  ASSERT_TRUE(harness.Driver().ReadFrame(&shot));
+  CBattleCharacter* leader = harness.Combatant(0);
+  const int x0 = static_cast<int>(leader->X) + 96 - 42, y0 = static_cast<int>(leader->Y) + 112;
+  int green = 0;
+  for (int y = std::max(0, y0); y < std::min(480, y0 + 24); ++y)
+    for (int x = std::max(0, x0); x < std::min(640, x0 + 42); ++x)
+      if ((shot[y * 640 + x] & 0xFFFFFF) == 0x00FF00) ++green;
+  EXPECT_GT(green, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The game over typed out, as the shell shows it when the battle-out fade
+// freezes it: the text is in the snapshot. Saved to be looked at:
+// game_over_frozen.bmp.
+TEST_F(BattlePicture, TheFrozenGameOverShowsItsText) {
+  BattleHarness::Options options;
+  options.device = testing_support::FrameDriver::Device::SoftwareGL;
+  BattleHarness harness(options);
+  if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
+  int32_t kind = -1;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && kind < 0; ++type)
+    if (EnemyTypeTable[type].CellSize == 1) kind = type;
+  BattleRequestRecord request;
+  request.Party = -1;
+  request.Leader = kind;
+  request.Level = 8;
+  request.Count = 3;
+  request.Field = 3;
+  harness.SetMapEnemies({kind});
+  ASSERT_TRUE(harness.StartBattle(request));
+  harness.Step(30);
+  SetBattleState(&BattleScene, 2049);
+  harness.Step(140);  // the text is out, the screen not yet dark
+  BattleOutFade.Active = true;
+  BattleOutFade.Counter = 5;
+  Framework.BeginFrame();
+  DrawGame();
+  SetSpriteBatch(-1);
+  Framework.EndFrame();
+  BattleOutFade = {};
+  std::string error;
+  ASSERT_TRUE(harness.Driver().SaveFrameBmp("game_over_frozen.bmp", &error)) << error;
+  std::printf("picture: %s\n", std::filesystem::absolute("game_over_frozen.bmp").c_str());
+  std::vector<uint32_t> shot;
+  ASSERT_TRUE(harness.Driver().ReadFrame(&shot));
+  // The white text, greyed as the shell shows the frozen picture, where the
+  // text stands; without it the frozen battle is all that shows there.
+  int bright = 0;
+  for (int y = 80; y < 200; ++y) {
+    for (int x = 50; x < 400; ++x) {
+      const uint32_t p = shot[y * 640 + x];
+      if ((p >> 16 & 0xFF) > 0x80 && (p >> 8 & 0xFF) > 0x80 && (p & 0xFF) > 0x80) ++bright;
+    }
+  }
+  EXPECT_GT(bright, 200);
+}
+
+}  // namespace
