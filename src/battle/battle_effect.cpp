@@ -26,24 +26,31 @@ CBattleEffect* Make() {
   return new Class;
 }
 
-// STAND-IN for the classes of types 5-44 until they land: a plain effect
-// that lives on and draws nothing.
+// By EffectType.
 const Maker kMakers[kEffectTypeCount] = {
-    Make<CStandardEffect>,       Make<CAnimationEffect>, Make<CSmallAnimationEffect>,
-    Make<CHaloEffect>,           Make<CLargeEffect>,     Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
-    Make<CBattleEffect>,         Make<CBattleEffect>,    Make<CBattleEffect>,
+    Make<CStandardEffect>,        Make<CAnimationEffect>,
+    Make<CSmallAnimationEffect>,  Make<CHaloEffect>,
+    Make<CLargeEffect>,           Make<CItemEffect>,
+    Make<CMoveEffect>,            Make<CMoveNoSpinEffect>,
+    Make<CStretchFadeMoveEffect>, Make<CStretchFadeMoveNoSpinEffect>,
+    Make<CTailMoveEffect>,        Make<CMagicStartEffect>,
+    Make<CSmallShotEffect>,       Make<CSmallMoveSpinEffect>,
+    Make<CParticleEffect>,        Make<CFadeInParticleEffect>,
+    Make<CSpinParticleEffect>,    Make<CFallParticleEffect>,
+    Make<CConcentrateEffect>,     Make<CStretchEffect>,
+    Make<CLargeStretchEffect>,    Make<CSpreadEffect>,
+    Make<CTurnSpreadEffect>,      Make<CTurnSpreadSlashEffect>,
+    Make<CLargeSpreadEffect>,     Make<CRotateEffect>,
+    Make<CStretchRotateEffect>,   Make<CCharacterEffect>,
+    Make<CFlashCharacterEffect>,  Make<CFlashEffect>,
+    Make<CBoxEffect>,             Make<CGradationVEffect>,
+    Make<CLineEffect>,            Make<CTailLineEffect>,
+    Make<CBreakEffect>,           Make<CTornadeEffect>,
+    Make<CTornadeSpinEffect>,     Make<CTornadeLineEffect>,
+    Make<CBlackHoleEffect>,       Make<CThunderEffect>,
+    Make<CSnowManEffect>,         Make<CSpotLightEffect>,
+    Make<CLaserCanonEffect>,      Make<CBackGroundEffect>,
+    Make<CFieldColorEffect>,
 };
 
 }  // namespace

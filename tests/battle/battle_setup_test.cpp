@@ -232,10 +232,23 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   SetMapEnemies({kLargeType});
   BattleRequest.Flags = 0x8;
   RandomGroup(kSmallType, 2);
-  std::vector<CBattleEffect*> marks;
-  for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next)
-    marks.push_back(e);
+  // One small shot per enemy, in CharacterTable order, flying down-left.
+  std::vector<std::vector<double>> marks;
+  for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next) {
+    EXPECT_NE(dynamic_cast<CSmallShotEffect*>(e), nullptr);
+    double vx = 0, vy = 0;
+    e->GetParamF(&vx, &vy);
+    marks.push_back({e->x, e->y, vx, vy});
+  }
+  std::vector<std::vector<double>> expected;
+  for (int32_t i = kEnemyFirst; i < kEnemyFirst + kEnemyCount; ++i) {
+    CBattleCharacter* c = BattleScene.CharacterTable[i];
+    if (!c->Present) continue;
+    const int32_t s = c->GetCellSize();
+    expected.push_back({(s + 2.0 * c->Column + 10) * 32, (s + 2.0 * c->Row - 9) * 32 + 32, -16, 16});
+  }
   EXPECT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks, expected);
   EXPECT_EQ(BattleScene.BackEffectList.next, nullptr);
 
   // Halos: combatants with ability 385, present ones only. A pool object of
