@@ -196,6 +196,41 @@ TEST_F(EffectTest, SheetAnimationShowsEachCellForTwoFrames) {
   EXPECT_FALSE(InList(e));
 }
 
+TEST_F(EffectTest, AnimationShowsTheCellItIsGivenAndTheHaloTakesTurns) {
+  CBattleEffect* e = Make(kEffectAnimation, 100, 50, 1, 0);
+  struct Cell {
+    int32_t given, shown;
+  };
+  for (const Cell& c : {Cell{5, 5}, Cell{15, 15}, Cell{17, 1}, Cell{-1, 15}}) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(e->SetParamI(c.given, 99), c.shown);
+    ExpectDraws(e, [&] {
+      SetBlendMode(BlendAdditive);
+      DrawTextureStretched(0, 64 * (c.shown % 4), 64 * (c.shown / 4), 64, 64, 36, 18, 128, 128,
+                           kWhite, kWhite, kWhite, kWhite, Sheet(1));
+      SetBlendMode(BlendNormal);
+    });
+  }
+  // The halo of party member 0 shows cells 0, 1, 4, 5 for 16 frames each,
+  // over its character.
+  ClearEffectList(&list);
+  CBattleEffect* halo = Make(kEffectHalo, 0, 0, PackPair(2, 0), 0, 0);
+  const CBattleCharacter* member = BattleScene.CharacterTable[0];
+  const int x = static_cast<int>(std::trunc(member->X)) + 64;
+  const int y = static_cast<int>(std::trunc(member->Y) - std::trunc(member->Z)) + 96;
+  for (int cell : {0, 1, 4, 5, 0}) {
+    SCOPED_TRACE(cell);
+    Steps(1);
+    ExpectDraws(halo, [&] {
+      SetBlendMode(BlendNormal);
+      DrawTextureStretched(0, 64 * (cell % 4), 64 * (cell / 4), 64, 64, x - 64, y - 64, 128, 128,
+                           kWhite, kWhite, kWhite, kWhite, Sheet(2));
+      SetBlendMode(BlendNormal);
+    });
+    Steps(15);
+  }
+}
+
 TEST_F(EffectTest, MoverDrawsTurnedToItsFlight) {
   CBattleEffect* e = Make(kEffectMove, 100, 50, PackEffectVector(3, 4), PackPair(1, 2));
   Steps(2);
