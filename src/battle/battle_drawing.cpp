@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/battle_effect.h"
 #include "battle/battle_scene.h"
 #include "database/status_data.h"
 #include "game/game_frame.h"
@@ -163,10 +164,6 @@ void DrawGameOverText(int32_t frames) {
 }
 
 }  // namespace
-
-void DrawEffectList(CBattleEffect* head) {
-  for (CBattleEffect* e = head->Next; e != nullptr; e = e->Next) e->Draw();
-}
 
 void DrawGridCellTint(int32_t column, int32_t row, uint32_t colour) {
   const int32_t x = 32 + 64 * column, y = 96 + 64 * row;

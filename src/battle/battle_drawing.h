@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-class CBattleEffect;
-
 // The battle's frame draw; reads BattleScene, and changes nothing but the
 // area grid when an action starts and the capture flag.
 void DrawBattleFrame();
@@ -20,5 +18,3 @@ void DrawBattleScene();
 // Tints grid cell (column, row) with an ARGB colour.
 void DrawGridCellTint(int32_t column, int32_t row, uint32_t colour);
 
-// Draw of every effect after the head, in list order.
-void DrawEffectList(CBattleEffect* head);

@@ -72,8 +72,8 @@ BattleSceneRecord::BattleSceneRecord() : ScreenCopy(BattleScreenCopy) {
 
 BattleSceneRecord::~BattleSceneRecord() {
   DeleteMessageList(&BattleMessageList);
-  DeleteEffectList(&FrontEffectList);
-  DeleteEffectList(&BackEffectList);
+  ClearEffectList(&FrontEffectList);
+  ClearEffectList(&BackEffectList);
   for (TextureHandle* image : {&FieldImage, &FieldEffectImage, &FieldBackgroundImage}) {
     image->WaitUntilLoaded();
     image->Release();
@@ -183,8 +183,8 @@ void BattleSceneRecord::SetupBattle() {
   ActionSerial = 0;
 
   DeleteMessageList(&BattleMessageList);
-  DeleteEffectList(&FrontEffectList);
-  DeleteEffectList(&BackEffectList);
+  ClearEffectList(&FrontEffectList);
+  ClearEffectList(&BackEffectList);
 
   PartyStatusWindow.X = PartyStatusWindow.HomeX = PartyStatusWindow.TargetX = 205;
   PartyStatusWindow.Y = PartyStatusWindow.HomeY = PartyStatusWindow.TargetY = 415;
@@ -212,7 +212,7 @@ void BattleSceneRecord::SetupBattle() {
   for (int32_t i = 0; i < kCombatants; ++i) {
     CBattleCharacter* c = CharacterTable[i];
     if (!c->Present || c->Data == nullptr || !HasPassiveSkill(c, kHaloAbility)) continue;
-    CreateBattleEffect(&BackEffectList, 3, 0, 0, 67 + 65536 * i, 0, 0, -1);
+    CreateBattleEffect(&BackEffectList, kEffectHalo, 0, 0, 67 + 65536 * i, 0, 0, 0xFFFFFFFF);
   }
 
   if (Flags & BattleFlag::FirstStrike) {
@@ -220,8 +220,8 @@ void BattleSceneRecord::SetupBattle() {
       CBattleCharacter* c = CharacterTable[i];
       if (!c->Present) continue;
       const int32_t s = c->GetCellSize();
-      CreateBattleEffect(&FrontEffectList, 12, (s + 2 * c->Column + 10) * 32,
-                         (s + 2 * c->Row - 9) * 32, 0x44003C00, 49, 0, -1);
+      CreateBattleEffect(&FrontEffectList, kEffectSmallShot, (s + 2 * c->Column + 10) * 32,
+                         (s + 2 * c->Row - 9) * 32, 0x44003C00, 49, 0, 0xFFFFFFFF);
     }
   }
 

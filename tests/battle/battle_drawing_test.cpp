@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/battle_drawing.h"
+#include "battle/battle_effect.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
 #include "database/enemy_type.h"
@@ -70,8 +71,8 @@ class BattleDrawing : public ScratchFolderTest {
 
   void TearDown() override {
     BattleOutFade = {};
-    DeleteEffectList(&BattleScene.FrontEffectList);
-    DeleteEffectList(&BattleScene.BackEffectList);
+    ClearEffectList(&BattleScene.FrontEffectList);
+    ClearEffectList(&BattleScene.BackEffectList);
     harness_.reset();
     ScratchFolderTest::TearDown();
   }
@@ -97,8 +98,8 @@ TEST_F(BattleDrawing, TheLayersAreDrawnInOrder) {
   scene.AreaGrid[1 * 4 + 2] = 50;
   auto link = [](CBattleEffect* head, uint32_t colour) {
     auto* e = new MarkerEffect(colour);
-    e->Next = head->Next;
-    head->Next = e;
+    e->next = head->next;
+    head->next = e;
   };
   link(&scene.BackEffectList, kBackMarker);
   link(&scene.FrontEffectList, kFrontMarker);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "battle/battle_scene.h"
+#include "battle/effect_classes.h"
 #include "battle_fixture.h"
 #include "database/enemy_party.h"
 #include "database/month_data.h"
@@ -231,20 +233,24 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   SetMapEnemies({kLargeType});
   BattleRequest.Flags = 0x8;
   RandomGroup(kSmallType, 2);
-  std::vector<std::vector<int32_t>> marks;
-  for (CBattleEffect* e = BattleScene.FrontEffectList.Next; e != nullptr; e = e->Next)
-    marks.push_back({e->Type, e->X, e->Y, e->Args[0], e->Args[1]});
-  std::vector<std::vector<int32_t>> expected;
+  // One small shot per enemy, in CharacterTable order, flying down-left.
+  std::vector<std::vector<double>> marks;
+  for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next) {
+    EXPECT_NE(dynamic_cast<CSmallShotEffect*>(e), nullptr);
+    double vx = 0, vy = 0;
+    e->GetParamF(&vx, &vy);
+    marks.push_back({e->x, e->y, vx, vy});
+  }
+  std::vector<std::vector<double>> expected;
   for (int32_t i = kEnemyFirst; i < kEnemyFirst + kEnemyCount; ++i) {
     CBattleCharacter* c = BattleScene.CharacterTable[i];
     if (!c->Present) continue;
     const int32_t s = c->GetCellSize();
-    expected.insert(expected.begin(), {12, (s + 2 * c->Column + 10) * 32,
-                                       (s + 2 * c->Row - 9) * 32, 0x44003C00, 49});
+    expected.push_back({(s + 2.0 * c->Column + 10) * 32, (s + 2.0 * c->Row - 9) * 32 + 32, -16, 16});
   }
   EXPECT_EQ(marks.size(), 2u);
   EXPECT_EQ(marks, expected);
-  EXPECT_EQ(CountEffects(&BattleScene.BackEffectList), 0);
+  EXPECT_EQ(BattleScene.BackEffectList.next, nullptr);
 
   // Halos: combatants with ability 385, present ones only. A pool object of
   // an earlier battle keeps its record, but takes no part in this one.
@@ -254,12 +260,17 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   BattleRequest.Flags = 0;
   RandomGroup(kSmallType, 1);
   ASSERT_FALSE(leftover.Present);
-  ASSERT_EQ(CountEffects(&BattleScene.BackEffectList), 1);
-  CBattleEffect* halo = BattleScene.BackEffectList.Next;
-  EXPECT_EQ(halo->Type, 3);
-  EXPECT_EQ(halo->Args[0], 67 + 65536 * kEnemyFirst);
+  CBattleEffect* halo = BattleScene.BackEffectList.next;
+  ASSERT_NE(halo, nullptr);
+  EXPECT_EQ(halo->next, nullptr) << "one halo";
+  ASSERT_NE(dynamic_cast<CHaloEffect*>(halo), nullptr);
+  // It stands over its own character once updated.
+  const CBattleCharacter* leader = BattleScene.CharacterTable[kEnemyFirst];
+  UpdateEffectList(&BattleScene.BackEffectList);
+  EXPECT_EQ(halo->x, std::trunc(leader->X) + 64);
+  EXPECT_EQ(halo->y, std::trunc(leader->Y) - std::trunc(leader->Z) + 96);
   EXPECT_EQ(GameState.BestiaryTable[kSmallType].Flags[71], 1) << "the ability counts as applied";
-  EXPECT_EQ(CountEffects(&BattleScene.FrontEffectList), 0) << "the last battle's marks are gone";
+  EXPECT_EQ(BattleScene.FrontEffectList.next, nullptr) << "the last battle's marks are gone";
 }
 
 TEST_F(BattleSetup, ResetsTheLastBattlesState) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_effect.h"
 #include "datagen/data_set.h"
 #include "field/map_loading.h"
 #include "game/battle_service.h"
@@ -101,6 +102,7 @@ bool BattleHarness::SaveBattlePicture(const std::string& path, std::string* erro
   DrawTextureStretched(0, 0, 0, 320, 240, 0, 0, 640, 480, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                        0xFFFFFFFF, BattleScene.FieldImage);
   SetBlendMode(BlendNormal);
+  DrawEffectList(&BattleScene.BackEffectList);
   // Back rows first, so that a lower character overlaps the one behind it.
   std::vector<CBattleCharacter*> order;
   for (CBattleCharacter* c : BattleScene.CharacterTable)
@@ -110,6 +112,7 @@ bool BattleHarness::SaveBattlePicture(const std::string& path, std::string* erro
   for (CBattleCharacter* c : order) c->DrawShadow();
   for (CBattleCharacter* c : order) c->Draw(0, 1);
   for (CBattleCharacter* c : order) DrawStatusIcon(c);
+  DrawEffectList(&BattleScene.FrontEffectList);
   SetSpriteBatch(-1);
   Framework.EndFrame();
   return driver_->SaveFrameBmp(path, error);

@@ -51,9 +51,10 @@ class BattleHarness {
   // CharacterIndex of every present combatant, in table order.
   std::vector<int32_t> PresentCombatants() const;
 
-  // Draws the battlefield picture and every present combatant (shadow, body,
-  // status icon) into the back buffer as a frame of its own, and saves it as
-  // a 24-bit BMP. Only on the software-GL device.
+  // Draws the battlefield picture, the back effects, every present combatant
+  // (shadow, body, status icon) and the front effects into the back buffer
+  // as a frame of its own, and saves it as a 24-bit BMP. Only on the
+  // software-GL device.
   bool SaveBattlePicture(const std::string& path, std::string* error);
 
   FrameDriver& Driver() { return *driver_; }

@@ -79,6 +79,10 @@ std::vector<std::pair<std::string, int>> TablePictures() {
   }
   for (int icon = 0; icon < CItemData::kIconCount; icon += 16)  // weapon sheets by icon / 16
     names.push_back({Name("data\\battlecharacter\\weapon%02d", icon / 16), 256});
+  // The effects load their images by number: the set-up's halo (67) and
+  // first-strike marks (49), the action scripts' images up to 80.
+  for (int n = 0; n < 100; ++n)
+    names.push_back({Name("data\\battleeffect\\battleeffect%02d", n), 256});
   for (int a = 0; a < 256; ++a) {
     for (int32_t image : ActionTable[a].EffectImages) {
       if (image < 0) break;

@@ -110,12 +110,19 @@ Picture WeaponSheetPicture(int n) {
 Picture BattleEffectPicture(int n) {
   Picture p(256, 256, kColourKey);
   const uint32_t colour = HueColour(n * 53, 230);
-  for (int c = 0; c < 16; ++c) {
+  // Cell 0 holds four 32-pixel balls, so that the classes that read 32-pixel
+  // cells or the top-left 32 x 32 alone (particles, small shots, spirals)
+  // show a whole ball; the other cells a burst that grows from cell to cell.
+  for (int q = 0; q < 4; ++q) {
+    FillDisc(p, (q % 2) * 32 + 16, (q / 2) * 32 + 16, 13, colour);
+    FillDisc(p, (q % 2) * 32 + 16, (q / 2) * 32 + 16, 6, 0xFFFFFFF0);
+  }
+  for (int c = 1; c < 16; ++c) {
     const int x = (c % 4) * 64, y = (c / 4) * 64;
     FillDisc(p, x + 32, y + 32, 4 + c * 27 / 15, colour);
     FillDisc(p, x + 32, y + 32, 2 + c * 12 / 15, 0xFFFFFFF0);
   }
-  DrawLabel(p, 2, 2, Label("%02d", n), 2, kInk);
+  DrawLabel(p, 2, 194, Label("%02d", n), 2, kInk);  // in cell 12, which few classes read
   return p;
 }
 
@@ -139,7 +146,7 @@ std::vector<PictureFile> BattlePictureSet() {
   for (int n = 0; n < 20; ++n)  // icon indices 0-319, sixteen to a sheet
     add(Label("data/battlecharacter/weapon%02d", n), WeaponSheetPicture(n));
   std::set<int> effects;
-  for (int n = 0; n < 64; ++n) effects.insert(n);
+  for (int n = 0; n < 100; ++n) effects.insert(n);  // the scripts name images up to 80
   for (int a = 0; a < 256; ++a)
     for (int32_t image : ActionTable[a].EffectImages)
       if (image >= 0 && image < 100) effects.insert(image);

@@ -19,8 +19,9 @@ Picture EnemyPoseSheetPicture(int image, int cell_size);
 // "battlecharacter\weapon%02d" of sheet n (icon index / 16): 16 cells of
 // 32 x 128, 8 to a row; a blade on a hilt, named by its icon index.
 Picture WeaponSheetPicture(int n);
-// "battleeffect\battleeffect%02d": 4 x 4 cells of 64 pixels, a burst that
-// grows from cell to cell.
+// "battleeffect\battleeffect%02d" (00-99): 4 x 4 cells of 64 pixels, a
+// burst that grows from cell to cell; cell 0 holds four 32-pixel balls for
+// the classes that read 32-pixel cells.
 Picture BattleEffectPicture(int n);
 
 std::vector<PictureFile> BattlePictureSet();
