@@ -203,6 +203,19 @@ TEST_F(GridGeometry, APushWithNoFreeCellLeavesTheCharacter) {
   EXPECT_EQ(RandomDraws(), draws);
 }
 
+TEST_F(GridGeometry, StepTowardACharactersCentre) {
+  Stand(0, 6, 1);
+  Stand(4, 2, 1);
+  At(0)->X = 64 * 6;
+  At(0)->Y = At(4)->Y = 64;
+  At(4)->X = 64 * 2;
+  At(0)->Z = At(4)->Z = 0;
+  int32_t dx = 0, dy = 0;
+  EXPECT_DOUBLE_EQ(ComputeStepToward(4, 0, 8, &dx, &dy), 32);  // 256 pixels to the left
+  EXPECT_EQ(dx, -8);
+  EXPECT_EQ(dy, 0);
+}
+
 TEST(BattleSteps, ComputeStep) {
   struct Case {
     int32_t x1, y1, x0, y0;
