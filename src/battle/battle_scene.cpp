@@ -254,7 +254,9 @@ int32_t BattleSceneRecord::PlacePetOnGrid(int32_t pet_slot, int32_t pet, int32_t
                                           int32_t flags) {
   if (pet_slot < 0 || pet_slot >= kPetCount) return 0;
   const CPetData* row_data = GetPet(pet);
-  if (row_data == nullptr || owner < 0 || owner >= kCombatants) return 0;
+  if (row_data == nullptr || owner < 0 || owner >= kCombatants ||
+      CharacterTable[owner]->Data == nullptr)
+    return 0;
   const int32_t size = std::max(row_data->CellSize, 1);
   int32_t column = row_data->Column + 4 + Random(1);
   int32_t row = Random(4);

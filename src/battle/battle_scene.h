@@ -19,6 +19,7 @@
 #include "battle/battle_menu.h"
 #include "battle/battle_message.h"
 #include "battle/combatant_kinds.h"
+#include "field/battle_request.h"
 #include "platform/texture_cache.h"
 #include "ui/action_name_window.h"
 #include "ui/plane_window.h"
@@ -40,7 +41,7 @@ inline constexpr int32_t kCombatants = 27;
 
 // BattleFlags bits read by the set-up and the combatants.
 namespace BattleFlag {
-inline constexpr int32_t FirstStrike = 0x8;
+inline constexpr int32_t FirstStrike = kBattleFirstStrike;
 inline constexpr int32_t EnemyLPx2 = 0x10;
 inline constexpr int32_t EnemyLPx3 = 0x200;
 inline constexpr int32_t EnemyLPHalf = 0x400;
@@ -53,7 +54,7 @@ inline constexpr int32_t ScaleSkipsLarge = 0x20000;
 inline constexpr int32_t Music16 = 0x8000;
 inline constexpr int32_t Music18 = 0x100000;
 inline constexpr int32_t ScrollingBackground = 0x200000;
-inline constexpr int32_t KeepFieldMusic = 0x8000000;
+inline constexpr int32_t KeepFieldMusic = kBattleKeepsFieldMusic;
 }  // namespace BattleFlag
 
 // The tint of each FieldMagic value 0-6.

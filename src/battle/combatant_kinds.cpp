@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/battle_scene.h"
 #include "database/enemy_type.h"
 #include "database/item_data.h"
 #include "database/pet_data.h"
@@ -203,21 +204,23 @@ void CEnemyCharacter::Setup(int32_t level, int32_t type, int32_t column, int32_t
   }
   Enemy.InitFromType(type, level);
   Data = &Enemy;
-  const bool skipped = (Enemy.CellSize == 2 && (flags & 0x20000)) ||
-                       (first && (flags & 0x80000)) || (!first && (flags & 0x10000));
+  using namespace BattleFlag;
+  const bool skipped = (Enemy.CellSize == 2 && (flags & ScaleSkipsLarge)) ||
+                       (first && (flags & ScaleSkipsLeader)) ||
+                       (!first && (flags & ScaleSkipsOthers));
   if (!skipped) {
     auto lp = [this] { return Enemy.Damage >= Enemy.MaxLP ? 1 : Enemy.MaxLP - Enemy.Damage; };
-    if (flags & 0x10) Enemy.MaxLP = lp() * 2;
-    if (flags & 0x200) Enemy.MaxLP = lp() * 3;
-    if (flags & 0x400) Enemy.MaxLP = lp() / 2;
+    if (flags & EnemyLPx2) Enemy.MaxLP = lp() * 2;
+    if (flags & EnemyLPx3) Enemy.MaxLP = lp() * 3;
+    if (flags & EnemyLPHalf) Enemy.MaxLP = lp() / 2;
     auto scale = [this](int32_t mul, int32_t div) {
       Enemy.Attack = Enemy.Attack * mul / div;
       Enemy.MagicAttack = Enemy.MagicAttack * mul / div;
     };
-    if (flags & 0x800) scale(3, 2);
-    if (flags & 0x1000000) scale(4, 1);
-    if (flags & 0x400000) scale(1, 2);
-    Enemy.ClampStats();
+    if (flags & EnemyAttackx1_5) scale(3, 2);
+    if (flags & EnemyAttackx4) scale(4, 1);
+    if (flags & EnemyAttackHalf) scale(1, 2);
+    Enemy.ClampStats();  // also keeps a halved 1 LP at 1
   }
   CBattleCharacter::Setup(100 + type, column, row, flags);
   X -= 320;

@@ -8,8 +8,10 @@
 //   - UpdateBattle runs once per frame while the battle scene runs undisturbed;
 //     the battle ends itself through EndBattle (scene_service.h).
 //   - DrawBattle draws the battle scene (directly or into the snapshot).
-// The stand-in battle logs each call and ends through EndBattle after the
-// number of updates a test asks for.
+// The stand-in battle logs each call; its LoadBattleField and SetupBattle
+// are the battle's own (battle/battle_scene.h), its update runs the
+// combatants' frame, and it ends through EndBattle after the number of
+// updates a test asks for.
 
 #include <cstdint>
 

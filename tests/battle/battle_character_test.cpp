@@ -10,6 +10,7 @@
 #include "battle_fixture.h"
 #include "database/action_data.h"
 #include "database/status_data.h"
+#include "ui/menu_service.h"
 
 namespace {
 
@@ -437,6 +438,56 @@ TEST_F(BattleCharacter, HitAndKnockbackPoses) {
   HitReaction(&guarded, true);
   EXPECT_EQ(guarded.PoseFrames, -1) << "GUARD! takes no hit pose";
   EXPECT_TRUE(guarded.Flash);
+}
+
+// The hit shake and the hop push the sprite: enemies and the base away to the
+// left, party members to the right. The hop's sine takes 3.141592, so its top
+// (k = 4) truncates to 19 and 4, not 20 and 5.
+TEST_F(BattleCharacter, ShakeAndHop) {
+  struct Case {
+    bool member;
+    int32_t flinch, knockback;
+    int32_t dx, dz;
+  };
+  const Case cases[] = {
+      {false, 3, 0, -4, 0}, {false, 2, 0, 0, 0}, {false, 0, 4, -19, 4}, {false, 0, 2, -14, 3},
+      {true, 3, 0, 4, 0},   {true, 0, 4, 19, 4}, {true, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CBattleCharacter* character =
+        c.member ? static_cast<CBattleCharacter*>(&BattleScene.PartyPool[0]) : &plain_;
+    if (c.member) character->Setup(GameState.PartySlots[0], 6, 1, 0);
+    character->X = 64 * 6;
+    character->Y = 64;
+    character->Z = 0;
+    int32_t x0 = 0, y0 = 0, z0 = 0;
+    character->FlinchFrames = character->KnockbackFrames = 0;
+    character->GetScreenPos(&x0, &y0, &z0);
+    character->FlinchFrames = c.flinch;
+    character->KnockbackFrames = c.knockback;
+    int32_t x = 0, y = 0, z = 0;
+    character->GetScreenPos(&x, &y, &z);
+    EXPECT_EQ(x - x0, c.dx) << c.member << " " << c.flinch << " " << c.knockback;
+    EXPECT_EQ(z - z0, c.dz);
+    EXPECT_EQ(y, 64 + 32);
+  }
+}
+
+TEST_F(BattleCharacter, HelpOpensTheBattleStatusMenu) {
+  ResetMenuServiceStandIn();
+  plain_.Value = 5;
+  plain_.ShowHelp(0);
+  CBattleCharacter outside;
+  outside.Value = -1;
+  outside.ShowHelp(0);
+  const auto& calls = MenuServiceStandInCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].type, MenuType::BattleStatusMenu);
+  EXPECT_EQ(calls[0].parameter, 5);
+  EXPECT_EQ(calls[1].parameter, 256);
+  EXPECT_EQ(StatusMenuCharacter, &outside);
+  StatusMenuCharacter = nullptr;
+  ResetMenuServiceStandIn();
 }
 
 TEST_F(BattleCharacter, TurnOrderKeys) {

@@ -13,6 +13,7 @@
 #include "battle_fixture.h"
 #include "database/enemy_party.h"
 #include "database/month_data.h"
+#include "database/status_data.h"
 #include "game/game_state.h"
 
 namespace {
@@ -292,6 +293,23 @@ TEST_F(BattleSetup, ResetsTheLastBattlesState) {
   EXPECT_EQ(BattleScene.PartyStatusWindow.OpenState, 12);
   EXPECT_EQ(BattleScene.PartyStatusWindow.X, 205);
   EXPECT_EQ(BattleScene.PartyStatusWindow.Y, 415);
+}
+
+TEST_F(BattleSetup, LoadBattleFieldResetsTheCombatants) {
+  SetMapEnemies({kSmallType, kOtherSmallType});
+  RandomGroup(kOtherSmallType, 6);
+  BattleScene.PetPool[1].Present = true;
+  BattleScene.EnemyPool[0].AddStatus(StatusId::Poison, 3);
+  BattleRequest.Field = 4;
+  BattleScene.LoadBattleField();
+  for (int32_t i = 0; i < kEnemyCount; ++i)
+    EXPECT_EQ(BattleScene.CharacterTable[kEnemyFirst + i], &BattleScene.EnemyPool[i]);
+  EXPECT_EQ(BattleScene.CharacterTable[kPetFirst + 1], &BattleScene.PetPool[1]);
+  EXPECT_EQ(BattleScene.CharacterTable[kWallFirst + 3], &BattleScene.WallPool[3]);
+  for (CBattleCharacter* c : BattleScene.CharacterTable) {
+    EXPECT_FALSE(c->Present);
+    EXPECT_EQ(ListStatuses(c, nullptr, nullptr), 0);
+  }
 }
 
 // Numbers from event files and saves that index tables: each gives a safe

@@ -40,12 +40,12 @@ void DrawPoseCode(Picture& p, int x0, int y0, int cell) {
 // 64 pixels; each cell of a row raises its weapon arm a little higher. The
 // fallen pose (code 28) lies on the ground.
 void DrawSideFigure(Picture& p, int x0, int y0, uint32_t colour, int cell, int number) {
-  DrawPoseCode(p, x0, y0, cell);
   if (cell == 7) {
     FillRect(p, x0 + 14, y0 + 46, 36, 14, colour);
     OutlineRect(p, x0 + 14, y0 + 46, 36, 14, Darker(colour));
     FillDisc(p, x0 + 8, y0 + 52, 8, 0xFFF0C8A0);
     DrawLabelCentred(p, x0 + 14, y0 + 46, 36, 14, Label("%d", number), 1, kWhite, kInk);
+    DrawPoseCode(p, x0, y0, cell);
     return;
   }
   const int lift = (cell % 4) * 6;
@@ -58,6 +58,7 @@ void DrawSideFigure(Picture& p, int x0, int y0, uint32_t colour, int cell, int n
   FillDisc(p, x0 + 32, y0 + 14, 10, 0xFFF0C8A0);
   FillRect(p, x0 + 24, y0 + 12, 3, 3, kInk);  // one eye, on the facing side
   DrawLabelCentred(p, x0 + 20, y0 + 26, 24, 22, Label("%d", number), 1, kWhite, kInk);
+  DrawPoseCode(p, x0, y0, cell);  // last: the raised blade would hide it
 }
 
 }  // namespace
