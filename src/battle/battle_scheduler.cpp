@@ -15,8 +15,9 @@ constexpr int32_t kTurnKeepingAction = 204;
 
 void ApplyBerserkRule(CBattleCharacter* c) {
   if (c->QueuedAction < 0 || !StatusLasts(c, StatusId::Berserk)) return;
-  const CComSkillData* row = FindActionRow(c->QueuedAction);
-  c->QueuedAction = ActionId::FirstBerserk + (row != nullptr ? row->SkillLevel : 0);
+  // An id outside the table has no skill level to read; it is left as it is.
+  if (const CComSkillData* row = FindActionRow(c->QueuedAction))
+    c->QueuedAction = ActionId::FirstBerserk + row->SkillLevel;
 }
 
 void FinishActorAction(int32_t i, BattleSceneRecord*) {

@@ -9,7 +9,8 @@ struct BattleSceneRecord;
 class CBattleCharacter;
 
 // A combatant on which BERSERK lasts with a queued action gets the runaway
-// attack of that action's skill level (160 + level) instead.
+// attack of that action's skill level (160 + level) instead; an id outside
+// the table stays.
 void ApplyBerserkRule(CBattleCharacter* character);
 
 // After an action of combatant i ended: another action of a multi-action
