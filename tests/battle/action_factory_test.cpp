@@ -1,0 +1,74 @@
+// Every ActionId through the factory on a battle started the way the field
+// starts one, on the generated data set: each action is made, plays (its
+// class, the failure script, or the short run of a class still to come)
+// and ends, leaving the action list empty and its name board closing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/actions/action_factory.h"
+#include "battle/battle_action.h"
+#include "battle/battle_scene.h"
+#include "database/action_data.h"
+#include "database/enemy_type.h"
+#include "support/battle_harness.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using testing_support::BattleHarness;
+
+class ActionFactory : public ScratchFolderTest {};
+
+TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
+  BattleHarness harness;
+  ASSERT_TRUE(harness.Ok()) << harness.Error();
+  std::vector<int32_t> kinds;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
+    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
+  ASSERT_EQ(kinds.size(), 2u);
+  harness.SetMapEnemies({kinds[1]});
+  BattleRequestRecord request;
+  request.Party = -1;
+  request.Leader = kinds[0];
+  request.Level = 8;
+  request.Count = 3;
+  request.Field = 3;
+  ASSERT_TRUE(harness.StartBattle(request));
+  harness.Step(25);
+
+  for (int32_t id = 0; id < ActionId::Count; ++id) {
+    // A member plays the party's actions, the leader the enemies' moves.
+    for (int32_t actor : {0, kEnemyFirst}) {
+      SCOPED_TRACE(::testing::Message() << "ActionId " << id << ", actor " << actor);
+      CBattleCharacter* acting = harness.Combatant(actor);
+      acting->Target = actor == 0 ? kEnemyFirst : 0;
+      const int32_t serial = BattleScene.ActionSerial;
+      CreateBattleAction(id, actor);
+      ASSERT_EQ(BattleScene.ActiveActionList.size(), 1u);
+      const CBattleAction* made = BattleScene.ActiveActionList.front();
+      EXPECT_EQ(made->Serial, serial);
+      EXPECT_EQ(made->Failed, !ActionHasClass(id));
+      int32_t frames = 0;
+      while (!BattleScene.ActiveActionList.empty() && frames < 600) {
+        RunBattleActions();
+        UpdateActionNameWindows();
+        ++frames;
+      }
+      ASSERT_TRUE(BattleScene.ActiveActionList.empty()) << "still running after 600 frames";
+      EXPECT_LE(frames, 20 + 36);
+      for (const CBattleActionNameWindow& board : BattleScene.ActionNameWindowList)
+        EXPECT_NE(board.Action, made) << "a board still names the deleted action";
+      // The actor stands again for the next id.
+      acting->Present = true;
+      acting->HP = std::max(acting->HP, 1);
+    }
+  }
+  for (int32_t frame = 0; frame < 30; ++frame) UpdateActionNameWindows();
+  EXPECT_TRUE(BattleScene.ActionNameWindowList.empty());
+  harness.Step(1);
+}
+
+}  // namespace
