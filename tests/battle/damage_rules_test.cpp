@@ -404,3 +404,72 @@ TEST_F(AttackRules, RoundEndDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContactRules : public RulesTest {};
+
+// After a blow in contact: the contact statuses, then one draw for each
+// stat-drop bit (bit 1 draws and does nothing).
+TEST_F(ContactRules, ContactStatusesAndStatDrops) {
+  constexpr int32_t kContactStatus = 0x17, kStatDrop = 0x19;
+  struct Case {
+    const char* what;
+    int32_t statuses, drops;
+    std::vector<double> after_wake;  // the draws after the two wake rolls
+    int32_t attack_buff, defence_buff;
+    bool poisoned;
+  };
+  const Case cases[] = {
+      {"poison on contact at 30%", 1 << StatusId::Poison, 0, {Draw(299, 1000)}, 0, 0, true},
+      {"poison on contact: 300 misses", 1 << StatusId::Poison, 0, {Draw(300, 1000)}, 0, 0, false},
+      {"bit 1 draws, AT drops 3/10", 0, 0x3, {}, -30, 0, false},
+      {"DF drops by half its base", 0, 0x4, {}, 0, -50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.statuses) GiveKind(kMember, kContactStatus, c.statuses);
+    if (c.drops) GiveKind(kMember, kStatDrop, c.drops);
+    std::vector<double> script = {Draw(99, 100), 1.99, 1.99};
+    script.insert(script.end(), c.after_wake.begin(), c.after_wake.end());
+    int32_t drop_draws = 0;
+    for (int32_t bit = 1; bit <= 32; bit <<= 1) drop_draws += (c.drops & bit) != 0;
+    for (int32_t k = 0; k < drop_draws; ++k) script.push_back(Percent(29));
+    ScriptRandom(script);
+    const int64_t before = RandomDraws();
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1,
+                          100, nullptr),
+              100);
+    EXPECT_EQ(RandomDraws() - before, static_cast<int64_t>(script.size()));
+    EXPECT_EQ(enemy_->Buff[CBattleCharacter::kBuffAttack], c.attack_buff);
+    EXPECT_EQ(enemy_->Buff[CBattleCharacter::kBuffDefence], c.defence_buff);
+    EXPECT_EQ(StatusLasts(enemy_, StatusId::Poison), c.poisoned);
+  }
+}
+
+TEST_F(ContactRules, ScriptedBattleFlags) {
+  struct Case {
+    const char* what;
+    int32_t flags, attacker, target, damage;
+  };
+  // A = 100, defence 100 of the target.
+  const Case cases[] = {
+      {"0x80: nothing to those outside the party", 0x80, kMember, kEnemy, 0},
+      {"0x80: a party member takes ten times, no defence", 0x80, kEnemy, kMember, 1000},
+      {"0x2000000: a party member's defence at most A / 2", 0x2000000, kEnemy, kMember, 50},
+      {"0x2000000: enemies lose nothing", 0x2000000, kMember, kEnemy, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    const int32_t n = ApplyAttack(c.attacker, c.target, 100, 0, 0x100, 1, 0, -1, 100, nullptr);
+    EXPECT_EQ(100000 - At(c.target)->HP, c.damage);
+    if (c.damage > 0) {
+      EXPECT_EQ(n, c.damage);
+    }
+  }
+}
+
+}  // namespace

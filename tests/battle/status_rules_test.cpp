@@ -49,7 +49,9 @@ TEST_F(StatusRules, RecoverHP) {
     ASSERT_FALSE(popups.empty());
     EXPECT_EQ(popups.back().text, std::to_string(c.healed));
     EXPECT_EQ(popups.back().bottom, kGreen);
-    if (c.lp_back > 0) EXPECT_EQ(popups.front().text, std::to_string(c.lp_back));
+    if (c.lp_back > 0) {
+      EXPECT_EQ(popups.front().text, std::to_string(c.lp_back));
+    }
   }
 }
 
@@ -100,7 +102,9 @@ TEST_F(StatusRules, ChangeStat) {
     if (c.target_skill >= 0) GiveCharacterAbility(kEnemy, c.target_skill);
     if (c.source_skill >= 0) GiveCharacterAbility(kMember, c.source_skill);
     EXPECT_EQ(ChangeStat(c.amount, kMember, kEnemy, c.stat), c.change);
-    if (c.buff >= 0) EXPECT_EQ(enemy_->Buff[c.buff], c.change);
+    if (c.buff >= 0) {
+      EXPECT_EQ(enemy_->Buff[c.buff], c.change);
+    }
     const auto p = PopUps();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].text, c.text);
@@ -149,8 +153,7 @@ TEST_F(StatusRules, InflictStatus) {
     EXPECT_EQ(GetStatusTurns(enemy_, c.status), c.laid > 0 ? c.laid : -1);
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0], c.text);
-    if (c.laid == 0) EXPECT_EQ(PopUps()[0].top, kGrey);
-    else EXPECT_EQ(PopUps()[0].top, StatusTable[c.status].Colour);
+    EXPECT_EQ(PopUps()[0].top, c.laid == 0 ? kGrey : StatusTable[c.status].Colour);
   }
 }
 
