@@ -182,6 +182,8 @@ int32_t ApplyAttack(int32_t attacker, int32_t target, int32_t power, int32_t bas
     if (reflected) {
       ShowStandardEffect(t, 55, 0x80FFFFFF);
       ShowBattleMessage(target, "REFLECT!", kWhite, kWhite);
+      // The attack as it was given: the charge and the kind swap apply once more
+      // on the way back, not twice.
       ApplyAttack(attacker, attacker, given_power, base, given_type, element,
                   given_flags | AttackFlag::Reflected, sound, percent, action);
       return 0;
