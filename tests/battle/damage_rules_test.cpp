@@ -1,0 +1,475 @@
+// One attack from attacker to target: damage, critical hits, elements,
+// reflection, barriers, caps, absorption, hit rolls and the draws they take.
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_action.h"
+#include "battle/damage_rules.h"
+#include "battle/status_rules.h"
+#include "database/status_data.h"
+#include "rules_fixture.h"
+
+namespace {
+
+// Attack value, no defence, no variance: d = A x P / 100 x p / 100.
+constexpr int32_t kPlain = 0x108;
+// Attack against defence, can be critical, no variance.
+constexpr int32_t kCritable = 0x120;
+// A blow in contact, against defence, no variance.
+constexpr int32_t kContact = 0x180;
+
+class AttackRules : public RulesTest {};
+
+TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
+  struct Case {
+    int32_t attacker, attack, base, damage;
+  };
+  const Case cases[] = {
+      {kMember, 10, 100, 100},   // below half the base: the base
+      {kMember, 120, 100, 135},  // 100 + (120 - 50) / 2
+      {kMember, 160, 100, 160},  // from 3/2 of the base up: as it is
+      {kMember, 49, 100, 100},
+      {kMember, 50, 100, 100},   // 100 + 0 / 2
+      {kEnemy, 10, 100, 10},     // enemies are never softened
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.attacker << " with " << c.attack);
+    SetUp();
+    CBattleCharacter* target = c.attacker == kMember ? enemy_ : member_;
+    At(c.attacker)->Data->Attack = c.attack;
+    const int64_t before = RandomDraws();
+    EXPECT_EQ(ApplyAttack(c.attacker, target->Value, 100, c.base, kPlain, 1, 0, -1, 100, nullptr),
+              c.damage);
+    EXPECT_EQ(RandomDraws() - before, 3) << "critical roll and two wake rolls";
+  }
+}
+
+TEST_F(AttackRules, CriticalDropsAStrongDefenceOrIsWorthHalfAgain) {
+  struct Case {
+    const char* what;
+    int32_t defence;
+    bool critical_lasts;
+    int32_t roll;  // Random(100) of the critical roll
+    int32_t damage;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"defence above a third: dropped", 40, true, 99, 100, "100!"},
+      {"a third or less: x 1.5", 30, true, 99, 105, "105!"},
+      {"type 0x20 alone: 2 percent, roll 1", 30, false, 1, 105, "105!"},
+      {"type 0x20 alone: roll 2 misses", 30, false, 2, 70, "70"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    enemy_->Data->Defence = c.defence;
+    if (c.critical_lasts) member_->AddStatus(StatusId::Critical, 1);
+    ScriptRandom({Draw(c.roll, 100)});
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kCritable, 1, 0, -1, 100, nullptr), c.damage);
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts()[0], c.text);
+    EXPECT_EQ(enemy_->Flash, c.text[std::string(c.text).size() - 1] == '!');
+  }
+}
+
+TEST_F(AttackRules, CriticalChanceModifiers) {
+  struct Case {
+    const char* what;
+    int32_t flags, target_skill;
+    int32_t roll;
+    bool critical;
+  };
+  const Case cases[] = {
+      {"x 4 with flag 0x20: 8 percent", 0x20, -1, 7, true},
+      {"x 4 with flag 0x20: not at 8", 0x20, -1, 8, false},
+      {"glass body doubles: 4 percent", 0, 391, 3, true},
+      {"critical guard: never", 0x20, 361, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.target_skill >= 0) GiveCharacterAbility(kEnemy, c.target_skill);
+    ScriptRandom({Draw(c.roll, 100)});
+    const int32_t n = ApplyAttack(kMember, kEnemy, 100, 0, kCritable, 1,
+                                c.flags | AttackFlag::IgnoreDefence, -1, 100, nullptr);
+    EXPECT_EQ(n, c.critical ? 150 : 100);
+  }
+}
+
+TEST_F(AttackRules, FiveHitsUnderDoubleWithTheSecondHitAbility) {
+  GiveCharacterAbility(kMember, 304);
+  member_->AddStatus(StatusId::Double, 1);
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100,
+                        nullptr),
+            100);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"30", "30", "30", "100", "100"}));
+  EXPECT_EQ(enemy_->HP, 100000 - 290);
+}
+
+TEST_F(AttackRules, DoubleAloneAddsOneHitAtThirtyPercentFirst) {
+  member_->AddStatus(StatusId::Double, 1);
+  const int64_t before = RandomDraws();
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 50, nullptr), 50);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"15", "50"}));
+  EXPECT_EQ(RandomDraws() - before, 6);
+}
+
+TEST_F(AttackRules, GuardAndBarrierTogetherLeaveOneTwentieth) {
+  struct Case {
+    bool guard, barrier;
+    int32_t damage;
+  };
+  const Case cases[] = {{false, false, 1000}, {true, false, 500}, {false, true, 100}, {true, true, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.guard << c.barrier);
+    SetUp();
+    member_->Data->Attack = 1000;
+    if (c.guard) enemy_->AddStatus(StatusId::Guard, 1);
+    if (c.barrier) enemy_->AddStatus(StatusId::Barrier, 2);
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, nullptr), c.damage);
+    if (c.barrier) {
+      EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Barrier), 1) << "one charge a hit";
+      ASSERT_NE(BattleScene.FrontEffectList.next, nullptr) << "the barrier's flash";
+    }
+  }
+}
+
+TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
+  constexpr int32_t kSpell = 0x345;  // magic attack against magic defence, no variance
+  enemy_->AddStatus(StatusId::Reflect, 1);
+  member_->AddStatus(StatusId::Reflect, 1);  // never reflected back again
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kSpell, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr),
+            0);
+  EXPECT_FALSE(StatusLasts(enemy_, StatusId::Reflect)) << "the one charge is used";
+  EXPECT_TRUE(StatusLasts(member_, StatusId::Reflect));
+  EXPECT_EQ(enemy_->HP, 100000);
+  EXPECT_EQ(member_->HP, 100000 - 100);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"REFLECT!", "100"}));
+  ASSERT_NE(BattleScene.FrontEffectList.next, nullptr);
+
+  // The reflecting ability uses nothing up.
+  SetUp();
+  GiveCharacterAbility(kEnemy, 350);
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kSpell, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr),
+            0);
+  EXPECT_EQ(member_->HP, 100000 - 100);
+}
+
+TEST_F(AttackRules, OneActionNeverDealsMoreThanTheCapToOneTarget) {
+  CBattleAction action;
+  action.Serial = 3;
+  member_->Data->Attack = 5000;
+  action.DamageTotals[kEnemy] = 99000;
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, &action), 999);
+  EXPECT_EQ(action.DamageTotals[kEnemy], 99999);
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, &action), 0);
+  EXPECT_EQ(action.DamageTotals[kEnemy], 99999);
+  // Without an action one hit is capped alone.
+  member_->Data->Attack = 9999;
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 2000, 0, kPlain, 1, 0, -1, 100, nullptr), 99999);
+}
+
+TEST_F(AttackRules, AbsorbedElementsHealUnlessTheAttackerOvercomesThem) {
+  struct Case {
+    const char* what;
+    int32_t attacker_skill, element, result, hp_change;
+  };
+  const Case cases[] = {
+      {"fire on fire absorption heals", -1, Element::Fire, -1, +100},
+      {"ability 249 hits normally", 249, Element::Fire, 100, -100},
+      {"ability 248 deals 0", 248, Element::Fire, 0, 0},
+      {"fire and ice: ice is not absorbed", -1, Element::Fire | Element::Ice, 100, -100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    GiveKind(kEnemy, 0xF, Element::Fire);
+    if (c.attacker_skill >= 0) GiveCharacterAbility(kMember, c.attacker_skill);
+    enemy_->HP = 50000;
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, c.element, 0, -1, 100, nullptr),
+              c.result);
+    EXPECT_EQ(enemy_->HP, 50000 + c.hp_change);
+  }
+}
+
+TEST_F(AttackRules, ThePhaseBossTakesNothingInTheFirstThreeRounds) {
+  GiveCharacterAbility(kEnemy, 403);
+  for (int32_t round : {0, 1, 2, 3}) {
+    SCOPED_TRACE(round);
+    BattleScene.Round = round;
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 10, 0, kPlain, 1, 0, -1, 100, nullptr),
+              round < 3 ? 0 : 10);
+  }
+}
+
+TEST_F(AttackRules, AHitWakesASleeperWithChanceTwoInTurnsPlusTwo) {
+  struct Case {
+    double wake_draw;
+    bool awake;
+  };
+  // Four turns: trunc(6 x) < 2, so x below 1/3 wakes.
+  const Case cases[] = {{1.33, true}, {1.34, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wake_draw);
+    SetUp();
+    enemy_->AddStatus(StatusId::Sleep, 4);
+    ScriptRandom({Draw(99, 100), c.wake_draw, 1.99});
+    ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, nullptr);
+    EXPECT_EQ(StatusLasts(enemy_, StatusId::Sleep), !c.awake);
+  }
+}
+
+TEST_F(AttackRules, ANeedleWithOneTurnSendsTheBlowBackAndEnds) {
+  enemy_->AddStatus(StatusId::Needle, 1);
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100,
+                        nullptr),
+            100);
+  EXPECT_FALSE(StatusLasts(enemy_, StatusId::Needle));
+  // The hit back is fixed damage with variance.
+  EXPECT_GE(member_->HP, 100000 - 104);
+  EXPECT_LE(member_->HP, 100000 - 95);
+}
+
+TEST_F(AttackRules, AttacksThatCannotApplyDoNothingAndDrawNothing) {
+  struct Case {
+    const char* what;
+    int32_t attacker, type, flags;
+    bool attacker_fallen, attacker_absent, target_floats;
+  };
+  const Case cases[] = {
+      {"fallen attacker in slot 0", kMember, kPlain, 0, true, false, false},
+      {"absent attacker in slot 0", kMember, kPlain, 0, false, true, false},
+      {"ground attack on a flyer", kMember, kPlain, 0x10, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.attacker_fallen) member_->HP = 0;
+    if (c.attacker_absent) member_->Present = false;
+    if (c.target_floats) enemy_->AddStatus(StatusId::SkyWalk, 5);
+    const int64_t before = RandomDraws();
+    EXPECT_EQ(ApplyAttack(c.attacker, kEnemy, 100, 0, c.type, 1, c.flags, -1, 100, nullptr), -1);
+    EXPECT_EQ(RandomDraws(), before);
+    EXPECT_EQ(enemy_->HP, 100000);
+    EXPECT_TRUE(Texts().empty());
+  }
+  EXPECT_EQ(ApplyAttack(kMember, -1, 100, 0, kPlain, 1, 0, -1, 100, nullptr), -1);
+}
+
+TEST_F(AttackRules, AnAttackerWithAbility347NeverHitsAFlyer) {
+  GiveCharacterAbility(kMember, 347);
+  enemy_->AddStatus(StatusId::SkyWalk, 5);
+  const int64_t before = RandomDraws();
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, -1, 100, nullptr), -1);
+  EXPECT_EQ(RandomDraws(), before);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"MISS!"});
+  EXPECT_EQ(enemy_->KnockbackFrames, 8);
+}
+
+TEST_F(AttackRules, ACannotKillHitOnTheFallenDealsNothing) {
+  member_->Data->Attack = 500;
+  enemy_->HP = 0;
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, AttackFlag::CannotKill, -1, 100,
+                        nullptr),
+            0);
+  enemy_->HP = 40;
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, AttackFlag::CannotKill, -1, 100,
+                        nullptr),
+            39);
+  EXPECT_EQ(enemy_->HP, 1);
+}
+
+TEST_F(AttackRules, ElementRates) {
+  constexpr int32_t kFireKind = 0xA, kIceKind = 0xB;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> abilities;  // kind, amount
+    int32_t mask, given, field;
+    int32_t rate, element;
+  };
+  const Case cases[] = {
+      {"no resistance", {}, Element::Fire, Element::Fire, 0, 100, Element::Fire},
+      {"fire resistance 50", {{kFireKind, 50}}, Element::Fire, Element::Fire, 0, 50, Element::Fire},
+      {"resistance above 90 counts 90", {{kFireKind, 120}}, Element::Fire, Element::Fire, 0, 10,
+       Element::Fire},
+      {"one weakness (+100%)", {{kFireKind, 0xFFFF - 100}}, Element::Fire, Element::Fire, 0, 200,
+       Element::Fire},
+      {"two weaknesses add up", {{kFireKind, 0xFFFF - 100}, {kFireKind, 0xFFFF - 100}},
+       Element::Fire, Element::Fire, 0, 300, Element::Fire},
+      {"the worse of two elements", {{kFireKind, 50}}, Element::Fire | Element::Ice,
+       Element::Fire | Element::Ice, 0, 100, Element::Ice},
+      {"an imbued element loses ties", {}, Element::Fire | Element::Ice, Element::Ice, 0, 100,
+       Element::Ice},
+      {"a fire field raises fire", {}, Element::Fire, Element::Fire, 1, 150, Element::Fire},
+      {"a fire field halves ice", {{kIceKind, 0}}, Element::Ice, Element::Ice, 1, 50, Element::Ice},
+      {"non-elemental is never scaled", {}, Element::None, Element::None, 1, 100, Element::None},
+      {"two resistances still count 90", {{kFireKind, 90}, {kFireKind, 90}}, Element::Fire,
+       Element::Fire, 2, 5, Element::Fire},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (auto [kind, amount] : c.abilities) GiveKind(kEnemy, kind, amount);
+    BattleScene.FieldMagic = c.field;
+    int32_t e = 1;
+    EXPECT_EQ(GetElementRate(kMember, kEnemy, c.mask, c.given, 0, &e), c.rate);
+    EXPECT_EQ(e, c.element);
+  }
+}
+
+TEST_F(AttackRules, HitRolls) {
+  struct Case {
+    const char* what;
+    int32_t target_speed, attacker_speed;
+    int32_t status;  // on the attacker, -1 none
+    int32_t flags;
+    int32_t threshold;  // the lowest trunc(x x 100) that hits
+  };
+  const Case cases[] = {
+      {"even speeds: 95", 100, 100, -1, 0, 5},
+      {"a faster attacker: 120 - 50 x 25 / 100", 50, 100, -1, 0, 0},
+      {"a faster target: 50 x 25 / 100 + 70", 100, 50, -1, 0, 18},
+      {"INK halves", 100, 100, StatusId::Ink, 0, 53},
+      {"flag 0x4 and BERSERK: at least 20", 200, 50, StatusId::Berserk, 0x4, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    enemy_->Data->Speed = c.target_speed;
+    member_->Data->Speed = c.attacker_speed;
+    if (c.status >= 0) member_->AddStatus(c.status, 3);
+    for (int k : {c.threshold - 1, c.threshold}) {
+      if (k < 0) continue;
+      ScriptRandom({Percent(k)});
+      const int64_t before = RandomDraws();
+      EXPECT_EQ(RollHit(kMember, kEnemy, 0xB0, c.flags), k >= c.threshold) << k;
+      EXPECT_EQ(RandomDraws() - before, 1);
+    }
+  }
+  // A fallen target is hit without a roll.
+  enemy_->HP = 0;
+  const int64_t before = RandomDraws();
+  EXPECT_TRUE(RollHit(kMember, kEnemy, 0xB0, 0));
+  EXPECT_EQ(RandomDraws(), before);
+}
+
+TEST_F(AttackRules, AMissShowsMissAndReturnsMinusOne) {
+  enemy_->Data->Speed = 100;
+  ScriptRandom({Percent(4)});
+  const int64_t before = RandomDraws();
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, -1, 100, nullptr), -1);
+  EXPECT_EQ(RandomDraws() - before, 1) << "the hit roll only";
+  EXPECT_EQ(Texts(), std::vector<std::string>{"MISS!"});
+  EXPECT_EQ(enemy_->HP, 100000);
+}
+
+TEST_F(AttackRules, NoTargetsPlaysASoundAndGivesNoResults) {
+  TargetList none;
+  EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xB0, 1, 0, 5, nullptr), nullptr);
+  TargetList two;
+  two.Add(kEnemy | 100 << 16);
+  two.Add(kMember | 50 << 16);
+  member_->AddStatus(StatusId::Charge, 2);
+  const int32_t* r = ApplyAttackToTargets(two, kMember, 100, 0, kPlain, 1, 0, -1, nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r[0], 200) << "CHARGE! doubles";
+  EXPECT_EQ(r[1], 100);
+  EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1) << "and runs out at the next count-down";
+}
+
+// What the round end deals with no attacker.
+TEST_F(AttackRules, RoundEndDamage) {
+  struct Case {
+    const char* what;
+    int32_t power, type, element, sound;
+    int32_t variance;  // Random(100) of the variance draw
+    int32_t damage;
+  };
+  const Case cases[] = {
+      // POISON: max LP / 5 of a 1000 LP member, fixed, no defence.
+      {"poison, low variance", 1000 / 5, 0xA, 1, 25, 0, 190},
+      {"poison, high variance", 1000 / 5, 0xA, 1, 25, 99, 209},
+      // Terrain: fixed fire against magic defence (100).
+      {"terrain 300", 300, 0x246, 2, 22, 50, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ScriptRandom({Draw(0, 100), Draw(c.variance, 100), 1.99, 1.99});
+    const int64_t before = RandomDraws();
+    EXPECT_EQ(ApplyAttack(-1, kMember, c.power, 0, c.type, c.element, 0, c.sound, 100, nullptr),
+              c.damage);
+    EXPECT_EQ(RandomDraws() - before, 4) << "critical, variance, two wake rolls";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class ContactRules : public RulesTest {};
+
+// After a blow in contact: the contact statuses, then one draw for each
+// stat-drop bit (bit 1 draws and does nothing).
+TEST_F(ContactRules, ContactStatusesAndStatDrops) {
+  constexpr int32_t kContactStatus = 0x17, kStatDrop = 0x19;
+  struct Case {
+    const char* what;
+    int32_t statuses, drops;
+    std::vector<double> after_wake;  // the draws after the two wake rolls
+    int32_t attack_buff, defence_buff;
+    bool poisoned;
+  };
+  const Case cases[] = {
+      {"poison on contact at 30%", 1 << StatusId::Poison, 0, {Draw(299, 1000)}, 0, 0, true},
+      {"poison on contact: 300 misses", 1 << StatusId::Poison, 0, {Draw(300, 1000)}, 0, 0, false},
+      {"bit 1 draws, AT drops 3/10", 0, 0x3, {}, -30, 0, false},
+      {"DF drops by half its base", 0, 0x4, {}, 0, -50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.statuses) GiveKind(kMember, kContactStatus, c.statuses);
+    if (c.drops) GiveKind(kMember, kStatDrop, c.drops);
+    std::vector<double> script = {Draw(99, 100), 1.99, 1.99};
+    script.insert(script.end(), c.after_wake.begin(), c.after_wake.end());
+    int32_t drop_draws = 0;
+    for (int32_t bit = 1; bit <= 32; bit <<= 1) drop_draws += (c.drops & bit) != 0;
+    for (int32_t k = 0; k < drop_draws; ++k) script.push_back(Percent(29));
+    ScriptRandom(script);
+    const int64_t before = RandomDraws();
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1,
+                          100, nullptr),
+              100);
+    EXPECT_EQ(RandomDraws() - before, static_cast<int64_t>(script.size()));
+    EXPECT_EQ(enemy_->Buff[CBattleCharacter::kBuffAttack], c.attack_buff);
+    EXPECT_EQ(enemy_->Buff[CBattleCharacter::kBuffDefence], c.defence_buff);
+    EXPECT_EQ(StatusLasts(enemy_, StatusId::Poison), c.poisoned);
+  }
+}
+
+TEST_F(ContactRules, ScriptedBattleFlags) {
+  struct Case {
+    const char* what;
+    int32_t flags, attacker, target, damage;
+  };
+  // A = 100, defence 100 of the target.
+  const Case cases[] = {
+      {"0x80: nothing to those outside the party", 0x80, kMember, kEnemy, 0},
+      {"0x80: a party member takes ten times, no defence", 0x80, kEnemy, kMember, 1000},
+      {"0x2000000: a party member's defence at most A / 2", 0x2000000, kEnemy, kMember, 50},
+      {"0x2000000: enemies lose nothing", 0x2000000, kMember, kEnemy, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    const int32_t n = ApplyAttack(c.attacker, c.target, 100, 0, 0x100, 1, 0, -1, 100, nullptr);
+    EXPECT_EQ(100000 - At(c.target)->HP, c.damage);
+    if (c.damage > 0) {
+      EXPECT_EQ(n, c.damage);
+    }
+  }
+}
+
+}  // namespace
