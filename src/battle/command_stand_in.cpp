@@ -35,6 +35,7 @@ class CTurnStartStandIn : public CBattleMenu {
     if (KeyRepeat(KeyDown) == 1) cursor_ = (cursor_ + 1) % 3, PlaySE(0);
     if (KeyRepeat(KeyDecide) != 1) return true;
     static constexpr int32_t kStates[] = {64, 2, 512};
+    if (cursor_ == 2) Close();
     SetBattleState(&BattleScene, kStates[cursor_]);
     return true;
   }
