@@ -169,6 +169,25 @@ TEST_F(BattleRun, EveryEndHandsTheBattleBack) {
   }
 }
 
+// Enemies first and one round: the enemies act, the party gets one command
+// phase, and the end of that second round ends the battle as an escape.
+TEST_F(BattleRun, OneRoundWithTheEnemiesFirst) {
+  Trace seen;
+  trace = &seen;
+  BattleStateObserver = [](int32_t state, int32_t) { trace->push_back({state, 0}); };
+  ASSERT_TRUE(Start(0x2000 | 0x20));
+  ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 600));
+  EXPECT_EQ(BattleScene.Round, 1);
+  Tap(host::key::C);
+  ASSERT_TRUE(StepUntil([] { return BattleOutFade.Active; }, 600));
+  EXPECT_TRUE(BattleOutFade.Escaped);
+  std::vector<int32_t> states;
+  for (auto [state, frame] : seen) states.push_back(state);
+  const std::vector<int32_t> expected = {Opening, ActionPhase, RoundEnd, TurnStart, 64, 72,
+                                         80,      88,          96,       ActionPhase, RoundEnd};
+  EXPECT_EQ(states, expected);
+}
+
 TEST_F(BattleRun, VictoryWaitsFortyFramesThenShowsSixteen) {
   ASSERT_TRUE(Start(0x100));
   ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 60));
