@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "battle/battle_scene.h"
 #include "battle/battle_scheduler.h"
+#include "battle/battle_message.h"
 #include "database/enemy_type.h"
+#include "database/status_data.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "host/key_codes.h"
@@ -26,6 +29,17 @@ using testing_support::TapeEvent;
 using Trace = std::vector<std::pair<int32_t, int32_t>>;  // state, battle frame
 
 Trace* trace = nullptr;
+
+// Records every state change into `t`, with its battle frame counted from
+// the opening (the frame counter runs on from battle to battle).
+void Listen(Trace* t) {
+  trace = t;
+  static int32_t opening = 0;
+  BattleStateObserver = [](int32_t state, int32_t frame) {
+    if (state == BattleStateId::Opening) opening = frame;
+    trace->push_back({state, frame - opening});
+  };
+}
 
 class BattleRun : public ScratchFolderTest {
  protected:
@@ -91,14 +105,7 @@ Trace PlayFightThenRun(const std::function<bool(int32_t)>& start,
                        const std::function<void(uint8_t)>& tap,
                        const std::function<bool(const std::function<bool()>&, int)>& until) {
   Trace seen;
-  trace = &seen;
-  // Battle frames from the opening: the frame counter runs on from battle to
-  // battle.
-  static int32_t opening = 0;
-  BattleStateObserver = [](int32_t state, int32_t frame) {
-    if (state == Opening) opening = frame;
-    trace->push_back({state, frame - opening});
-  };
+  Listen(&seen);
   if (!start(0)) return {};
   until([] { return BattleScene.State == TurnStart; }, 60);
   tap(host::key::C);  // fight: every member attacks the first enemy
@@ -173,8 +180,7 @@ TEST_F(BattleRun, EveryEndHandsTheBattleBack) {
 // phase, and the end of that second round ends the battle as an escape.
 TEST_F(BattleRun, OneRoundWithTheEnemiesFirst) {
   Trace seen;
-  trace = &seen;
-  BattleStateObserver = [](int32_t state, int32_t) { trace->push_back({state, 0}); };
+  Listen(&seen);
   ASSERT_TRUE(Start(0x2000 | 0x20));
   ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 600));
   EXPECT_EQ(BattleScene.Round, 1);
@@ -186,6 +192,32 @@ TEST_F(BattleRun, OneRoundWithTheEnemiesFirst) {
   const std::vector<int32_t> expected = {Opening, ActionPhase, RoundEnd, TurnStart, 64, 72,
                                          80,      88,          96,       ActionPhase, RoundEnd};
   EXPECT_EQ(states, expected);
+}
+
+// First strike: the command phase comes on the 21st frame, and every
+// standing enemy has been rolled for STUN! (stunned, or a MISS! or GUARD).
+TEST_F(BattleRun, FirstStrikeOpensLaterAndRollsForStun) {
+  for (int32_t flags : {0, 0x8}) {
+    SCOPED_TRACE(flags);
+    Trace seen;
+    Listen(&seen);
+    ASSERT_TRUE(Start(flags));
+    ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 60));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].second, flags ? 21 : 11);
+    int32_t rolled = 0, standing = 0;
+    for (CEnemyCharacter& e : BattleScene.EnemyPool) {
+      if (!IsStanding(&e)) continue;
+      ++standing;
+      if (StatusLasts(&e, StatusId::Stun)) ++rolled;
+    }
+    for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
+      if (std::string(m->Text) == "MISS!" || std::string(m->Text) == "GUARD") ++rolled;
+    EXPECT_EQ(rolled, flags ? standing : 0);
+    EXPECT_GT(standing, 0);
+    testing_support::EscapeBattleNow();
+    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 200));
+  }
 }
 
 TEST_F(BattleRun, VictoryWaitsFortyFramesThenShowsSixteen) {
