@@ -79,7 +79,7 @@ class BattleDrawing : public ScratchFolderTest {
 
   std::vector<Call> DrawOnce() {
     rec_->ClearCalls();
-    DrawBattleFrame();
+    DrawBattle();
     return rec_->Draws();
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "battle/battle_effect.h"
+#include "battle/battle_scheduler.h"
+#include "battle/battle_state.h"
 #include "datagen/data_set.h"
 #include "field/map_loading.h"
 #include "game/battle_service.h"
@@ -22,6 +24,19 @@
 
 namespace testing_support {
 
+void WinBattleNow() {
+  CloseMenusAfter(&BattleScene.BattleMenuRoot);
+  for (CEnemyCharacter& e : BattleScene.EnemyPool)
+    if (IsStanding(&e)) TakeDamage(&e, false, e.HP, 0);
+  CheckBattleEnd(&BattleScene);
+}
+
+void EscapeBattleNow() {
+  CloseMenusAfter(&BattleScene.BattleMenuRoot);
+  BattleScene.Flags |= 0x4;  // escape always succeeds
+  SetBattleState(&BattleScene, BattleStateId::Escape);
+}
+
 BattleHarness::BattleHarness(Options options) {
   if (options.write_data_set) {
     datagen::DataSetOptions data;
@@ -39,8 +54,6 @@ BattleHarness::BattleHarness(Options options) {
   ResetGameFrame();
   ResetSceneStandIn();
   ResetMenusForTest();
-  ResetBattleStandIn();
-  BattleStandIn().end_after = -1;
   Framework.Fullscreen = false;
   // Start-up's new game keeps parts of the last one (and rolls the market
   // from them): a game of an earlier harness must not leak into this one.
@@ -61,7 +74,6 @@ BattleHarness::BattleHarness(Options options) {
 
 BattleHarness::~BattleHarness() {
   driver_.reset();
-  ResetBattleStandIn();
   ResetMenusForTest();
   SetGameHooks(StandInGameHooks());
   ResetSoundLibrary();
