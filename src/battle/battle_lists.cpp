@@ -1,4 +1,3 @@
-#include "battle/battle_menu.h"
 #include "battle/battle_message.h"
 
 void DeleteMessageList(CBattleMessage* head) {
@@ -10,6 +9,3 @@ void DeleteMessageList(CBattleMessage* head) {
     node = next;
   }
 }
-
-CBattleMenu::~CBattleMenu() = default;
-void CBattleMenu::Draw() {}
