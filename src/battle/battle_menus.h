@@ -57,3 +57,133 @@ inline constexpr int32_t Check = 7;
 // Appends a new menu of `type` at the end of the chain from `menu` and opens
 // it with `param`; the new menu, or null for a type that has no menu.
 CBattleMenu* OpenSubmenu(CBattleMenu* menu, int32_t type, int32_t param);
+
+#include <vector>
+
+#include "ui/chara_data_windows.h"
+#include "ui/select_window.h"
+
+class BattleFighterView;
+
+// Fight, look at the combatants, run.
+class CTurnStart : public CBattleMenu {
+ public:
+  // param: BattleFlags; with 0x2 the battle cannot be fled.
+  void Open(int32_t flags) override;
+  bool Update() override;
+};
+
+// A member's command menu with the weapon selector.
+class CPersonal : public CBattleMenu {
+ public:
+  static constexpr int32_t kWeaponEntries = 17;
+  CPersonal();
+  ~CPersonal() override;
+  void Open(int32_t member) override;
+  bool Update() override;
+  void Draw() override;
+  void Close() override;
+  void OnChildClosed() override;
+  // Equips the weapon of the selector's entry (below 0: the last, no weapon).
+  void ApplyWeaponChoice(int32_t entry);
+
+  int32_t MemberIndex = 0;
+  int32_t WeaponRows[kWeaponEntries] = {};
+  int32_t WeaponCount = 0;
+  bool CategoryUsable[3] = {};
+  CSelectWindow WeaponSelector;
+  CCharaDataWindowMini StatusWindow;
+
+ private:
+  BattleFighterView* view_ = nullptr;
+  int32_t row_values_[5] = {};
+};
+
+// The skill list of one kind.
+class CSelectSkill : public CBattleMenu {
+ public:
+  CSelectSkill();
+  // param: 8 x member + kind (1 skills, 2 magic, 3 special).
+  void Open(int32_t param) override;
+  bool Update() override;
+  void Draw() override;
+  void Close() override;
+  void OnChildClosed() override;
+
+  CPlaneWindow SPWindow;
+  int32_t ShownLevel = 0;
+  double LevelMarkerX = 0.0;
+  int32_t MemberIndex = 0;
+  int32_t CategoryMask = 0;
+  int32_t SkillIds[64] = {};
+  bool SkillUsable[64] = {};
+  uint32_t CursorCode = 0;
+};
+
+// The member's battle items.
+class CUseItem : public CBattleMenu {
+ public:
+  void Open(int32_t member) override;
+  bool Update() override;
+  void Close() override;
+  void OnChildClosed() override;
+
+  int32_t MemberIndex = 0;
+  int32_t FirstRow = 0;  // the first use-item row of the member's list
+
+ private:
+  std::vector<CElement*> rows_;
+};
+
+// The target list of the queued action.
+class CSetTarget : public CBattleMenu {
+ public:
+  void Open(int32_t member) override;
+  bool Update() override;
+  void Close() override;
+
+  int32_t MemberIndex = 0;
+  int32_t Action = -1;
+  int32_t Candidates[27] = {};
+  int32_t Interceptor = 0;
+  int32_t FrameCount = 0;
+  int32_t LastCursor = 0;
+  uint32_t CursorCode = 0;
+
+ private:
+  std::vector<CElement*> rows_;
+};
+
+// A move on the party's half of the grid.
+class CMoveCharcter : public CBattleMenu {
+ public:
+  void Open(int32_t member) override;
+  bool Update() override;
+  void Draw() override;
+
+  int32_t MemberIndex = 0;
+  int32_t Column = 0, Row = 0;
+  int32_t FrameCount = 0;
+};
+
+// Looks at the combatants.
+class CCheck : public CBattleMenu {
+ public:
+  void Open(int32_t) override;
+  bool Update() override;
+
+ private:
+  std::vector<CElement*> rows_;
+};
+
+// The cursor remembered under `code` for the member's character, as the
+// cursor-memory option allows; -1 when none.
+int32_t RememberedBattleCursor(uint32_t code);
+// Command-phase states the menus ask for.
+namespace CommandState {
+inline constexpr int32_t TurnStart = 1;
+inline constexpr int32_t Check = 2;
+inline constexpr int32_t MemberWalk = 64;  // + 8 x member + step
+inline constexpr int32_t MemberBack = 192;  // + 8 x member
+inline constexpr int32_t Escape = 512;
+}  // namespace CommandState

@@ -41,3 +41,18 @@ void FinishActorAction(int32_t i, BattleSceneRecord*) {
 // STAND-IN until the pop-up numbers exist: with no numbers in the message
 // list there is nothing to total, which is what this does.
 void ShowDamageTotals(int32_t) {}
+
+bool ReserveMoveCell(int32_t column, int32_t m, int32_t row) {
+  if (m < 0 || m >= kPartyCount) return false;
+  for (int32_t i = 0; i < kPartyCount; ++i) {
+    const CPlayerCharacter& c = BattleScene.PartyPool[i];
+    if (i != m && c.Present && c.Column == column && c.Row == row) return false;
+    if (BattleScene.MoveReserved[i] && BattleScene.ReservedColumn[i] == column &&
+        BattleScene.ReservedRow[i] == row)
+      return false;
+  }
+  BattleScene.MoveReserved[m] = true;
+  BattleScene.ReservedColumn[m] = column;
+  BattleScene.ReservedRow[m] = row;
+  return true;
+}

@@ -20,3 +20,8 @@ void FinishActorAction(int32_t i, BattleSceneRecord* scene);
 
 // Total pop-ups for the numbers of the action with this serial.
 void ShowDamageTotals(int32_t serial);
+
+// Reserves (column, row) for party slot m's move: false when another
+// present party member stands there or any slot (m included) has it
+// reserved.
+bool ReserveMoveCell(int32_t column, int32_t m, int32_t row);
