@@ -12,6 +12,7 @@
 #include <string>
 
 #include "battle/battle_drawing.h"
+#include "game/battle_service.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
 #include "database/enemy_type.h"
@@ -116,7 +117,7 @@ void BM_BattleFrameDrawCalls(benchmark::State& state) {
   for (auto _ : state) {
     KeepPopUps();
     rec->ClearCalls();
-    DrawBattleFrame();
+    DrawBattle();
     calls = static_cast<int64_t>(rec->Calls().size());
     draws = static_cast<int64_t>(rec->Draws().size());
   }

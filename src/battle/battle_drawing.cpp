@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/battle_action.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_scene.h"
 #include "database/status_data.h"
+#include "game/battle_service.h"
 #include "game/game_frame.h"
+#include "game/scene_service.h"
 #include "host/render_device.h"
 #include "platform/draw.h"
 #include "platform/font.h"
@@ -21,12 +24,19 @@ constexpr int32_t kGameOverTextFrames = 32;
 constexpr char kGameOverText[] = "Game\n  Over...";
 constexpr uint32_t kFrozenGrey = 0xFFD0D0D0;
 
-// STAND-IN until the action base lands: no action can run yet, so there is
-// no newest action's frame to read and no actor to raise in the depth order.
-// With the base: the frame of ActiveActionList's newest action, and the
-// number of running actions whose Actor is i.
-bool NewestActionFrame(const BattleSceneRecord& /*scene*/, int32_t* /*frame*/) { return false; }
-int32_t RunningActionsOf(const BattleSceneRecord& /*scene*/, int32_t /*index*/) { return 0; }
+// The frame of the newest running action, false when none runs.
+bool NewestActionFrame(const BattleSceneRecord& scene, int32_t* frame) {
+  if (scene.ActiveActionList.empty()) return false;
+  *frame = scene.ActiveActionList.front()->Frame;
+  return true;
+}
+// Running actions whose actor is `index`: an actor is drawn over those on
+// its row.
+int32_t RunningActionsOf(const BattleSceneRecord& scene, int32_t index) {
+  int32_t n = 0;
+  for (const CBattleAction* a : scene.ActiveActionList) n += a->Actor == index ? 1 : 0;
+  return n;
+}
 
 // Chooses a picture to draw into and, when it goes, the target the caller had.
 class RenderTargetScope {
@@ -261,7 +271,8 @@ void DrawBattleScene() {
   DrawPartyStatus(scene);
 }
 
-void DrawBattleFrame() {
+void DrawBattle() {
+  NoteSceneCall("DrawBattle");
   BattleSceneRecord& scene = BattleScene;
   const int32_t state = scene.State;
   const int32_t frames = scene.FramesInState;

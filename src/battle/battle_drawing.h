@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-// The battle's frame draw; reads BattleScene, and changes nothing but the
-// area grid when an action starts and the capture flag.
-void DrawBattleFrame();
+// DrawBattle (game/battle_service.h) is the battle's frame draw; it reads
+// BattleScene, and changes nothing but the area grid when an action starts
+// and the capture flag.
 // The battle picture without menus and without the end-of-battle treatment.
 void DrawBattleScene();
 // Tints grid cell (column, row) with an ARGB colour.

@@ -86,6 +86,10 @@ void CBattleMenu::Close() {
 
 void CBattleMenu::OnChildClosed() {}
 
+void CloseMenusAfter(CBattleMenu* menu) {
+  for (CBattleMenu* m = menu->Child; m != nullptr; m = m->Child) m->Close();
+}
+
 CBattleMenu* OpenSubmenu(CBattleMenu* menu, int32_t type, int32_t param) {
   CBattleMenu* made = nullptr;
   switch (type) {

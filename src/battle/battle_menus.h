@@ -57,6 +57,8 @@ inline constexpr int32_t Check = 7;
 // Appends a new menu of `type` at the end of the chain from `menu` and opens
 // it with `param`; the new menu, or null for a type that has no menu.
 CBattleMenu* OpenSubmenu(CBattleMenu* menu, int32_t type, int32_t param);
+// Close on every open menu after `menu`.
+void CloseMenusAfter(CBattleMenu* menu);
 
 #include <vector>
 

@@ -27,7 +27,6 @@ BattleGrid PetPlacementGrid = {};
 namespace {
 
 constexpr int32_t kHaloAbility = 385;
-constexpr int32_t kRevealAbility = 291;
 constexpr int32_t kMaxLevel = 60;
 
 void PointTableAtPools(BattleSceneRecord& scene) {
@@ -274,15 +273,14 @@ int32_t BattleSceneRecord::PlacePetOnGrid(int32_t pet_slot, int32_t pet, int32_t
   return 0;
 }
 
-void SetBattleState(BattleSceneRecord* scene, int32_t state) {
-  scene->State = state;
-  scene->FramesInState = 0;
+TextureHandle BattleScreenCopy;
+
+void LoadBattleField() {
+  NoteSceneCall("LoadBattleField");
+  BattleScene.LoadBattleField();
 }
 
-void CheckOpeningPassive(BattleSceneRecord* scene) {
-  GameState.EnemyInfoRevealed = 0;
-  for (CPlayerCharacter& member : scene->PartyPool) {
-    if (!CanAct(&member) || member.Data == nullptr) continue;
-    if (HasPassiveSkill(&member, kRevealAbility)) GameState.EnemyInfoRevealed = 1;
-  }
+void SetupBattle() {
+  NoteSceneCall("SetupBattle");
+  BattleScene.SetupBattle();
 }

@@ -6,6 +6,7 @@
 
 #include "battle/battle_grid.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_scheduler.h"
 #include "battle/battle_targeting.h"
 #include "database/status_data.h"
 #include "platform/random.h"
@@ -234,14 +235,14 @@ int32_t CEnemyCharacter::ChooseTarget() {
   const int32_t flags = Enemy.EnemyAIFlags;
   const int32_t policy =
       Uncontrolled(this) ? 0 : (flags >> EnemyAIFlag::TargetPolicyShift) & 0xF;
-  int32_t reachable = 0;
-  const TargetList list = ListActionTargets(Value, QueuedAction, &reachable);
-  const int32_t count = reachable > 0 ? reachable : list.Count;
+  int32_t candidates[TargetList::kCapacity];
+  int32_t all = 0;
+  const int32_t reachable = GetQueuedActionTargets(this, &BattleScene, candidates, &all);
+  const int32_t count = reachable > 0 ? reachable : all;
   // Nobody to aim at ends the battle before anyone acts; the scheduler
   // replaces a stale target.
   if (count == 0) return Target;
-  int32_t candidates[TargetList::kCapacity];
-  for (int32_t i = 0; i < count; ++i) candidates[i] = TargetIndex(list[i]);
+  for (int32_t i = 0; i < count; ++i) candidates[i] = TargetIndex(candidates[i]);
   const int32_t u = TargetThreshold(this);
   int32_t weights[TargetList::kCapacity] = {};
 

@@ -54,9 +54,14 @@ TEST_F(BattleMenus, TurnStartRowsAndChoices) {
   ASSERT_EQ(menu->List.Count, 3);
   Frame({KeyDecide});
   EXPECT_EQ(State(), 64);
+  // The walk opened member 0's command menu after it.
+  auto* personal = dynamic_cast<CPersonal*>(menu->Child);
+  ASSERT_NE(personal, nullptr);
+  EXPECT_EQ(personal->MemberIndex, 0);
+  BattleScene.BattleMenuRoot.DeleteChain();
+  menu = Open<CTurnStart>(BattleMenuType::TurnStart, 0);
   menu->List.Cursor = 2;
-  Frame({KeyDecide});
-  EXPECT_EQ(State(), 512);
+  Frame({KeyDecide});  // run: the menu closes
   EXPECT_EQ(menu->CloseFrames, 1);
 }
 
@@ -112,7 +117,7 @@ TEST_F(BattleMenus, CommandMenuChoicesAndCancel) {
     const char* what;
     int32_t member, row, key, state;
   } cases[] = {
-      {"cancel at member 0: back to the turn start", 0, 0, KeyCancel, 192},
+      {"cancel at member 0: back to the turn start", 0, 0, KeyCancel, 1},
       {"cancel at member 2: back to member 1", 2, 0, KeyCancel, 208},
       {"items", 1, 3, KeyDecide, 64 + 8 + 4},
       {"move", 3, 4, KeyDecide, 64 + 24 + 7},

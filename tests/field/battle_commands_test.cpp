@@ -7,7 +7,9 @@
 #include "field/enemy_object.h"
 #include "field/player_object.h"
 #include "field_fixture.h"
+#include "battle/battle_scene.h"
 #include "game/battle_service.h"
+#include "support/battle_harness.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
@@ -20,8 +22,20 @@
 
 namespace {
 
-// The field of a small map inside the running shell: the battle and the
-// scenes are the shell's stand-ins.
+// Once the battle runs, it is ended at once: won or escaped.
+bool end_escaped = false;
+void EndTheBattleOnce() {
+  if (SceneState != kSceneBattle) return;
+  if (BattleScene.State == 1041) testing_support::LeaveResultScreenNow();
+  if (BattleScene.State >= 512) return;
+  if (end_escaped) {
+    testing_support::EscapeBattleNow();
+  } else {
+    testing_support::WinBattleNow();
+  }
+}
+
+// The field of a small map inside the running shell, with the real battle.
 struct BattleCommandsTest : FieldFixture {
   void SetUp() override {
     FieldFixture::SetUp();
@@ -40,7 +54,6 @@ struct BattleCommandsTest : FieldFixture {
     ResetInput();
     FixedStepFlag = false;
     ResetSceneStandIn();
-    ResetBattleStandIn();
     ResetMenusForTest();
     ClearShellStandInLog();
     MenuWipeEnabled = false;
@@ -165,14 +178,14 @@ TEST_F(BattleCommandsTest, BattleRoundTripResumesTheEventAndRemovesABeatenEnemy)
     CreateEnemyObject(5, 5, 5, 1, 0, 16, 0, -1, 0, 2, 10, 3, 4, 0);
     chain_stage = 0;
     SceneStandIn().on_update_field = RunEncounterChain;
-    BattleStandIn().end_after = 3;
-    BattleStandIn().end_escaped = c.escaped;
+    end_escaped = c.escaped;
     Frame();
     ASSERT_EQ(chain_stage, 1);
     ASSERT_TRUE(BattleInFade.Active);
     int frames = 0;
-    while (chain_stage == 1 && frames < 200) {
+    while (chain_stage == 1 && frames < 400) {
       Frame();
+      EndTheBattleOnce();
       ++frames;
     }
     EXPECT_EQ(chain_stage, 2) << "the waiting event went on";
@@ -246,7 +259,7 @@ TEST_F(BattleCommandsTest, FieldEnemyEncounterOnTheRunningField) {
   CreatePlayerObject(3, 5, 1, 2);
   CEnemyObject* enemy = CreateEnemyObject(5, 6, 5, 1, 0, 16, 0, 15, 4, 2, 10, 3, 4, 0);
   ASSERT_NE(enemy, nullptr);
-  BattleStandIn().end_after = 2;
+  end_escaped = false;
   int frames = 0;
   while (!BattleInFade.Active && frames < 300) {
     Frame();
@@ -256,8 +269,9 @@ TEST_F(BattleCommandsTest, FieldEnemyEncounterOnTheRunningField) {
   EXPECT_EQ(BattleRequest.Leader, 2);
   EXPECT_EQ(BattleRequest.Level, 8);
   frames = 0;
-  while (MapObjectAt(5) && frames < 200) {
+  while (MapObjectAt(5) && frames < 400) {
     Frame();
+    EndTheBattleOnce();
     ++frames;
   }
   EXPECT_EQ(MapObjectAt(5), nullptr) << "beaten and removed";

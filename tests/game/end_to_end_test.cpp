@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_scene.h"
+#include "battle/battle_state.h"
 #include "database/month_data.h"
 #include "datagen/data_set.h"
 #include "datagen/map_set.h"
@@ -37,6 +39,7 @@
 #include "platform/game_hooks.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
+#include "support/battle_harness.h"
 #include "sound/sound_calls.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
@@ -412,8 +415,9 @@ TEST_F(EndToEnd, ThePersonGreetsAndTheSecondAnswerRunsTheChatLine) {
   EXPECT_FALSE(MapMessages[0].Visible) << "the last key closes the window";
 }
 
-// The first answer fights: the battle (a stand-in that wins by itself) takes
-// the scene, and back on the field the waiting event goes on.
+// The first answer fights: the battle takes the scene (and is won at its
+// first command phase, the enemies' HP taken by their own damage call), and
+// back on the field the waiting event goes on.
 TEST_F(EndToEnd, TheFirstAnswerFightsAndTheEventGoesOnAfterTheBattle) {
   NewGameOn(0);
   TalkToThePerson();
@@ -424,6 +428,10 @@ TEST_F(EndToEnd, TheFirstAnswerFightsAndTheEventGoesOnAfterTheBattle) {
   ASSERT_TRUE(StepUntil([] { return SceneState == kSceneBattle; }, 200)) << "the battle begins";
   EXPECT_EQ(BattleRequest.Party, 2);
   EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 0) << "the battle comes first";
+  ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 100));
+  testing_support::WinBattleNow();
+  ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 200));
+  ASSERT_TRUE(testing_support::LeaveResultScreenNow()) << "the result screen waits for a key";
   ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 400)) << "and ends";
   driver_->Step(60);
   EXPECT_EQ(SceneState, kSceneField);

@@ -10,7 +10,9 @@
 #include "field/field_map.h"
 #include "field/field_scene.h"
 #include "field/map_object.h"
+#include "battle/battle_scene.h"
 #include "game/battle_service.h"
+#include "support/battle_harness.h"
 #include "game/game_state.h"
 #include "host/key_codes.h"
 #include "platform/entry.h"
@@ -47,7 +49,6 @@ class GameFrame : public ::testing::Test {
     ResetInput();
     FixedStepFlag = false;
     ResetSceneStandIn();
-    ResetBattleStandIn();
     ResetMenusForTest();
     ClearShellStandInLog();
     MenuWipeEnabled = false;
@@ -124,7 +125,6 @@ std::string SnapshotLine(const Log& draw) {
 // running for an hour must not grow a log.
 TEST_F(GameFrame, StandInsLogOnlyWhileATestListens) {
   StopShellStandInLog();
-  BattleStandIn().end_after = -1;
   LoadBattleField();
   SetupBattle();
   for (int frame = 0; frame < 600; ++frame) UpdateBattle();
@@ -460,8 +460,8 @@ TEST_F(GameFrame, BattleOutFadeFrameByFrame) {
   StartInField();
   SceneState = kSceneBattle;
   SetupBattle();
-  BattleStandIn().end_after = 1;
-  BattleStandIn().end_escaped = true;
+  testing_support::EscapeBattleNow();
+  BattleScene.FramesInState = 30;  // the runners are off the field: the next frame ends it
   const FadeRow rows[] = {
       {0, kSceneBattle, true, false, "DrawBattle", 0},
       {1, kSceneBattle, false, false, "", 12},
@@ -657,7 +657,8 @@ TEST_F(GameFrame, SecondBattleRestartsTheInCounter) {
   BeginBattle(0);
   for (int n = 1; n <= 21; ++n) Frame();
   ASSERT_EQ(SceneState, kSceneBattle);
-  BattleStandIn().end_after = 1;
+  testing_support::EscapeBattleNow();
+  BattleScene.FramesInState = 30;
   for (int n = 0; n <= 41; ++n) Frame();
   ASSERT_EQ(SceneState, kSceneField);
   EXPECT_GT(BattleInFade.Counter, 40);

@@ -1,8 +1,13 @@
 #include "support/battle_harness.h"
 
+#include "battle/battle_result.h"
+#include "platform/input.h"
+
 #include <algorithm>
 
 #include "battle/battle_effect.h"
+#include "battle/battle_scheduler.h"
+#include "battle/battle_state.h"
 #include "datagen/data_set.h"
 #include "field/map_loading.h"
 #include "game/battle_service.h"
@@ -22,6 +27,30 @@
 
 namespace testing_support {
 
+void WinBattleNow() {
+  for (CEnemyCharacter& e : BattleScene.EnemyPool)
+    if (IsStanding(&e)) TakeDamage(&e, false, e.HP, 0);
+  CheckBattleEnd(&BattleScene);
+}
+
+void EscapeBattleNow() {
+  BattleScene.Flags |= 0x4;  // escape always succeeds
+  SetBattleState(&BattleScene, BattleStateId::Escape);
+}
+
+bool LeaveResultScreenNow() {
+  CResultExp* screen = nullptr;
+  for (CBattleMenu* m = BattleScene.BattleMenuRoot.Child; m != nullptr; m = m->Child)
+    if (auto* r = dynamic_cast<CResultExp*>(m); r != nullptr && r->CloseFrames == 0) screen = r;
+  if (screen == nullptr) return false;
+  for (int32_t press = 0; press < 2; ++press) {
+    GameSystem.VirtualKeyCounters[KeyDecide] = 1;
+    screen->Update();
+  }
+  GameSystem.VirtualKeyCounters[KeyDecide] = 0;
+  return true;
+}
+
 BattleHarness::BattleHarness(Options options) {
   if (options.write_data_set) {
     datagen::DataSetOptions data;
@@ -39,8 +68,6 @@ BattleHarness::BattleHarness(Options options) {
   ResetGameFrame();
   ResetSceneStandIn();
   ResetMenusForTest();
-  ResetBattleStandIn();
-  BattleStandIn().end_after = -1;
   Framework.Fullscreen = false;
   // Start-up's new game keeps parts of the last one (and rolls the market
   // from them): a game of an earlier harness must not leak into this one.
@@ -61,7 +88,6 @@ BattleHarness::BattleHarness(Options options) {
 
 BattleHarness::~BattleHarness() {
   driver_.reset();
-  ResetBattleStandIn();
   ResetMenusForTest();
   SetGameHooks(StandInGameHooks());
   ResetSoundLibrary();

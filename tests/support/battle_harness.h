@@ -5,10 +5,6 @@
 // software-GL device, and a battle started from a BattleRequestRecord the way
 // the field starts one (BeginBattle, then the shell's fade sets it up). Step
 // frames, then read the combatants through CharacterTable.
-//
-// While the shell's battle service still ends every battle after a count of
-// updates, the harness turns that off so that a battle lasts as long as the
-// test steps it.
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,6 +17,16 @@
 #include "support/frame_driver.h"
 
 namespace testing_support {
+
+// Ends the running battle the battle's own way, for tests of what comes
+// after: every standing enemy loses its HP through its own damage call and
+// the end check finds the victory; or an escape that is sure to succeed.
+void WinBattleNow();
+void EscapeBattleNow();
+// While the result screen waits: the counting is skipped and the battle
+// ended, as the player's first and second key press do. False when no result
+// screen is open.
+bool LeaveResultScreenNow();
 
 class BattleHarness {
  public:
