@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+#include "battle/actions/action_factory.h"
+#include "battle/battle_action.h"
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/random.h"
@@ -238,6 +240,15 @@ TEST_F(EnemyAI, LastActionDropsToTheLowestTierOnTheSecondAction) {
   auto d = Distribution([&] { return e->ChooseAction() == kStrike ? 1 : 0; }, 2, 50);
   EXPECT_GT(d[1], 0.0);
   EXPECT_LT(d[1], 0.5);
+}
+
+TEST_F(EnemyAI, MakingTheActionRecordsItAsTheLastOne) {
+  e->QueuedAction = kSwing;
+  CreateBattleAction(kSwing, e->Value);
+  EXPECT_EQ(e->LastAction, kSwing);
+  for (CBattleAction* a : BattleScene.ActiveActionList) delete a;
+  BattleScene.ActiveActionList.clear();
+  BattleScene.ActionNameWindowList.clear();
 }
 
 TEST_F(EnemyAI, CharmMakesActionsUniform) {
