@@ -1,7 +1,7 @@
 #pragma once
 // The one log every stand-in of the shell's neighbours writes to (platform
-// calls, scenes not yet built, the battle), one line per call
-// in call order. Tests read it to check the shell's order of work.
+// calls; the built scenes and the battle through the scene call observer),
+// one line per call in call order. Tests read it to check the shell's order of work.
 //
 // Nothing is kept until a test listens: ClearShellStandInLog empties the log
 // and listens from then on, StopShellStandInLog stops. The game itself never

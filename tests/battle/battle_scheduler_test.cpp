@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_scheduler.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/battle_action.h"
+#include "battle/battle_message.h"
+#include "game/game_state.h"
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 
@@ -57,6 +64,168 @@ TEST_F(TurnEnd, BerserkTakesTheRunawayAttackOfTheSkillLevel) {
   actor->QueuedAction = 5000;  // no row to read
   ApplyBerserkRule(actor);
   EXPECT_EQ(actor->QueuedAction, 5000);
+}
+
+}  // namespace
+
+namespace {
+
+// NextActor on a hand-made field: who starts, in what order.
+class Scheduler : public GridBattleTest {
+ protected:
+  void SetUp() override {
+    GridBattleTest::SetUp();
+    GameState.BriskBattle = 0;
+    BattleScene.State = 256;
+  }
+  void TearDown() override {
+    for (CBattleAction* a : BattleScene.ActiveActionList) delete a;
+    BattleScene.ActiveActionList.clear();
+    GameState.BriskBattle = 0;
+    GridBattleTest::TearDown();
+  }
+  // Queues the normal attack on `target` at `speed`.
+  static CBattleCharacter* Ready(int32_t i, int32_t column, int32_t row, int32_t speed,
+                                 int32_t target) {
+    CBattleCharacter* c = Stand(i, column, row);
+    c->Data->Speed = speed;
+    c->QueuedAction = 0;
+    c->Target = target;
+    return c;
+  }
+  static int32_t NewestActor() {
+    return BattleScene.ActiveActionList.empty() ? -1 : BattleScene.ActiveActionList.front()->Actor;
+  }
+  // Runs the running actions to their end.
+  static void RunOut() {
+    for (int n = 0; n < 40 && !BattleScene.ActiveActionList.empty(); ++n) RunBattleActions();
+  }
+};
+
+TEST_F(Scheduler, TheFastestActsFirstAndTheAbsentNever) {
+  Ready(0, 6, 0, 10, 4);
+  Ready(1, 6, 2, 900, 5);
+  Ready(4, 3, 0, 90, 0);
+  Stand(5, 3, 2);
+  // A pool object of an earlier battle: its queue and target are stale.
+  CBattleCharacter* stale = Ready(6, 2, 1, 999, 1);
+  stale->Present = false;
+  std::vector<int32_t> order;
+  for (int run = 0; run < 4; ++run) {
+    BattleScene.ActorStepPending = 1;
+    NextActor();
+    if (BattleScene.State != 256 || BattleScene.ActiveActionList.empty()) break;
+    order.push_back(NewestActor());
+    RunOut();
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{1, 4, 0}));
+  EXPECT_EQ(BattleScene.Round, 1) << "nobody left: the round ended";
+  EXPECT_EQ(BattleScene.State, 1) << "and the next command phase began";
+}
+
+TEST_F(Scheduler, NormalSpeedWaitsForTheEndOfAnActionBriskDoesNot) {
+  for (uint8_t brisk : {0, 1}) {
+    SCOPED_TRACE(brisk);
+    SetUp();
+    GameState.BriskBattle = brisk;
+    Ready(0, 6, 0, 900, 4);
+    Ready(1, 6, 2, 10, 5);
+    Stand(4, 3, 0);
+    Stand(5, 3, 2);
+    BattleScene.ActorStepPending = 1;
+    NextActor();
+    ASSERT_EQ(NewestActor(), 0);
+    BattleScene.ActiveActionList.front()->ReleaseParticipants();
+    BattleScene.ActorStepPending = 0;  // the run that started member 0 used it
+    NextActor();
+    EXPECT_EQ(NewestActor(), brisk ? 1 : 0);
+    EXPECT_EQ(BattleScene.ActiveActionList.size(), brisk ? 2u : 1u);
+    TearDown();
+  }
+}
+
+TEST_F(Scheduler, ACandidateSharingAParticipantWaits) {
+  GameState.BriskBattle = 1;
+  Ready(0, 6, 0, 900, 4);
+  Ready(1, 6, 2, 10, 4);  // the same target, still held
+  Stand(4, 3, 0);
+  NextActor();
+  ASSERT_EQ(NewestActor(), 0);
+  NextActor();
+  EXPECT_EQ(BattleScene.ActiveActionList.size(), 1u);
+  RunOut();
+  NextActor();
+  EXPECT_EQ(NewestActor(), 1);
+}
+
+TEST_F(Scheduler, EndCheck) {
+  struct Case {
+    const char* what;
+    int32_t flags;
+    bool party_down, leader_down, other_down, phoenix_on_party;
+    bool over;
+    int32_t state;
+  };
+  const Case cases[] = {
+      {"both sides stand", 0, false, false, false, false, false, 256},
+      {"every enemy down: victory", 0, false, true, true, false, true, 1024},
+      {"the party down: defeat", 0, true, false, false, false, true, 2048},
+      {"a fallen member kept by PHOENIX! stands", 0, true, false, false, true, false, 256},
+      {"0x40: the leader down is enough", 0x40, false, true, false, false, true, 1024},
+      {"without 0x40 it is not", 0, false, true, false, false, false, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    CBattleCharacter* member = Stand(0, 6, 0);
+    CBattleCharacter* leader = Stand(4, 3, 0);
+    CBattleCharacter* other = Stand(5, 3, 2);
+    if (c.party_down) member->HP = 0;
+    if (c.phoenix_on_party) member->AddStatus(StatusId::Phoenix, 100);
+    if (c.leader_down) leader->HP = 0;
+    if (c.other_down) other->HP = 0;
+    EXPECT_EQ(CheckBattleEnd(&BattleScene), c.over);
+    EXPECT_EQ(BattleScene.State, c.state);
+    TearDown();
+  }
+}
+
+TEST_F(Scheduler, PhoenixRevivesOnceNothingInvolvesIt) {
+  CBattleCharacter* member = Stand(0, 6, 0);
+  Stand(4, 3, 0);
+  member->HP = 0;
+  member->AddStatus(StatusId::Phoenix, 100);
+  EXPECT_FALSE(FinishActionUpkeep(&BattleScene));
+  EXPECT_GT(member->HP, 0);
+  EXPECT_FALSE(StatusLasts(member, StatusId::Phoenix));
+}
+
+TEST_F(Scheduler, ThreeHitsOfOneActionShowOneTotal) {
+  Stand(4, 3, 0);
+  for (int32_t value : {10, 20, 30}) ShowBattleNumber(4, value, CNumberMessage::kElement, "n", 2, 7);
+  ShowBattleNumber(4, 99, CNumberMessage::kElement, "n", 2, 8);  // another action
+  ShowDamageTotals(7);
+  std::vector<std::string> texts;
+  int fading = 0;
+  for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next) {
+    texts.push_back(m->Text);
+    if (m->Fade > 0) ++fading;
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"n", "n", "n", "n", "{|60"}));
+  EXPECT_EQ(fading, 3);
+  DeleteMessageList(&BattleScene.BattleMessageList);
+}
+
+TEST_F(Scheduler, ReserveMoveCell) {
+  Stand(0, 6, 0);
+  Stand(1, 7, 1);
+  EXPECT_FALSE(ReserveMoveCell(7, 0, 1)) << "member 1 stands there";
+  EXPECT_TRUE(ReserveMoveCell(7, 1, 1)) << "its own cell";
+  EXPECT_TRUE(ReserveMoveCell(8, 0, 3));
+  EXPECT_FALSE(ReserveMoveCell(8, 2, 3)) << "already reserved";
+  EXPECT_TRUE(BattleScene.MoveReserved[0]);
+  EXPECT_EQ(BattleScene.ReservedColumn[0], 8);
 }
 
 }  // namespace

@@ -28,12 +28,14 @@
 namespace testing_support {
 
 void WinBattleNow() {
+  CloseMenusAfter(&BattleScene.BattleMenuRoot);
   for (CEnemyCharacter& e : BattleScene.EnemyPool)
     if (IsStanding(&e)) TakeDamage(&e, false, e.HP, 0);
   CheckBattleEnd(&BattleScene);
 }
 
 void EscapeBattleNow() {
+  CloseMenusAfter(&BattleScene.BattleMenuRoot);
   BattleScene.Flags |= 0x4;  // escape always succeeds
   SetBattleState(&BattleScene, BattleStateId::Escape);
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <set>
 
+#include "battle/battle_scene.h"
+#include "battle/battle_state.h"
 #include "datagen/data_set.h"
 #include "datagen/map_set.h"
 #include "datagen/picture_drawing.h"
@@ -208,6 +210,95 @@ TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
   driver.Step(90);
   EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
   save("second_map.bmp");
+}
+
+// On the second map the key tape walks the leader into the wandering enemy:
+// the battle plays its opening, a command phase and an action phase, the
+// party runs, and the leader is back on the field. Pictures of the opening,
+// an action and the escape to look at.
+TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  std::vector<testing_support::TapeEvent> tape;
+  auto until = [&](auto reached, int limit) {
+    for (int i = 0; i < limit && !reached(); ++i) driver.Step(1);
+    return reached();
+  };
+  auto hold_until = [&](uint8_t key, auto reached) {
+    tape.push_back({driver.FrameNumber() + 1, key, true});
+    driver.SetTape(tape);
+    until(reached, 600);
+    tape.push_back({driver.FrameNumber() + 1, key, false});
+    driver.SetTape(tape);
+  };
+  auto tap = [&](uint8_t key) {
+    const int f = driver.FrameNumber() + 1;
+    tape.push_back({f, key, true});
+    tape.push_back({f + 1, key, false});
+    driver.SetTape(tape);
+    driver.Step(3);  // a key pressed again the frame after it went up counts 0, not 1
+  };
+  auto save = [&](const char* name) {
+    std::string error;
+    EXPECT_TRUE(driver.SaveFrameBmp(name, &error)) << error;
+    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
+  };
+  driver.Step(2);
+  RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
+  driver.Step(90);
+  ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  // The pen's wall is too high to climb anywhere: a gap in it, in the column
+  // the enemy starts in, lets the leader walk in.
+  for (int z = 3; z <= 6; ++z) FieldMap.At(5, 5, z) = 0;
+  hold_until(host::key::Right, [&] { return leader->GetTileX() == 5; });
+  hold_until(host::key::Down, [] { return BattleInFade.Active; });
+  ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
+  // This enemy's battles bar escape (flag 0x2); until attacks can win it,
+  // the bar is lifted before the set-up so that the party can run.
+  EXPECT_TRUE(BattleRequest.Flags & 0x2);
+  BattleRequest.Flags &= ~0x2;
+  ASSERT_TRUE(until([] { return SceneState == kSceneBattle; }, 60));
+  driver.Step(4);
+  EXPECT_EQ(BattleScene.State, BattleStateId::Opening);
+  save("battle_opening.bmp");
+
+  ASSERT_TRUE(until([] { return BattleScene.State == BattleStateId::TurnStart; }, 60));
+  tap(host::key::C);  // fight
+  // Each member: skills, the first skill, the first target.
+  for (int i = 0; i < 12 && BattleScene.State < BattleStateId::ActionPhase; ++i)
+    tap(host::key::C);
+  ASSERT_TRUE(until([] { return !BattleScene.ActiveActionList.empty(); }, 120))
+      << "the action phase starts an actor";
+  driver.Step(12);
+  save("battle_action.bmp");
+
+  // Run; a failed escape gives the enemies a turn, and the party runs again.
+  bool ran = false;
+  for (int attempt = 0; attempt < 6 && SceneState == kSceneBattle && !BattleOutFade.Active;
+       ++attempt) {
+    ASSERT_TRUE(until(
+        [] { return BattleScene.State == BattleStateId::TurnStart || BattleOutFade.Active; },
+        1200));
+    if (BattleOutFade.Active) break;
+    tap(host::key::Down);
+    tap(host::key::Down);
+    tap(host::key::C);
+    if (BattleScene.State == BattleStateId::Escape) {
+      driver.Step(20);
+      save("battle_escape.bmp");
+      ran = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(ran) << "an escape succeeded";
+  ASSERT_TRUE(until([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 120));
+  EXPECT_TRUE(BattleOutFade.Escaped);
+  EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+  ASSERT_NE(FieldLeader(), nullptr) << "the leader is back on the field";
+  driver.Step(30);
+  save("battle_back_on_the_field.bmp");
 }
 
 // The thirteen font slots as the start-up makes them, each with the same
