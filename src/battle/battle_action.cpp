@@ -50,6 +50,7 @@ void CBattleAction::Setup(int32_t action_id, int32_t actor, int32_t serial) {
   Frame = -kPreparationFrames;
   ActionId = action_id;
   Serial = serial;
+  if (auto* enemy = dynamic_cast<CEnemyCharacter*>(ActorCharacter())) enemy->LastAction = action_id;
   const CComSkillData* row = FindActionRow(action_id);
   if (row == nullptr) return;
   for (int32_t k = 0; k < kImages && row->EffectImages[k] >= 0; ++k)

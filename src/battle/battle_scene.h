@@ -16,7 +16,7 @@
 #include <list>
 
 #include "battle/battle_effect.h"
-#include "battle/battle_menu.h"
+#include "battle/battle_menus.h"
 #include "battle/battle_message.h"
 #include "battle/combatant_kinds.h"
 #include "field/battle_request.h"

@@ -196,6 +196,7 @@ CEnemyCharacter::CEnemyCharacter() { Data = &Enemy; }
 
 void CEnemyCharacter::Setup(int32_t level, int32_t type, int32_t column, int32_t row,
                             int32_t flags, bool first) {
+  LastAction = -1;
   // Types come from event files and the map's enemy list: one outside the
   // table would index past the bestiary.
   if (!EnemyTypeTable.Contains(type)) {

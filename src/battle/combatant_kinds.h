@@ -73,7 +73,7 @@ class CEnemyCharacter : public CBattleCharacter {
   void Setup(int32_t level, int32_t type, int32_t column, int32_t row, int32_t flags, bool first);
   // Usable command skills and their AI words, in step; 0 when either is null.
   int32_t ListUsableActions(int32_t* ids, int32_t* words);
-  // The AI's choice: QueuedAction and Target; -1 when
+  // The AI's choice (enemy_ai.cpp): QueuedAction and Target; -1 when
   // nothing is usable.
   int32_t ChooseAction() override;
   // Target for the queued action, chosen again until the enemy acts.
@@ -81,6 +81,8 @@ class CEnemyCharacter : public CBattleCharacter {
 
   CEnemyData Enemy;
   int32_t DeathFade = 0;
+  // The action this enemy last performed; the AI may avoid repeating it.
+  int32_t LastAction = -1;
 
  private:
   using CBattleCharacter::Setup;

@@ -69,6 +69,10 @@ class BattleDrawing : public ScratchFolderTest {
     ASSERT_NE(rec_, nullptr);
   }
 
+  // The battle stands in its command phase; a jump straight to its end
+  // leaves the turn-start menu that the real flow would have closed.
+  static void CloseCommandMenus() { BattleScene.BattleMenuRoot.DeleteChain(); }
+
   void TearDown() override {
     BattleOutFade = {};
     ClearEffectList(&BattleScene.FrontEffectList);
@@ -195,6 +199,7 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
 TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
   BattleSceneRecord& scene = BattleScene;
   const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
+  CloseCommandMenus();
   SetBattleState(&scene, 1040);
   std::vector<Call> draws = DrawOnce();
   // Captured into the snapshot and the copy first.
@@ -219,16 +224,19 @@ TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
   EXPECT_EQ(tail[3].v[0].color, 0xFFF0F0F0u);
   EXPECT_EQ(tail[3].state.dst_blend, host::BlendFactor::Zero);
 
-  // The result screen shows the frozen copy in grey and draws no battle.
+  // The result screen shows the frozen copy in grey, then its own windows,
+  // and draws no battle.
   SetBattleState(&scene, 1041);
   draws = DrawOnce();
-  ASSERT_EQ(draws.size(), 1u);
+  ASSERT_GE(draws.size(), 1u);
   EXPECT_EQ(draws[0].state.texture, copy);
   EXPECT_EQ(draws[0].v[0].color, 0xFFD0D0D0u);
+  for (const Call& c : draws) EXPECT_NE(c.state.texture, Id(scene.FieldImage));
 }
 
 TEST_F(BattleDrawing, TheGameOverTextIsTypedLetterByLetterAndTheScreenDarkens) {
   BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
   SetBattleState(&scene, 2049);
   DrawOnce();  // the first frame freezes the battle
   const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
@@ -264,6 +272,7 @@ TEST_F(BattleDrawing, TheGameOverTextIsTypedLetterByLetterAndTheScreenDarkens) {
 
 TEST_F(BattleDrawing, TheShellsSnapshotOfAFrozenGameOverHoldsTheText) {
   BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
   SetBattleState(&scene, 2049);
   DrawOnce();
   scene.FramesInState = 200;
@@ -374,6 +383,7 @@ TEST_F(BattlePicture, TheFrozenGameOverShowsItsText) {
   harness.SetMapEnemies({kind});
   ASSERT_TRUE(harness.StartBattle(request));
   harness.Step(30);
+  BattleScene.BattleMenuRoot.DeleteChain();  // the turn-start menu would draw over it
   SetBattleState(&BattleScene, 2049);
   harness.Step(140);  // the text is out, the screen not yet dark
   BattleOutFade.Active = true;

@@ -108,7 +108,9 @@ Trace PlayFightThenRun(const std::function<bool(int32_t)>& start,
   Listen(&seen);
   if (!start(0)) return {};
   until([] { return BattleScene.State == TurnStart; }, 60);
-  tap(host::key::C);  // fight: every member attacks the first enemy
+  tap(host::key::C);  // fight
+  // Each member: skills, the first skill, the first target.
+  for (int i = 0; i < 12; ++i) tap(host::key::C);
   until([] { return BattleScene.State == TurnStart && BattleScene.Round == 1; }, 1200);
   tap(host::key::Down);
   tap(host::key::Down);
@@ -129,9 +131,11 @@ TEST_F(BattleRun, AWholeBattleFromOneSeedGivesOneTrace) {
   // phase, the round end, the next command phase, the escape.
   std::vector<int32_t> states;
   for (auto [state, frame] : first) states.push_back(state);
-  const std::vector<int32_t> expected = {Opening,    TurnStart, FirstMemberMenu, 72,
-                                         80,         88,        96,              ActionPhase,
-                                         RoundEnd,   TurnStart, Escape};
+  // Each member's walk: its command menu, its skill list (+1), its target
+  // list (+6), then the next member (+8).
+  const std::vector<int32_t> expected = {Opening,  TurnStart, 64, 65, 70, 72, 73, 78, 80, 81,
+                                         86,       88,        89, 94, 96, ActionPhase,
+                                         RoundEnd, TurnStart, Escape};
   EXPECT_EQ(states, expected);
   EXPECT_EQ(first[1].second, 11) << "the command phase starts on the 11th battle frame";
 
@@ -169,7 +173,13 @@ TEST_F(BattleRun, EveryEndHandsTheBattleBack) {
     ASSERT_TRUE(Start(c.flags));
     ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 60));
     c.end();
-    ASSERT_TRUE(StepUntil([] { return BattleOutFade.Active; }, 200));
+    ASSERT_TRUE(StepUntil(
+        [] {
+          // The result screen waits for the player's key.
+          if (InState(Result)) testing_support::LeaveResultScreenNow();
+          return BattleOutFade.Active;
+        },
+        200));
     EXPECT_EQ(BattleOutFade.Escaped, c.escaped);
     EXPECT_EQ(BattleScene.State, c.last_state);
     ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 60));
@@ -185,12 +195,15 @@ TEST_F(BattleRun, OneRoundWithTheEnemiesFirst) {
   ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 600));
   EXPECT_EQ(BattleScene.Round, 1);
   Tap(host::key::C);
+  for (int i = 0; i < 12; ++i) Tap(host::key::C);  // each member's first skill at the first target
   ASSERT_TRUE(StepUntil([] { return BattleOutFade.Active; }, 600));
   EXPECT_TRUE(BattleOutFade.Escaped);
   std::vector<int32_t> states;
   for (auto [state, frame] : seen) states.push_back(state);
-  const std::vector<int32_t> expected = {Opening, ActionPhase, RoundEnd, TurnStart, 64, 72,
-                                         80,      88,          96,       ActionPhase, RoundEnd};
+  const std::vector<int32_t> expected = {Opening, ActionPhase, RoundEnd, TurnStart, 64, 65,
+                                         70,      72,          73,       78,        80, 81,
+                                         86,      88,          89,       94,        96,
+                                         ActionPhase, RoundEnd};
   EXPECT_EQ(states, expected);
 }
 

@@ -25,7 +25,9 @@ namespace {
 // Once the battle runs, it is ended at once: won or escaped.
 bool end_escaped = false;
 void EndTheBattleOnce() {
-  if (SceneState != kSceneBattle || BattleScene.State >= 512) return;
+  if (SceneState != kSceneBattle) return;
+  if (BattleScene.State == 1041) testing_support::LeaveResultScreenNow();
+  if (BattleScene.State >= 512) return;
   if (end_escaped) {
     testing_support::EscapeBattleNow();
   } else {

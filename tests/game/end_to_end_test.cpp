@@ -430,6 +430,8 @@ TEST_F(EndToEnd, TheFirstAnswerFightsAndTheEventGoesOnAfterTheBattle) {
   EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 0) << "the battle comes first";
   ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 100));
   testing_support::WinBattleNow();
+  ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 200));
+  ASSERT_TRUE(testing_support::LeaveResultScreenNow()) << "the result screen waits for a key";
   ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 400)) << "and ends";
   driver_->Step(60);
   EXPECT_EQ(SceneState, kSceneField);

@@ -1,5 +1,8 @@
 #include "support/battle_harness.h"
 
+#include "battle/battle_result.h"
+#include "platform/input.h"
+
 #include <algorithm>
 
 #include "battle/battle_effect.h"
@@ -35,6 +38,19 @@ void EscapeBattleNow() {
   CloseMenusAfter(&BattleScene.BattleMenuRoot);
   BattleScene.Flags |= 0x4;  // escape always succeeds
   SetBattleState(&BattleScene, BattleStateId::Escape);
+}
+
+bool LeaveResultScreenNow() {
+  CResultExp* screen = nullptr;
+  for (CBattleMenu* m = BattleScene.BattleMenuRoot.Child; m != nullptr; m = m->Child)
+    if (auto* r = dynamic_cast<CResultExp*>(m); r != nullptr && r->CloseFrames == 0) screen = r;
+  if (screen == nullptr) return false;
+  for (int32_t press = 0; press < 2; ++press) {
+    GameSystem.VirtualKeyCounters[KeyDecide] = 1;
+    screen->Update();
+  }
+  GameSystem.VirtualKeyCounters[KeyDecide] = 0;
+  return true;
 }
 
 BattleHarness::BattleHarness(Options options) {

@@ -23,6 +23,10 @@ namespace testing_support {
 // the end check finds the victory; or an escape that is sure to succeed.
 void WinBattleNow();
 void EscapeBattleNow();
+// While the result screen waits: the counting is skipped and the battle
+// ended, as the player's first and second key press do. False when no result
+// screen is open.
+bool LeaveResultScreenNow();
 
 class BattleHarness {
  public:

@@ -266,6 +266,9 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
 
   ASSERT_TRUE(until([] { return BattleScene.State == BattleStateId::TurnStart; }, 60));
   tap(host::key::C);  // fight
+  // Each member: skills, the first skill, the first target.
+  for (int i = 0; i < 12 && BattleScene.State < BattleStateId::ActionPhase; ++i)
+    tap(host::key::C);
   ASSERT_TRUE(until([] { return !BattleScene.ActiveActionList.empty(); }, 120))
       << "the action phase starts an actor";
   driver.Step(12);

@@ -1,0 +1,212 @@
+// The battle command menus, driven by keys one frame at a time: what each
+// asks the battle for, the weapon selector's re-equipping, the cannot-act
+// rows, cursor memory by the option, the target list's rows and the move grid.
+
+#include "battle/battle_menus.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_scheduler.h"
+#include "database/action_data.h"
+#include "database/status_data.h"
+#include "grid_battle_fixture.h"
+#include "platform/input.h"
+
+namespace {
+
+class BattleMenus : public GridBattleTest {
+ protected:
+  void SetUp() override {
+    GridBattleTest::SetUp();
+    for (int32_t i = 0; i < kPartyCount; ++i) Stand(i, 6, i);
+    Stand(4, 2, 1);
+    Keys();
+    SetBattleState(&BattleScene, 0);
+  }
+  void TearDown() override {
+    Keys();
+    BattleScene.BattleMenuRoot.DeleteChain();
+    GridBattleTest::TearDown();
+  }
+  static void Keys(std::initializer_list<int32_t> pressed = {}) {
+    for (auto& k : GameSystem.VirtualKeyCounters) k = 0;
+    for (int32_t k : pressed) GameSystem.VirtualKeyCounters[k] = 1;
+  }
+  // One frame with these keys on their first frame.
+  static void Frame(std::initializer_list<int32_t> pressed = {}) {
+    Keys(pressed);
+    BattleScene.BattleMenuRoot.Update();
+    Keys();
+  }
+  template <class Menu>
+  static Menu* Open(int32_t type, int32_t param) {
+    return static_cast<Menu*>(OpenSubmenu(&BattleScene.BattleMenuRoot, type, param));
+  }
+  static int32_t State() { return BattleScene.State; }
+  static CPlayerData* Member(int32_t m) { return BattleScene.PartyPool[m].Member; }
+};
+
+TEST_F(BattleMenus, TurnStartRowsAndChoices) {
+  auto* menu = Open<CTurnStart>(BattleMenuType::TurnStart, 0x2);
+  EXPECT_EQ(menu->List.Count, 2);  // the battle cannot be fled
+  BattleScene.BattleMenuRoot.DeleteChain();
+  menu = Open<CTurnStart>(BattleMenuType::TurnStart, 0);
+  ASSERT_EQ(menu->List.Count, 3);
+  Frame({KeyDecide});
+  EXPECT_EQ(State(), 64);
+  // The walk opened member 0's command menu after it.
+  auto* personal = dynamic_cast<CPersonal*>(menu->Child);
+  ASSERT_NE(personal, nullptr);
+  EXPECT_EQ(personal->MemberIndex, 0);
+  BattleScene.BattleMenuRoot.DeleteChain();
+  menu = Open<CTurnStart>(BattleMenuType::TurnStart, 0);
+  menu->List.Cursor = 2;
+  Frame({KeyDecide});  // run: the menu closes
+  EXPECT_EQ(menu->CloseFrames, 1);
+}
+
+TEST_F(BattleMenus, ChainFocusAndDeletion) {
+  auto* turn = Open<CTurnStart>(BattleMenuType::TurnStart, 0);
+  auto* check = Open<CCheck>(BattleMenuType::Check, 0);
+  EXPECT_EQ(turn->Child, check);
+  EXPECT_TRUE(turn->HasOpenDescendant());
+  EXPECT_EQ(turn->BaseColour(), CBattleMenu::kGreyColour);
+  Frame({KeyCancel});  // the check menu closes; the turn start has the focus again
+  EXPECT_EQ(check->CloseFrames, 1);
+  EXPECT_FALSE(turn->HasOpenDescendant());
+  for (int32_t i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(turn->Child, check);  // still sliding out
+  Frame();
+  EXPECT_EQ(turn->Child, nullptr);
+  Frame({KeyDecide});
+  EXPECT_EQ(State(), 64);
+}
+
+TEST_F(BattleMenus, WeaponSelectorEntries) {
+  // Without any weapon: one entry, no weapon, and a non-negative entry.
+  CPlayerData* d = Member(0);
+  for (int32_t row = 0; row < CPlayerData::kItemRows; ++row) {
+    if (d->FindEquipSlot(0x10100) < 0) break;
+    d->SetItemEntry(d->FindEquipSlot(0x10100), ItemId::None);
+  }
+  d->MainWeaponRow = -1;
+  auto* menu = Open<CPersonal>(BattleMenuType::Personal, 0);
+  EXPECT_EQ(menu->WeaponCount, 1);
+  EXPECT_EQ(menu->WeaponRows[0], -1);
+  EXPECT_EQ(menu->WeaponSelector.Count, 1);
+  EXPECT_EQ(menu->WeaponSelector.Index, 0);
+  BattleScene.BattleMenuRoot.DeleteChain();
+
+  // With weapons: each of them, then no weapon; the choice is kept in the record.
+  CPlayerData* e = Member(1);
+  int32_t weapons = 0;
+  while (weapons < 16 && e->FindEquipSlot(0x10100 + weapons) >= 0) ++weapons;
+  ASSERT_GE(weapons, 1) << "the new game's member 1 carries a weapon";
+  menu = Open<CPersonal>(BattleMenuType::Personal, 1);
+  EXPECT_EQ(menu->WeaponCount, weapons + 1);
+  EXPECT_EQ(menu->WeaponRows[weapons], -1);
+  menu->ApplyWeaponChoice(weapons);
+  EXPECT_EQ(e->MainWeaponRow, -1);
+  menu->ApplyWeaponChoice(0);
+  EXPECT_EQ(e->MainWeaponRow, menu->WeaponRows[0]);
+  EXPECT_EQ(e->FindEquipSlot(CPlayerData::kMainWeaponGroup), menu->WeaponRows[0]);
+}
+
+TEST_F(BattleMenus, CommandMenuChoicesAndCancel) {
+  struct Case {
+    const char* what;
+    int32_t member, row, key, state;
+  } cases[] = {
+      {"cancel at member 0: back to the turn start", 0, 0, KeyCancel, 1},
+      {"cancel at member 2: back to member 1", 2, 0, KeyCancel, 208},
+      {"items", 1, 3, KeyDecide, 64 + 8 + 4},
+      {"move", 3, 4, KeyDecide, 64 + 24 + 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBattleState(&BattleScene, 0);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    auto* menu = Open<CPersonal>(BattleMenuType::Personal, c.member);
+    menu->List.Cursor = c.row;
+    Frame({c.key});
+    EXPECT_EQ(State(), c.state);
+  }
+}
+
+TEST_F(BattleMenus, ParalysedRowPassesTheTurn) {
+  BattleScene.PartyPool[1].AddStatus(StatusId::Paralyse, 2);
+  auto* menu = Open<CPersonal>(BattleMenuType::Personal, 1);
+  EXPECT_EQ(menu->List.Rows[0]->Value, 5);
+  EXPECT_FALSE(menu->CategoryUsable[0]);
+  Frame({KeyDecide});
+  EXPECT_EQ(State(), 64 + 8 + 8);
+  EXPECT_EQ(BattleScene.PartyPool[1].QueuedAction, -1);
+}
+
+TEST_F(BattleMenus, CursorMemoryByOption) {
+  const int32_t id = Member(0)->Value & 0xFF;
+  SetBattleCursor(0x80000000u + id, GameState.BattleCursorMemory, 3);
+  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 2);
+  struct Case {
+    int32_t option, command_row, item_row;
+  } cases[] = {{0, 0, 0}, {1, 3, 0}, {2, 3, 2}};
+  for (const Case& c : cases) {
+    GameState.BattleCursorMode = c.option;
+    BattleScene.BattleMenuRoot.DeleteChain();
+    auto* command = Open<CPersonal>(BattleMenuType::Personal, 0);
+    EXPECT_EQ(command->List.Cursor, c.command_row) << "option " << c.option;
+    auto* items = Open<CUseItem>(BattleMenuType::UseItem, 0);
+    EXPECT_EQ(items->List.Cursor, std::min(c.item_row, std::max(items->List.Count - 1, 0)))
+        << "option " << c.option;
+  }
+}
+
+TEST_F(BattleMenus, TargetListRows) {
+  CPlayerCharacter& m = BattleScene.PartyPool[0];
+  // Nothing queued: only the error row, and decide does nothing.
+  m.QueuedAction = -1;
+  auto* menu = Open<CSetTarget>(BattleMenuType::SetTarget, 0);
+  ASSERT_EQ(menu->List.Count, 1);
+  EXPECT_EQ(menu->List.Rows[0]->Value, -1);
+  Frame({KeyDecide});
+  EXPECT_EQ(State(), 0);
+  Frame({KeyCancel});
+  EXPECT_EQ(m.Target, -1);
+  BattleScene.BattleMenuRoot.DeleteChain();
+
+  // A strike at the enemies: one row per candidate; decide aims and walks on.
+  m.QueuedAction = 0;
+  menu = Open<CSetTarget>(BattleMenuType::SetTarget, 0);
+  ASSERT_EQ(menu->List.Count, 1);
+  EXPECT_EQ(menu->Candidates[0], 4);
+  Frame();
+  EXPECT_EQ(BattleScene.TargetLineFrom, 0);
+  EXPECT_EQ(BattleScene.TargetLineTo, 4);
+  Frame({KeyDecide});
+  EXPECT_EQ(m.Target, 4);
+  EXPECT_EQ(State(), 72);
+}
+
+TEST_F(BattleMenus, MoveGridWrapsAndRefusesTakenCells) {
+  auto* menu = Open<CMoveCharcter>(BattleMenuType::MoveCharacter, 0);
+  EXPECT_EQ(menu->Column, 6);
+  EXPECT_EQ(menu->Row, 0);
+  Frame({KeyUp});
+  EXPECT_EQ(menu->Row, 3);  // wraps
+  Frame({KeyDecide});  // member 3 stands on (6, 3)
+  EXPECT_EQ(State(), 0);
+  EXPECT_FALSE(BattleScene.MoveReserved[0]);
+  EXPECT_EQ(menu->CloseFrames, 0);
+  Frame({KeyRight, KeyRight});  // one step per frame and key
+  Frame({KeyRight});
+  Frame({KeyRight});
+  EXPECT_EQ(menu->Column, 5);  // 6 -> 7 -> 8 -> 5
+  Frame({KeyDecide});
+  EXPECT_EQ(State(), 72);
+  EXPECT_TRUE(BattleScene.MoveReserved[0]);
+  // A cell another member has reserved is refused too.
+  EXPECT_FALSE(ReserveMoveCell(5, 1, 3));
+  EXPECT_TRUE(ReserveMoveCell(5, 1, 2));
+}
+
+}  // namespace
