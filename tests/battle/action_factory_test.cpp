@@ -1,7 +1,8 @@
 // Every ActionId through the factory on a battle started the way the field
 // starts one, on the generated data set: each action is made, plays (its
 // class, the failure script, or the short run of a class still to come)
-// and ends, leaving the action list empty and its name board closing.
+// and ends within a bound, released and owning no effect or tint, leaving the
+// action list empty and its name board closing.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "battle/actions/action_factory.h"
 #include "battle/battle_action.h"
+#include "battle/battle_effect.h"
 #include "battle/battle_scene.h"
 #include "database/action_data.h"
 #include "database/enemy_type.h"
@@ -52,13 +54,24 @@ TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
       EXPECT_EQ(made->Serial, serial);
       EXPECT_EQ(made->Failed, !ActionHasClass(id));
       int32_t frames = 0;
+      bool busy = true, owns_effect = false;
       while (!BattleScene.ActiveActionList.empty() && frames < 600) {
         RunBattleActions();
         UpdateActionNameWindows();
         ++frames;
+        if (BattleScene.ActiveActionList.empty()) break;
+        // What the action still holds on the frame before its end.
+        busy = made->Busy;
+        owns_effect = made->TintEffect != nullptr;
+        for (const CBattleEffect* slot : made->EffectSlots) owns_effect |= slot != nullptr;
       }
       ASSERT_TRUE(BattleScene.ActiveActionList.empty()) << "still running after 600 frames";
-      EXPECT_LE(frames, 20 + 36);
+      EXPECT_LE(frames, 20 + 120);
+      EXPECT_FALSE(owns_effect) << "an effect or tint is left to the battle";
+      // A script of a class releases by its last frame; only an action that
+      // fails without a class holds its actor until its end.
+      if (ActionHasClass(id) && frames > CBattleAction::kPreparationFrames + 1)
+        EXPECT_FALSE(busy) << "never released";
       for (const CBattleActionNameWindow& board : BattleScene.ActionNameWindowList)
         EXPECT_NE(board.Action, made) << "a board still names the deleted action";
       // The actor stands again for the next id.

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "battle/actions/attack_actions.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
 #include "database/action_data.h"
@@ -22,10 +23,25 @@ struct ClassRow {
 constexpr int32_t kNoClass[] = {6,   7,   51,  52,  90,  109, 110, 113, 127, 141, 142,
                                 143, 165, 166, 171, 174, 185, 220, 221, 222};
 
-// The classes built so far, by ActionId. The step that builds a class adds
-// its rows here, e.g.
-//   {0, [](int32_t) -> CBattleAction* { return new CActNormalAttack(17, 1, 100); }},
-std::vector<ClassRow> BuiltClassRows() { return {}; }
+template <typename T, int32_t... Args>
+CBattleAction* Make(int32_t) {
+  return new T(Args...);
+}
+
+// The classes built so far, by ActionId.
+std::vector<ClassRow> BuiltClassRows() {
+  return {
+      {0, Make<CActNormalAttack, 17, 1, 100>},   {1, Make<CActNormalAttack, 16, 0, 100>},
+      {2, Make<CActThrust>},                     {3, Make<CActNormalAttack, 19, 3, 100>},
+      {4, Make<CActShoot, 100>},                 {5, Make<CActLaser>},
+      {11, Make<CActSpinAttack, 120, 50>},       {18, Make<CActSpinAttack, 100, 30>},
+      {28, Make<CActHardAttack, 160, 3, 19>},    {38, Make<CActShoot, 200>},
+      {48, Make<CActHardAttack, 200, 1, 22>},    {144, Make<CActNormalAttack, 17, 1, 100>},
+      {145, Make<CActNormalAttack, 19, 8, 100>}, {160, Make<CActNormalAttack, 22, 1, 150>},
+      {161, Make<CActNormalAttack, 22, 1, 250>}, {162, Make<CActNormalAttack, 22, 1, 400>},
+      {163, Make<CActNormalAttack, 22, 1, 600>}, {164, Make<CActNormalAttack, 22, 1, 800>},
+  };
+}
 
 // STAND-IN for the action classes that are not built yet: it starts (the SP
 // is spent or the action fails as any other) and is done on its script's
