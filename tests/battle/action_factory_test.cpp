@@ -16,6 +16,7 @@
 #include "battle/battle_scene.h"
 #include "database/action_data.h"
 #include "database/enemy_type.h"
+#include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
 
@@ -28,18 +29,8 @@ class ActionFactory : public ScratchFolderTest {};
 TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
   BattleHarness harness;
   ASSERT_TRUE(harness.Ok()) << harness.Error();
-  std::vector<int32_t> kinds;
-  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
-    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-  ASSERT_EQ(kinds.size(), 2u);
-  harness.SetMapEnemies({kinds[1]});
-  BattleRequestRecord request;
-  request.Party = -1;
-  request.Leader = kinds[0];
-  request.Level = 8;
-  request.Count = 3;
-  request.Field = 3;
-  ASSERT_TRUE(harness.StartBattle(request));
+  StartSmallEnemyBattle(harness);
+  if (HasFatalFailure()) return;
   harness.Step(25);
 
   for (int32_t id = 0; id < ActionId::Count; ++id) {
@@ -81,18 +72,8 @@ TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
 TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
   BattleHarness harness;
   ASSERT_TRUE(harness.Ok()) << harness.Error();
-  std::vector<int32_t> kinds;
-  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
-    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-  ASSERT_EQ(kinds.size(), 2u);
-  harness.SetMapEnemies({kinds[1]});
-  BattleRequestRecord request;
-  request.Party = -1;
-  request.Leader = kinds[0];
-  request.Level = 8;
-  request.Count = 3;
-  request.Field = 3;
-  ASSERT_TRUE(harness.StartBattle(request));
+  StartSmallEnemyBattle(harness);
+  if (HasFatalFailure()) return;
   harness.Step(25);
   // A successful pet or enemy call keeps the scheduler until its end.
   const auto holds_to_end = [](int32_t id) {
