@@ -8,6 +8,7 @@
 #include "action_trace_fixture.h"
 #include "battle/actions/action_factory.h"
 #include "battle/battle_action.h"
+#include "battle/battle_grid.h"
 #include "database/action_data.h"
 #include "database/status_data.h"
 #include "field/map_loading.h"
@@ -106,6 +107,18 @@ TEST_F(SupportActions, ResurrectionPassesOverTheStanding) {
   enemy_->HP = 0;
   Play(148, kMember);
   EXPECT_GT(enemy_->HP, 0);
+}
+
+// The drain takes on frame 24 and gives when the shot has flown back; the
+// action ends 40 frames after that.
+TEST_F(SupportActions, SkillDrainTakesThenGives) {
+  member_->Data->SPUsed[0] = 5;
+  const int32_t flight = static_cast<int32_t>(ComputeStepToward(kMember, kEnemy, 32.0, nullptr,
+                                                                nullptr));
+  const Trace t = Play(194, kMember);
+  EXPECT_EQ(t.released, 24);
+  EXPECT_EQ(t.end, flight + 41);
+  EXPECT_LT(member_->Data->SPUsed[0], 5) << "the drained SP reaches the actor";
 }
 
 }  // namespace
