@@ -1,7 +1,8 @@
 // Every ActionId through the factory on a battle started the way the field
 // starts one, on the generated data set: each action is made, plays (its
 // class, the failure script, or the short run of a class still to come)
-// and ends, leaving the action list empty and its name board closing.
+// and ends within a bound, released and owning no effect or tint, leaving the
+// action list empty and its name board closing.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 
 #include "battle/actions/action_factory.h"
 #include "battle/battle_action.h"
+#include "battle/battle_effect.h"
+#include "battle/effect_classes.h"
 #include "battle/battle_scene.h"
 #include "database/action_data.h"
 #include "database/enemy_type.h"
+#include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
 
@@ -25,18 +29,8 @@ class ActionFactory : public ScratchFolderTest {};
 TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
   BattleHarness harness;
   ASSERT_TRUE(harness.Ok()) << harness.Error();
-  std::vector<int32_t> kinds;
-  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
-    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-  ASSERT_EQ(kinds.size(), 2u);
-  harness.SetMapEnemies({kinds[1]});
-  BattleRequestRecord request;
-  request.Party = -1;
-  request.Leader = kinds[0];
-  request.Level = 8;
-  request.Count = 3;
-  request.Field = 3;
-  ASSERT_TRUE(harness.StartBattle(request));
+  StartSmallEnemyBattle(harness);
+  if (HasFatalFailure()) return;
   harness.Step(25);
 
   for (int32_t id = 0; id < ActionId::Count; ++id) {
@@ -58,7 +52,7 @@ TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
         ++frames;
       }
       ASSERT_TRUE(BattleScene.ActiveActionList.empty()) << "still running after 600 frames";
-      EXPECT_LE(frames, 20 + 36);
+      EXPECT_LE(frames, 20 + 200);
       for (const CBattleActionNameWindow& board : BattleScene.ActionNameWindowList)
         EXPECT_NE(board.Action, made) << "a board still names the deleted action";
       // The actor stands again for the next id.
@@ -68,6 +62,50 @@ TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
   }
   for (int32_t frame = 0; frame < 30; ++frame) UpdateActionNameWindows();
   EXPECT_TRUE(BattleScene.ActionNameWindowList.empty());
+  harness.Step(1);
+}
+
+// The same sweep, each action driven by hand so that its last frame can be
+// seen: by then every kept effect is killed and the participants released
+// (the calls that hold the scheduler to their end aside), and a tint the
+// action kept fades out after it.
+TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
+  BattleHarness harness;
+  ASSERT_TRUE(harness.Ok()) << harness.Error();
+  StartSmallEnemyBattle(harness);
+  if (HasFatalFailure()) return;
+  harness.Step(25);
+  // A successful pet or enemy call keeps the scheduler until its end.
+  const auto holds_to_end = [](int32_t id) {
+    return (id >= 117 && id <= 126) || id == 159 || id == 169 || id == 175;
+  };
+  for (int32_t id = 0; id < ActionId::Count; ++id) {
+    for (int32_t actor : {0, kEnemyFirst}) {
+      SCOPED_TRACE(::testing::Message() << "ActionId " << id << ", actor " << actor);
+      CBattleCharacter* acting = harness.Combatant(actor);
+      acting->Target = actor == 0 ? kEnemyFirst : 0;
+      CreateBattleAction(id, actor);
+      CBattleAction* action = BattleScene.ActiveActionList.front();
+      BattleScene.ActiveActionList.clear();
+      int32_t r = 0, frames = 0;
+      for (; r <= 0 && frames < 600; ++frames) {
+        r = action->Update();
+        UpdateEffectList(&BattleScene.BackEffectList);
+        UpdateEffectList(&BattleScene.FrontEffectList);
+      }
+      ASSERT_GT(r, 0) << "still running after 600 frames";
+      for (const CBattleEffect* slot : action->EffectSlots) EXPECT_EQ(slot, nullptr);
+      if (!holds_to_end(action->ActionId) && action->Frame > 1 && ActionHasClass(id))
+        EXPECT_FALSE(action->Busy) << "never released";
+      action->End();
+      delete action;
+      for (int32_t frame = 0; frame < 24; ++frame) UpdateEffectList(&BattleScene.BackEffectList);
+      for (const CBattleEffect* e = BattleScene.BackEffectList.next; e != nullptr; e = e->next)
+        EXPECT_EQ(dynamic_cast<const CFieldColorEffect*>(e), nullptr) << "a tint stays";
+      acting->Present = true;
+      acting->HP = std::max(acting->HP, 1);
+    }
+  }
   harness.Step(1);
 }
 

@@ -16,6 +16,7 @@
 #include "database/enemy_type.h"
 #include "database/status_data.h"
 #include "platform/random.h"
+#include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
 
@@ -42,18 +43,8 @@ TEST_F(AttackPicture, ACriticalHitAMissAndAStatus) {
   options.device = testing_support::FrameDriver::Device::SoftwareGL;
   BattleHarness harness(options);
   if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
-  std::vector<int32_t> kinds;
-  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
-    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-  ASSERT_EQ(kinds.size(), 2u);
-  harness.SetMapEnemies({kinds[1]});
-  BattleRequestRecord request;
-  request.Party = -1;
-  request.Leader = kinds[0];
-  request.Level = 8;
-  request.Count = 3;
-  request.Field = 3;
-  ASSERT_TRUE(harness.StartBattle(request));
+  StartSmallEnemyBattle(harness);
+  if (HasFatalFailure()) return;
   harness.Step(30);
 
   std::vector<int32_t> party, enemies;

@@ -288,7 +288,7 @@ TEST_F(BattleActionTest, NameBoards) {
   BattleScene.ActiveActionList.remove(first);
   delete first;
   BattleScene.ActiveActionList.remove(second);
-  for (int32_t call = 0; call < 21 && !BattleScene.ActiveActionList.empty(); ++call)
+  for (int32_t call = 0; call < 200 && !BattleScene.ActiveActionList.empty(); ++call)
     RunBattleActions();
   EXPECT_TRUE(BattleScene.ActiveActionList.empty());
   BattleScene.ActiveActionList.push_front(second);

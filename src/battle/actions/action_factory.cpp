@@ -3,9 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "battle/actions/attack_actions.h"
+#include "battle/actions/support_actions.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
 #include "database/action_data.h"
+#include "database/status_data.h"
 
 namespace {
 
@@ -22,10 +25,94 @@ struct ClassRow {
 constexpr int32_t kNoClass[] = {6,   7,   51,  52,  90,  109, 110, 113, 127, 141, 142,
                                 143, 165, 166, 171, 174, 185, 220, 221, 222};
 
-// The classes built so far, by ActionId. The step that builds a class adds
-// its rows here, e.g.
-//   {0, [](int32_t) -> CBattleAction* { return new CActNormalAttack(17, 1, 100); }},
-std::vector<ClassRow> BuiltClassRows() { return {}; }
+template <typename T, int32_t... Args>
+CBattleAction* Make(int32_t) {
+  return new T(Args...);
+}
+
+// An ARGB colour as the int parameter the classes keep.
+constexpr int32_t kTint(uint32_t argb) { return static_cast<int32_t>(argb); }
+
+// Classes whose one parameter is the selected item's value.
+template <typename T>
+CBattleAction* MakeWithItem(int32_t item) {
+  return new T(item);
+}
+
+// The classes built so far, by ActionId.
+std::vector<ClassRow> BuiltClassRows() {
+  return {
+      {0, Make<CActNormalAttack, 17, 1, 100>},   {1, Make<CActNormalAttack, 16, 0, 100>},
+      {2, Make<CActThrust>},                     {3, Make<CActNormalAttack, 19, 3, 100>},
+      {4, Make<CActShoot, 100>},                 {5, Make<CActLaser>},
+      {11, Make<CActSpinAttack, 120, 50>},       {18, Make<CActSpinAttack, 100, 30>},
+      {28, Make<CActHardAttack, 160, 3, 19>},    {38, Make<CActShoot, 200>},
+      {48, Make<CActHardAttack, 200, 1, 22>},    {144, Make<CActNormalAttack, 17, 1, 100>},
+      {145, Make<CActNormalAttack, 19, 8, 100>}, {160, Make<CActNormalAttack, 22, 1, 150>},
+      {161, Make<CActNormalAttack, 22, 1, 250>}, {162, Make<CActNormalAttack, 22, 1, 400>},
+      {163, Make<CActNormalAttack, 22, 1, 600>}, {164, Make<CActNormalAttack, 22, 1, 800>},
+
+      {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
+      {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
+      {72, Make<CActParamUp, 2, kTint(0xFF008000)>},
+      {80, Make<CActParamUp, 3, kTint(0xFF606000)>},
+      {224, Make<CActParamDown, 0, kTint(0xFFFF0000)>},
+      {225, Make<CActParamDown, 1, kTint(0xFF0000FF)>},
+      {94, Make<CActCure, 64, 2, 1, 1>},
+      {133, Make<CActCure, 128, 4, 0, 0>},
+      {102, Make<CActGus, StatusId::Poison>},
+      {108, Make<CActGus, StatusId::Rot>},
+      {96, Make<CActMagicField, 1>},
+      {97, Make<CActMagicField, 2>},
+      {98, Make<CActMagicField, 3>},
+      {99, Make<CActMagicField, 4>},
+      {100, Make<CActMagicField, 5>},
+      {101, Make<CActMagicField, 6>},
+      {89, Make<CActReflection, 2>},
+      {138, MakeWithItem<CActReflection>},
+      {155, Make<CActReflection, 1>},
+      {218, Make<CActReflection, 5>},
+      {135, MakeWithItem<CActBarrier>},
+      {149, Make<CActBarrier, 3>},
+      {217, Make<CActBarrier, 3>},
+      {95, Make<CActRevival, 35, 1>},
+      {134, [](int32_t item) -> CBattleAction* { return new CActRevival(item, 1); }},
+      {148, Make<CActRevival, 100, 0>},
+      {219, Make<CActRevival, 80, 1>},
+      {194, Make<CActSkillDrain, 0, 3, kTint(0xFF2020FF)>},
+      {195, Make<CActSkillDrain, 1, 1, kTint(0xFF20FF20)>},
+      {196, Make<CActSkillDrain, 2, 1, kTint(0xFFFFFF20)>},
+      {197, Make<CActSkillDrain, 3, 1, kTint(0xFFFF2020)>},
+      {207, Make<CActSkillDrain, 0, 10, kTint(0xFF2020FF)>},
+      {208, Make<CActSkillDrain, 1, 5, kTint(0xFF20FF20)>},
+      {117, Make<CActCallPet, 0>},
+      {118, Make<CActCallPet, 1>},
+      {119, Make<CActCallPet, 2>},
+      {120, Make<CActCallPet, 3>},
+      {121, Make<CActCallPet, 4>},
+      {122, Make<CActCallPet, 5>},
+      {123, Make<CActCallPet, 6>},
+      {124, Make<CActCallPet, 7>},
+      {125, Make<CActCallPet, 8>},
+      {126, Make<CActCallPet, 9>},
+      {209, Make<CActDeathWord, StatusId::Death, kTint(0xFF000040)>},
+      {210, Make<CActDeathWord, StatusId::Poison, kTint(0xFF40B040)>},
+      {211, Make<CActDeathWord, StatusId::Sleep, kTint(0xFFB0B0FF)>},
+      {212, Make<CActDeathWord, StatusId::Paralyse, kTint(0xFFFFFF00)>},
+      {213, Make<CActDeathWord, StatusId::Seal, kTint(0xFF4040FF)>},
+      {214, Make<CActDeathWord, StatusId::Charm, kTint(0xFFFF8080)>},
+      {215, Make<CActDeathWord, StatusId::Berserk, kTint(0xFFFF0000)>},
+      {216, Make<CActDeathWord, StatusId::Rot, kTint(0xFFFF00FF)>},
+      {50, Make<CActBokoboko>},
+      {159, Make<CActCallEnemy, 2, 4, 0>},
+      {169, Make<CActCallEnemy, 6, 8, 60>},
+      {175, Make<CActCallEnemy, 4, 4, 20>},
+      {176, Make<CActSong, StatusId::Charm, 0xFF8080>},
+      {177, Make<CActSong, StatusId::Berserk, 0xFF0000>},
+      {178, Make<CActSong, StatusId::Death, 0x404040>},
+      {179, Make<CActSong, CActSong::kHeal, 0x00FF00>},
+  };
+}
 
 // STAND-IN for the action classes that are not built yet: it starts (the SP
 // is spent or the action fails as any other) and is done on its script's

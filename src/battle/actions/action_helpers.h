@@ -1,0 +1,63 @@
+#pragma once
+// What the action scripts share: the side of the field an action travels
+// toward, the side sign and flip of the actor's effects, charge spending,
+// healing, the magic circle's path, and the timed events that fire once.
+//
+// A script's frame 1 is the 21st Update after the action was made; every
+// script runs the base Update first and returns its result when not 0.
+
+#include <cstdint>
+
+#include "battle/battle_targeting.h"
+
+class CBattleAction;
+class CBattleCharacter;
+class CBattleEffect;
+
+// Whether the action heads toward the party's half (the party stands on the
+// right): a target 0-19 not on the enemy side, or for a pet or wall target
+// an actor on the enemy side.
+bool IsOpposingSide(int32_t target, int32_t actor);
+// +1 for an actor on the enemy side, -1 for a party member.
+int32_t SideSign(CBattleCharacter* actor);
+// 2 (mirrored) for an actor on the enemy side, else 0: effect images face
+// the enemies.
+int32_t SideFlip(CBattleCharacter* actor);
+
+// The CHARGE! of the actor lasts for this action only (one turn left).
+void ConsumeCharge(CBattleAction* action);
+// HP from source to target, with the action's serial; the fallen only when
+// `revive`.
+void HealTarget(bool revive, CBattleAction* action, int32_t source, int32_t target,
+                int32_t amount);
+// The point of the magic circle at `step` (an ellipse of 160 x 80 from its
+// top, then a five-pointed star in it, then the top again).
+void RingPathPoint(int32_t step, int32_t cx, int32_t cy, double* x, double* y);
+// Moves a trail effect to that point and records it in the trail.
+void PlaceOnRingPath(CBattleEffect* effect, int32_t step, int32_t cx, int32_t cy);
+
+// The characters a shot stopped by the first one on its line covers when
+// aimed from the actor at `main_target`, the fallen included.
+TargetList GetShotTargetsAt(CBattleAction* action, int32_t main_target);
+
+// The actor's centre and ground point.
+int32_t CentreX(CBattleCharacter* c);
+int32_t CentreY(CBattleCharacter* c);
+
+// A hit flash of `image` at the character's centre, flipped by `flip`.
+CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip);
+
+// An event due at a frame that is worked out again each frame (the target
+// may move): it fires once, on the first frame at or past its due frame.
+class TimedEvent {
+ public:
+  bool Due(int32_t frame, int32_t due_frame) {
+    if (fired_ || frame < due_frame) return false;
+    fired_ = true;
+    return true;
+  }
+  bool Fired() const { return fired_; }
+
+ private:
+  bool fired_ = false;
+};

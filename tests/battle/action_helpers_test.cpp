@@ -1,0 +1,68 @@
+// The helpers the action scripts share: the side an action heads for, the
+// magic circle's path, charge spending.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/actions/action_helpers.h"
+#include "battle/battle_action.h"
+#include "battle/battle_effect.h"
+#include "database/status_data.h"
+#include "rules_fixture.h"
+
+namespace {
+
+class ActionHelpers : public RulesTest {};
+
+TEST_F(ActionHelpers, OpposingSide) {
+  Stand(kPetFirst, 7, 2);
+  struct Case {
+    int32_t target, actor;
+    bool toward_party;
+  };
+  const Case cases[] = {
+      {kMember, kEnemy, true},     {kMember, kMember, true}, {kEnemy, kMember, false},
+      {kEnemy, kEnemy, false},     {kPetFirst, kEnemy, true}, {kPetFirst, kMember, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "target " << c.target << ", actor " << c.actor);
+    EXPECT_EQ(IsOpposingSide(c.target, c.actor), c.toward_party);
+  }
+}
+
+TEST_F(ActionHelpers, RingPath) {
+  const double kCorner = 54.0 * 3.141592 / 180.0;  // the star's second corner
+  struct Case {
+    int32_t step;
+    double x, y;
+  };
+  const Case cases[] = {
+      {0, 100, 60},   {32, 100, 60},  {8, 180, 100},
+      {48, 100 + std::cos(kCorner) * 80, 100 + std::sin(kCorner) * 40},
+      {112, 100, 60}, {150, 100, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step);
+    double x = 0, y = 0;
+    RingPathPoint(c.step, 100, 100, &x, &y);
+    EXPECT_NEAR(x, c.x, 0.01);
+    EXPECT_NEAR(y, c.y, 0.01);
+  }
+}
+
+TEST_F(ActionHelpers, ChargeLastsForTheActionOnly) {
+  CBattleAction action;
+  action.Actor = kMember;
+  member_->AddStatus(StatusId::Charge, 3);
+  ConsumeCharge(&action);
+  EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1);
+  ConsumeCharge(&action);  // nothing held: nothing given
+  action.Actor = kEnemy;
+  ConsumeCharge(&action);
+  EXPECT_FALSE(StatusLasts(enemy_, StatusId::Charge));
+  action.Actor = -1;
+  ConsumeCharge(&action);
+}
+
+}  // namespace

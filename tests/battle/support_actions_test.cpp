@@ -1,0 +1,124 @@
+// The support actions played face to face: the frame of their results, of
+// their release and of their end, and the rules they apply.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "action_trace_fixture.h"
+#include "battle/actions/action_factory.h"
+#include "battle/battle_action.h"
+#include "battle/battle_grid.h"
+#include "database/action_data.h"
+#include "database/status_data.h"
+#include "field/map_loading.h"
+
+namespace {
+
+using SupportActions = ActionTraceTest;
+
+TEST_F(SupportActions, ResultsReleaseAndEndFrames) {
+  struct Case {
+    int32_t id, actor;  // the actor aims at the other combatant
+    int32_t results;    // the first frame with a pop-up, 0 for none
+    int32_t release, end;
+  };
+  const Case cases[] = {
+      {56, kMember, 10, 10, 40},   // a stat raised
+      {224, kEnemy, 32, 32, 50},   // a stat lowered
+      {102, kMember, 30, 30, 60},  // POISON from the gas
+      {96, kMember, 0, 1, 48},     // the field element
+      {89, kMember, 1, 1, 50},     // REFLECT!
+      {149, kMember, 1, 1, 50},    // BARRIER!
+      {211, kMember, 112, 112, 132},
+      {50, kMember, 4, 40, 65},    // four blows, released on the last
+      {176, kMember, 80, 80, 112},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
+    Plain(member_);
+    Plain(enemy_);
+    member_->Target = kEnemy;
+    enemy_->Target = kMember;
+    const Trace t = Play(c.id, c.actor);
+    EXPECT_EQ(t.hits.empty() ? 0 : t.hits.front(), c.results);
+    EXPECT_EQ(t.released, c.release);
+    EXPECT_EQ(t.end, c.end);
+  }
+  EXPECT_EQ(BattleScene.FieldMagic, 1) << "the fire field stays";
+}
+
+TEST_F(SupportActions, FourBlowsLandOnTheirFrames) {
+  const Trace t = Play(50, kMember);
+  EXPECT_EQ(t.hits, (std::vector<int32_t>{4, 16, 28, 40}));
+}
+
+// A call for a pet already on the field fails: the SP its start took goes
+// back and the failure script plays to its end.
+TEST_F(SupportActions, FailedPetCallGivesBackItsSP) {
+  const int32_t id = ActionId::FirstPetCall + 3;
+  const int32_t pool = FindActionRow(id)->SkillLevel - 1;
+  ASSERT_GE(pool, 0);
+  member_->Target = kMember;
+  // The same pet stands in a slot already.
+  CreateBattleAction(id, kMember);
+  CBattleAction* first = BattleScene.ActiveActionList.front();
+  BattleScene.ActiveActionList.clear();
+  int32_t r = 0;
+  for (int32_t run = 0; run < 200 && r <= 0; ++run) r = first->Update();
+  first->End();
+  delete first;
+  ASSERT_TRUE(At(kPetFirst)->Present || At(kPetFirst + 1)->Present || At(kPetFirst + 2)->Present)
+      << "the first call places the pet";
+  const int32_t used = member_->Data->SPUsed[pool];
+  const Trace t = Play(id, kMember);
+  EXPECT_EQ(member_->Data->SPUsed[pool], used) << "spent at the start, given back on failure";
+  EXPECT_EQ(t.end, 1 + 36) << "the failure script after the call's one frame";
+}
+
+// No map enemies: nobody is called, yet every slot's draws are made.
+TEST_F(SupportActions, CallFromAnEmptyEnemyListPlacesNobody) {
+  MapEnemyCount = 0;
+  const int64_t before = RandomDraws();
+  const Trace t = Play(159, kEnemy);
+  EXPECT_EQ(t.end, 20);
+  for (int32_t i = 1; i < kEnemyCount; ++i) EXPECT_FALSE(At(kEnemyFirst + i)->Present) << i;
+  EXPECT_GE(RandomDraws() - before, 4) << "two draws for each of the two slots at least";
+}
+
+TEST_F(SupportActions, CureHealsOnlyWhatHadNothingToCure) {
+  member_->Target = kMember;
+  Plain(member_);
+  member_->HP = 10;
+  member_->AddStatus(StatusId::Poison, 3);
+  Play(94, kMember);
+  EXPECT_FALSE(StatusLasts(member_, StatusId::Poison));
+  EXPECT_EQ(member_->HP, 10) << "cured, not healed";
+  Play(94, kMember);
+  EXPECT_GT(member_->HP, 10) << "nothing to cure: healed";
+}
+
+// Without the heal-all flag only the fallen are revived.
+TEST_F(SupportActions, ResurrectionPassesOverTheStanding) {
+  member_->Target = kEnemy;
+  enemy_->HP = 5;
+  Play(148, kMember);
+  EXPECT_EQ(enemy_->HP, 5);
+  enemy_->HP = 0;
+  Play(148, kMember);
+  EXPECT_GT(enemy_->HP, 0);
+}
+
+// The drain takes on frame 24 and gives when the shot has flown back; the
+// action ends 40 frames after that.
+TEST_F(SupportActions, SkillDrainTakesThenGives) {
+  member_->Data->SPUsed[0] = 5;
+  const int32_t flight = static_cast<int32_t>(ComputeStepToward(kMember, kEnemy, 32.0, nullptr,
+                                                                nullptr));
+  const Trace t = Play(194, kMember);
+  EXPECT_EQ(t.released, 24);
+  EXPECT_EQ(t.end, flight + 41);
+  EXPECT_LT(member_->Data->SPUsed[0], 5) << "the drained SP reaches the actor";
+}
+
+}  // namespace
