@@ -96,9 +96,10 @@ class Scheduler : public GridBattleTest {
   static int32_t NewestActor() {
     return BattleScene.ActiveActionList.empty() ? -1 : BattleScene.ActiveActionList.front()->Actor;
   }
-  // Runs the running actions to their end.
+  // Runs the running actions to their end (a normal attack's script takes
+  // some sixty frames).
   static void RunOut() {
-    for (int n = 0; n < 40 && !BattleScene.ActiveActionList.empty(); ++n) RunBattleActions();
+    for (int n = 0; n < 600 && !BattleScene.ActiveActionList.empty(); ++n) RunBattleActions();
   }
 };
 
