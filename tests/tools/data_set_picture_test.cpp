@@ -249,16 +249,11 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
   ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(leader, nullptr);
-  // The pen's wall is too high to climb anywhere: a gap in it, in the column
-  // the enemy starts in, lets the leader walk in.
-  for (int z = 3; z <= 6; ++z) FieldMap.At(5, 5, z) = 0;
-  hold_until(host::key::Right, [&] { return leader->GetTileX() == 5; });
+  // Through the pen wall's gap, in the column the enemy starts in.
+  hold_until(host::key::Right, [&] { return leader->GetTileX() == datagen::kPenGapX; });
   hold_until(host::key::Down, [] { return BattleInFade.Active; });
   ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
-  // This enemy's battles bar escape (flag 0x2); until attacks can win it,
-  // the bar is lifted before the set-up so that the party can run.
-  EXPECT_TRUE(BattleRequest.Flags & 0x2);
-  BattleRequest.Flags &= ~0x2;
+  EXPECT_FALSE(BattleRequest.Flags & 0x2) << "this enemy's battles let the party run";
   ASSERT_TRUE(until([] { return SceneState == kSceneBattle; }, 60));
   driver.Step(4);
   EXPECT_EQ(BattleScene.State, BattleStateId::Opening);
