@@ -49,15 +49,14 @@ ChangeMap 3 2 2 3 2
 End
 )";
 
-// Object 5 is the enemy (party row 2's one member, type 41 at level 4, on
-// its field 10), penned in below the wall of row 5; object 6 is the door
-// home. Its battles keep row 2's flags but for the bar on escape (0x8040 of
-// 0x8042): this is the enemy one walks into, to fight or to run from.
+// Object 5 is the enemy, a wolf (type 2) at level 16 on field 10, penned in
+// below the wall of row 5; object 6 is the door home. Its battles have no
+// flags: it can be beaten by the party as it starts, or run from.
 const char* const kSecondMapEvents = R"(title "北の草原"
 trigger LoadMap 0 0 arrive
 trigger Hit 0 6 home
 arrive:
-SetEne 5 5 7 3 0 16 32 0 0 41 4 1 10 32832
+SetEne 5 5 7 3 0 16 32 0 0 2 16 1 10 0
 SetObj 6 6 2 3 0 16 0 50 1 2 0
 MapTitle
 End
