@@ -165,6 +165,22 @@ class DataSetGame : public ::testing::Test {
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     std::filesystem::current_path(previous_);
   }
+  // Sent to the second map, on the tile its door from the first map leads to.
+  static void GoToTheSecondMap(testing_support::FrameDriver& driver) {
+    driver.Step(2);
+    RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
+    driver.Step(90);
+    ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+    ASSERT_NE(FieldLeader(), nullptr);
+  }
+  // Through the pen wall's gap, in the column the enemy starts in, and down
+  // into the enemy: the battle fades in.
+  static void WalkIntoThePennedEnemy(KeyTape& keys) {
+    CPlayerObject* leader = FieldLeader();
+    keys.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == datagen::kPenGapX; });
+    keys.HoldUntil(host::key::Down, [] { return BattleInFade.Active; });
+    ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
+  }
   static testing_support::FrameDriver::Options GLDriver() {
     testing_support::FrameDriver::Options options;
     options.device = testing_support::FrameDriver::Device::SoftwareGL;
@@ -258,16 +274,8 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   KeyTape keys(driver);
-  driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
-  driver.Step(90);
-  ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
-  CPlayerObject* leader = FieldLeader();
-  ASSERT_NE(leader, nullptr);
-  // Through the pen wall's gap, in the column the enemy starts in.
-  keys.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == datagen::kPenGapX; });
-  keys.HoldUntil(host::key::Down, [] { return BattleInFade.Active; });
-  ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
+  ASSERT_NO_FATAL_FAILURE(GoToTheSecondMap(driver));
+  ASSERT_NO_FATAL_FAILURE(WalkIntoThePennedEnemy(keys));
   EXPECT_FALSE(BattleRequest.Flags & 0x2) << "this enemy's battles let the party run";
   ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
   driver.Step(4);
@@ -330,17 +338,10 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
     }
     return sum;
   };
-  driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
-  driver.Step(90);
-  ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
-  CPlayerObject* leader = FieldLeader();
-  ASSERT_NE(leader, nullptr);
+  ASSERT_NO_FATAL_FAILURE(GoToTheSecondMap(driver));
   const double experience_before = experience();
   const int32_t money_before = GameState.Money;
-  keys.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == datagen::kPenGapX; });
-  keys.HoldUntil(host::key::Down, [] { return BattleInFade.Active; });
-  ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
+  ASSERT_NO_FATAL_FAILURE(WalkIntoThePennedEnemy(keys));
   ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
 
   bool saved_command = false, saved_action = false;
