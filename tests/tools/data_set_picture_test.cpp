@@ -4,7 +4,8 @@
 // first map drawn by the field's renderer with a party sprite on the start
 // tile) and field_frame.bmp (the whole game, started on the data set and
 // sent to the first map), and map_person.bmp, map_choice.bmp, second_map.bmp
-// (the person's greeting and choice, the second map with its penned enemy).
+// (the person's greeting and choice, the second map with its penned enemy),
+// and battle_*.bmp and win_*.bmp (the second map's enemy fled from, beaten).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "battle/battle_result.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
 #include "datagen/data_set.h"
@@ -97,6 +99,42 @@ TEST_F(DataSetPicture, GoldenFirstMapOnTheField) {
   EXPECT_TRUE(testing_support::MatchesGolden("first_map", testing_support::Crop(shot, 96, 0, 544, 352)));
 }
 
+// A key tape on a frame driver, fed a key at a time, and pictures of its
+// frames saved where the test runs.
+class KeyTape {
+ public:
+  explicit KeyTape(testing_support::FrameDriver& driver) : driver_(driver) {}
+  template <class Reached>
+  bool Until(Reached reached, int limit) {
+    for (int i = 0; i < limit && !reached(); ++i) driver_.Step(1);
+    return reached();
+  }
+  template <class Reached>
+  void HoldUntil(uint8_t key, Reached reached) {
+    tape_.push_back({driver_.FrameNumber() + 1, key, true});
+    driver_.SetTape(tape_);
+    Until(reached, 600);
+    tape_.push_back({driver_.FrameNumber() + 1, key, false});
+    driver_.SetTape(tape_);
+  }
+  void Tap(uint8_t key) {
+    const int f = driver_.FrameNumber() + 1;
+    tape_.push_back({f, key, true});
+    tape_.push_back({f + 1, key, false});
+    driver_.SetTape(tape_);
+    driver_.Step(3);  // a key pressed again the frame after it went up counts 0, not 1
+  }
+  void Save(const char* name) {
+    std::string error;
+    EXPECT_TRUE(driver_.SaveFrameBmp(name, &error)) << error;
+    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
+  }
+
+ private:
+  testing_support::FrameDriver& driver_;
+  std::vector<testing_support::TapeEvent> tape_;
+};
+
 // The game itself on the generated data, in a scratch folder of the test's
 // own, with the shell installed; everything is put back afterwards.
 class DataSetGame : public ::testing::Test {
@@ -126,6 +164,22 @@ class DataSetGame : public ::testing::Test {
     host::InstallSoundDevice(nullptr);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     std::filesystem::current_path(previous_);
+  }
+  // Sent to the second map, on the tile its door from the first map leads to.
+  static void GoToTheSecondMap(testing_support::FrameDriver& driver) {
+    driver.Step(2);
+    RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
+    driver.Step(90);
+    ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+    ASSERT_NE(FieldLeader(), nullptr);
+  }
+  // Through the pen wall's gap, in the column the enemy starts in, and down
+  // into the enemy: the battle fades in.
+  static void WalkIntoThePennedEnemy(KeyTape& keys) {
+    CPlayerObject* leader = FieldLeader();
+    keys.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == datagen::kPenGapX; });
+    keys.HoldUntil(host::key::Down, [] { return BattleInFade.Active; });
+    ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
   }
   static testing_support::FrameDriver::Options GLDriver() {
     testing_support::FrameDriver::Options options;
@@ -219,86 +273,137 @@ TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
 TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
-  std::vector<testing_support::TapeEvent> tape;
-  auto until = [&](auto reached, int limit) {
-    for (int i = 0; i < limit && !reached(); ++i) driver.Step(1);
-    return reached();
-  };
-  auto hold_until = [&](uint8_t key, auto reached) {
-    tape.push_back({driver.FrameNumber() + 1, key, true});
-    driver.SetTape(tape);
-    until(reached, 600);
-    tape.push_back({driver.FrameNumber() + 1, key, false});
-    driver.SetTape(tape);
-  };
-  auto tap = [&](uint8_t key) {
-    const int f = driver.FrameNumber() + 1;
-    tape.push_back({f, key, true});
-    tape.push_back({f + 1, key, false});
-    driver.SetTape(tape);
-    driver.Step(3);  // a key pressed again the frame after it went up counts 0, not 1
-  };
-  auto save = [&](const char* name) {
-    std::string error;
-    EXPECT_TRUE(driver.SaveFrameBmp(name, &error)) << error;
-    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
-  };
-  driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kSecondMapNumber, 2, 2, 3, 3);
-  driver.Step(90);
-  ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
-  CPlayerObject* leader = FieldLeader();
-  ASSERT_NE(leader, nullptr);
-  // The pen's wall is too high to climb anywhere: a gap in it, in the column
-  // the enemy starts in, lets the leader walk in.
-  for (int z = 3; z <= 6; ++z) FieldMap.At(5, 5, z) = 0;
-  hold_until(host::key::Right, [&] { return leader->GetTileX() == 5; });
-  hold_until(host::key::Down, [] { return BattleInFade.Active; });
-  ASSERT_TRUE(BattleInFade.Active) << "the leader walked into the enemy";
-  // This enemy's battles bar escape (flag 0x2); until attacks can win it,
-  // the bar is lifted before the set-up so that the party can run.
-  EXPECT_TRUE(BattleRequest.Flags & 0x2);
-  BattleRequest.Flags &= ~0x2;
-  ASSERT_TRUE(until([] { return SceneState == kSceneBattle; }, 60));
+  KeyTape keys(driver);
+  ASSERT_NO_FATAL_FAILURE(GoToTheSecondMap(driver));
+  ASSERT_NO_FATAL_FAILURE(WalkIntoThePennedEnemy(keys));
+  EXPECT_FALSE(BattleRequest.Flags & 0x2) << "this enemy's battles let the party run";
+  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
   driver.Step(4);
   EXPECT_EQ(BattleScene.State, BattleStateId::Opening);
-  save("battle_opening.bmp");
+  keys.Save("battle_opening.bmp");
 
-  ASSERT_TRUE(until([] { return BattleScene.State == BattleStateId::TurnStart; }, 60));
-  tap(host::key::C);  // fight
+  ASSERT_TRUE(keys.Until([] { return BattleScene.State == BattleStateId::TurnStart; }, 60));
+  keys.Tap(host::key::C);  // fight
   // Each member: skills, the first skill, the first target.
   for (int i = 0; i < 12 && BattleScene.State < BattleStateId::ActionPhase; ++i)
-    tap(host::key::C);
-  ASSERT_TRUE(until([] { return !BattleScene.ActiveActionList.empty(); }, 120))
+    keys.Tap(host::key::C);
+  ASSERT_TRUE(keys.Until([] { return !BattleScene.ActiveActionList.empty(); }, 120))
       << "the action phase starts an actor";
   driver.Step(12);
-  save("battle_action.bmp");
+  keys.Save("battle_action.bmp");
 
   // Run; a failed escape gives the enemies a turn, and the party runs again.
   bool ran = false;
   for (int attempt = 0; attempt < 6 && SceneState == kSceneBattle && !BattleOutFade.Active;
        ++attempt) {
-    ASSERT_TRUE(until(
+    ASSERT_TRUE(keys.Until(
         [] { return BattleScene.State == BattleStateId::TurnStart || BattleOutFade.Active; },
         1200));
     if (BattleOutFade.Active) break;
-    tap(host::key::Down);
-    tap(host::key::Down);
-    tap(host::key::C);
+    keys.Tap(host::key::Down);
+    keys.Tap(host::key::Down);
+    keys.Tap(host::key::C);
     if (BattleScene.State == BattleStateId::Escape) {
       driver.Step(20);
-      save("battle_escape.bmp");
+      keys.Save("battle_escape.bmp");
       ran = true;
       break;
     }
   }
   EXPECT_TRUE(ran) << "an escape succeeded";
-  ASSERT_TRUE(until([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 120));
+  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 120));
   EXPECT_TRUE(BattleOutFade.Escaped);
   EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
   ASSERT_NE(FieldLeader(), nullptr) << "the leader is back on the field";
   driver.Step(30);
-  save("battle_back_on_the_field.bmp");
+  keys.Save("battle_back_on_the_field.bmp");
+}
+
+// On the second map the key tape walks the leader into the wandering enemy
+// and fights: every member takes its first technique on the first target,
+// turn after turn, through the battle's own menus, until the enemy falls.
+// The result screen shows what was won and waits for a key; back on the
+// field the experience and money are the game's and the enemy is gone.
+// Pictures of a command being chosen, an attack playing, the result screen
+// and the field after it.
+TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  KeyTape keys(driver);
+  auto experience = [] {
+    double sum = 0;
+    for (int slot = 0; slot < 4; ++slot) {
+      const int id = GameState.PartySlots[slot];
+      if (id >= 0) sum += GameState.Characters[id].Level * 1000.0 + GameState.Characters[id].Exp;
+    }
+    return sum;
+  };
+  ASSERT_NO_FATAL_FAILURE(GoToTheSecondMap(driver));
+  const double experience_before = experience();
+  const int32_t money_before = GameState.Money;
+  ASSERT_NO_FATAL_FAILURE(WalkIntoThePennedEnemy(keys));
+  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
+
+  bool saved_command = false, saved_action = false;
+  for (int turn = 0; turn < 20 && BattleScene.State != BattleStateId::Result; ++turn) {
+    ASSERT_TRUE(keys.Until(
+        [] {
+          return BattleScene.State == BattleStateId::TurnStart ||
+                 BattleScene.State == BattleStateId::Result;
+        },
+        2000))
+        << "turn " << turn;
+    if (BattleScene.State == BattleStateId::Result) break;
+    keys.Tap(host::key::C);  // fight
+    for (int i = 0; i < 16 && BattleScene.State < BattleStateId::ActionPhase; ++i) {
+      if (!saved_command) {
+        driver.Step(8);
+        keys.Save("win_command.bmp");
+        saved_command = true;
+      }
+      keys.Tap(host::key::C);  // techniques, the first, the first target
+    }
+    if (!saved_action && keys.Until([] { return !BattleScene.ActiveActionList.empty(); }, 120)) {
+      driver.Step(12);
+      keys.Save("win_attack.bmp");
+      saved_action = true;
+    }
+  }
+  ASSERT_TRUE(keys.Until([] { return BattleScene.State == BattleStateId::Result; }, 2000))
+      << "the party wins";
+  EXPECT_FALSE(BattleOutFade.Active);
+  CResultExp* screen = nullptr;
+  auto result_screen = [&] {
+    for (CBattleMenu* m = BattleScene.BattleMenuRoot.Child; m != nullptr; m = m->Child)
+      if (auto* r = dynamic_cast<CResultExp*>(m)) screen = r;
+    return screen != nullptr && screen->FrameCount > 30;
+  };
+  ASSERT_TRUE(keys.Until(result_screen, 300)) << "the result screen opens";
+  EXPECT_TRUE(screen->MemberWindow.Visible);
+  EXPECT_TRUE(screen->MoneyWindow.Visible);
+  EXPECT_GT(screen->MoneyGain, 0) << "the wolf's money, before the count";
+  EXPECT_GT(screen->ExpGain[0], 0) << "the leader's experience, before the count";
+  EXPECT_EQ(GameState.Money, money_before) << "nothing is paid before the count";
+  keys.Save("win_result.bmp");
+  ASSERT_TRUE(keys.Until([&] { return screen->FrameCount > CResultExp::kCountEnd; }, 300));
+  EXPECT_EQ(screen->MoneyGain, 0) << "the count paid it all";
+  EXPECT_TRUE(screen->PromptWindow.Visible);
+  EXPECT_GT(GameState.Money, money_before);
+  keys.Save("win_result_counted.bmp");
+  driver.Step(30);
+  EXPECT_EQ(SceneState, kSceneBattle) << "the result screen waits for a key";
+
+  for (int press = 0; press < 4 && SceneState == kSceneBattle && !BattleOutFade.Active; ++press)
+    keys.Tap(host::key::C);
+  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 400));
+  EXPECT_FALSE(BattleOutFade.Escaped);
+  EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
+  ASSERT_NE(FieldLeader(), nullptr) << "the leader is back on the field";
+  EXPECT_GT(experience(), experience_before);
+  EXPECT_GT(GameState.Money, money_before);
+  EXPECT_EQ(MapObjectAt(datagen::kEnemyObject), nullptr) << "the beaten enemy is gone";
+  driver.Step(30);
+  keys.Save("win_back_on_the_field.bmp");
 }
 
 // The thirteen font slots as the start-up makes them, each with the same

@@ -49,13 +49,14 @@ ChangeMap 3 2 2 3 2
 End
 )";
 
-// Object 5 is the enemy (party row 2), penned in below the wall of row 5;
-// object 6 is the door home.
+// Object 5 is the enemy, a wolf (type 2) at level 16 on field 10, penned in
+// below the wall of row 5; object 6 is the door home. Its battles have no
+// flags: it can be beaten by the party as it starts, or run from.
 const char* const kSecondMapEvents = R"(title "北の草原"
 trigger LoadMap 0 0 arrive
 trigger Hit 0 6 home
 arrive:
-SetEneL 5 5 7 3 0 16 32 0 0 2
+SetEne 5 5 7 3 0 16 32 0 0 2 16 1 10 0
 SetObj 6 6 2 3 0 16 0 50 1 2 0
 MapTitle
 End
@@ -82,8 +83,10 @@ MapBuilder SecondMap() {
   MapBuilder map(10, 10, 0);
   for (int x = 1; x < map.sizeX; ++x)
     for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 2, kGroundChip + (x + y) % 2);
-  // The pen: a wall too high to climb across the whole map.
-  for (int x = 1; x < map.sizeX; ++x) map.Column(x, 5, 3, 6, kWallChip);
+  // The pen: a wall too high to climb across the whole map, but for a gap in
+  // column 5, above the enemy's start, that lets the party walk in.
+  for (int x = 1; x < map.sizeX; ++x)
+    if (x != kPenGapX) map.Column(x, 5, 3, 6, kWallChip);
   return map;
 }
 

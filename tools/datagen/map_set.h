@@ -22,6 +22,7 @@ inline constexpr int kDoorObject = 3;       // at (8, 1)
 inline constexpr int kSavePointObject = 4;  // at (1, 10)
 // And of the second map's.
 inline constexpr int kEnemyObject = 5;       // in the pen below row 5
+inline constexpr int kPenGapX = 5;           // the pen wall's gap, above the enemy's start
 inline constexpr int kReturnDoorObject = 6;  // at (6, 2)
 // Flags the person's lines set, so that one sees which line ran.
 inline constexpr int kGreetingFlag = 10;  // 1 once the greeting is done
