@@ -357,7 +357,7 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
     keys.Tap(host::key::C);  // fight
     for (int i = 0; i < 16 && BattleScene.State < BattleStateId::ActionPhase; ++i) {
       if (!saved_command) {
-        driver.Step(8);
+        driver.Step(40);
         keys.Save("win_command.bmp");
         saved_command = true;
       }
