@@ -445,10 +445,9 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
     keys.Tap(host::key::C);  // fight
     if (turn == 0) {
       ASSERT_NO_FATAL_FAILURE(FirstTurnWithAnItemAndAMove(keys, &item_use, &move));
-      saved_command = true;
     }
     for (int i = 0; i < 16 && BattleScene.State < BattleStateId::ActionPhase; ++i) {
-      if (!saved_command) {
+      if (!saved_command && turn > 0) {
         driver.Step(40);
         keys.Save("win_command.bmp");
         saved_command = true;
