@@ -319,9 +319,95 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
   keys.Save("battle_back_on_the_field.bmp");
 }
 
+// The deepest open battle menu.
+CBattleMenu* OpenBattleMenu() {
+  CBattleMenu* last = nullptr;
+  for (CBattleMenu* m = BattleScene.BattleMenuRoot.Child; m != nullptr; m = m->Child) last = m;
+  return last;
+}
+
+struct ItemUse {
+  int32_t member = -1, row = -1, count = 0;
+};
+struct Move {
+  int32_t member = -1, column = -1, row = -1;
+};
+
+// The row of the first item the member carries, or -1.
+int32_t FirstCarriedItem(int32_t member) {
+  const CPlayerData* d = BattleScene.PartyPool[member].Member;
+  if (d == nullptr) return -1;
+  for (int32_t row = 4 + d->AccessorySlots; row < d->ListSize; ++row)
+    if (d->GetItemEntry(row).Count > 0) return row;
+  return -1;
+}
+
+// The first turn's commands through the menus: the first member that carries
+// an item uses it on the first target, the first that carries none moves to a
+// free cell of the grid, the others take their first technique.
+void FirstTurnWithAnItemAndAMove(KeyTape& keys, ItemUse* item_use, Move* move) {
+  auto personal = [](int32_t* member) {
+    auto* p = dynamic_cast<CPersonal*>(OpenBattleMenu());
+    if (p != nullptr && p->CloseFrames == 0) *member = p->MemberIndex;
+    return p != nullptr && p->CloseFrames == 0;
+  };
+  auto pick_row = [&](int32_t row) {
+    auto* p = dynamic_cast<CPersonal*>(OpenBattleMenu());
+    for (int i = 0; i < 8 && p->List.Cursor != row; ++i) keys.Tap(host::key::Down);
+    ASSERT_EQ(p->List.Cursor, row);
+    keys.Tap(host::key::C);
+  };
+  int32_t last = -1;
+  while (item_use->member < 0 || move->member < 0) {
+    int32_t member = -1;
+    ASSERT_TRUE(keys.Until([&] { return personal(&member) && member != last; }, 120))
+        << "a member's menu after member " << last;
+    last = member;
+    const int32_t carried = FirstCarriedItem(member);
+    if (carried >= 0 && item_use->member < 0) {
+      ASSERT_NO_FATAL_FAILURE(pick_row(3));  // the member's items
+      ASSERT_TRUE(keys.Until([] { return dynamic_cast<CUseItem*>(OpenBattleMenu()) != nullptr; }, 60));
+      auto* items = dynamic_cast<CUseItem*>(OpenBattleMenu());
+      for (int i = 0; i < 8 && items->FirstRow + items->List.Cursor != carried; ++i)
+        keys.Tap(host::key::Down);
+      ASSERT_EQ(items->FirstRow + items->List.Cursor, carried);
+      item_use->member = member;
+      item_use->row = carried;
+      item_use->count = BattleScene.PartyPool[member].Member->GetItemEntry(carried).Count;
+      keys.Tap(host::key::C);
+      ASSERT_EQ(BattleScene.PartyPool[member].SelectedItemRow, carried) << "the item was taken";
+    } else if (carried < 0 && move->member < 0) {
+      ASSERT_NO_FATAL_FAILURE(pick_row(4));  // move
+      ASSERT_TRUE(keys.Until(
+          [] { return dynamic_cast<CMoveCharcter*>(OpenBattleMenu()) != nullptr; }, 60));
+      auto* grid = dynamic_cast<CMoveCharcter*>(OpenBattleMenu());
+      const int32_t from_column = grid->Column, from_row = grid->Row;
+      for (int i = 0; i < 16 && OpenBattleMenu() == grid && grid->CloseFrames == 0; ++i) {
+        keys.Tap(i % 4 == 3 ? host::key::Down : host::key::Right);
+        if (grid->Column == from_column && grid->Row == from_row) continue;
+        move->member = member;
+        move->column = grid->Column;
+        move->row = grid->Row;
+        keys.Tap(host::key::C);  // refused when the cell is taken
+        if (BattleScene.MoveReserved[member]) break;
+      }
+      ASSERT_TRUE(BattleScene.MoveReserved[member]) << "a free cell was taken";
+      continue;
+    }
+    // techniques, the first, the first target (or the item's first target)
+    for (int i = 0; i < 6 && BattleScene.State < BattleStateId::ActionPhase; ++i) {
+      int32_t next = -1;
+      if (personal(&next) && next != member) break;
+      keys.Tap(host::key::C);
+    }
+  }
+}
+
 // On the second map the key tape walks the leader into the wandering enemy
-// and fights: every member takes its first technique on the first target,
-// turn after turn, through the battle's own menus, until the enemy falls.
+// and fights through the battle's own menus: in the first turn one member
+// uses a carried item and another moves to a free cell, and after that turn
+// the item is one fewer and the mover stands on the new cell; otherwise every
+// member takes its first technique on the first target until the enemy falls.
 // The result screen shows what was won and waits for a key; back on the
 // field the experience and money are the game's and the enemy is gone.
 // Pictures of a command being chosen, an attack playing, the result screen
@@ -345,6 +431,8 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
   ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
 
   bool saved_command = false, saved_action = false;
+  ItemUse item_use;
+  Move move;
   for (int turn = 0; turn < 20 && BattleScene.State != BattleStateId::Result; ++turn) {
     ASSERT_TRUE(keys.Until(
         [] {
@@ -355,13 +443,35 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
         << "turn " << turn;
     if (BattleScene.State == BattleStateId::Result) break;
     keys.Tap(host::key::C);  // fight
+    if (turn == 0) {
+      ASSERT_NO_FATAL_FAILURE(FirstTurnWithAnItemAndAMove(keys, &item_use, &move));
+    }
     for (int i = 0; i < 16 && BattleScene.State < BattleStateId::ActionPhase; ++i) {
-      if (!saved_command) {
+      if (!saved_command && turn > 0) {
         driver.Step(40);
         keys.Save("win_command.bmp");
         saved_command = true;
       }
+      // the menu may remember the first turn's items or move
+      auto* p = dynamic_cast<CPersonal*>(OpenBattleMenu());
+      for (int up = 0; up < 8 && p != nullptr && p->CloseFrames == 0 && p->List.Cursor != 0; ++up)
+        keys.Tap(host::key::Up);
       keys.Tap(host::key::C);  // techniques, the first, the first target
+    }
+    if (turn == 0) {
+      ASSERT_TRUE(keys.Until(
+          [] {
+            return BattleScene.State == BattleStateId::TurnStart ||
+                   BattleScene.State == BattleStateId::Result;
+          },
+          2000));
+      CPlayerCharacter& user = BattleScene.PartyPool[item_use.member];
+      ASSERT_NE(user.Member, nullptr);
+      EXPECT_EQ(user.Member->GetItemEntry(item_use.row).Count, item_use.count - 1)
+          << "member " << item_use.member << " used one of the item in row " << item_use.row;
+      const CPlayerCharacter& mover = BattleScene.PartyPool[move.member];
+      EXPECT_EQ(mover.Column, move.column) << "member " << move.member << " moved";
+      EXPECT_EQ(mover.Row, move.row) << "member " << move.member << " moved";
     }
     if (!saved_action && keys.Until([] { return !BattleScene.ActiveActionList.empty(); }, 120)) {
       driver.Step(12);
