@@ -24,6 +24,7 @@
 #include "host/render_device.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
+#include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
 
@@ -52,18 +53,7 @@ class BattleDrawing : public ScratchFolderTest {
     ScratchFolderTest::SetUp();
     harness_ = std::make_unique<BattleHarness>();
     ASSERT_TRUE(harness_->Ok()) << harness_->Error();
-    std::vector<int32_t> kinds;
-    for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 2; ++type)
-      if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-    ASSERT_EQ(kinds.size(), 2u);
-    harness_->SetMapEnemies({kinds[1]});
-    BattleRequestRecord request;
-    request.Party = -1;
-    request.Leader = kinds[0];
-    request.Level = 8;
-    request.Count = 3;
-    request.Field = 3;
-    ASSERT_TRUE(harness_->StartBattle(request));
+    ASSERT_NO_FATAL_FAILURE(StartSmallEnemyBattle(*harness_));
     harness_->Step(25);
     rec_ = harness_->Driver().Recorder();
     ASSERT_NE(rec_, nullptr);
@@ -318,18 +308,7 @@ TEST_F(BattlePicture, AFrameWithCombatantsPopUpsAndThePartyStatus) {
   options.device = testing_support::FrameDriver::Device::SoftwareGL;
   BattleHarness harness(options);
   if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
-  std::vector<int32_t> kinds;
-  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 3; ++type)
-    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-  ASSERT_EQ(kinds.size(), 3u);
-  harness.SetMapEnemies({kinds[1], kinds[2]});
-  BattleRequestRecord request;
-  request.Party = -1;
-  request.Leader = kinds[0];
-  request.Level = 8;
-  request.Count = 6;
-  request.Field = 3;
-  ASSERT_TRUE(harness.StartBattle(request));
+  ASSERT_NO_FATAL_FAILURE(StartSmallEnemyBattle(harness, 6, 2));
   harness.Step(30);
   const int32_t enemy = kEnemyFirst + 1;
   ShowBattleNumber(enemy, 128, CNumberMessage::kElement, "128", 1, 1);

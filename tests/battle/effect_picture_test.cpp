@@ -13,6 +13,7 @@
 #include "battle/battle_effect.h"
 #include "battle/battle_scene.h"
 #include "database/enemy_type.h"
+#include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
 
@@ -40,18 +41,7 @@ TEST_F(EffectPicture, OneEffectOfEachFamilyInFlight) {
   options.device = testing_support::FrameDriver::Device::SoftwareGL;
   BattleHarness harness(options);
   if (!harness.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << harness.Error();
-  std::vector<int32_t> kinds;
-  for (int32_t type = 0; type < kDefinedEnemyTypes && kinds.size() < 3; ++type)
-    if (EnemyTypeTable[type].CellSize == 1) kinds.push_back(type);
-  ASSERT_EQ(kinds.size(), 3u);
-  harness.SetMapEnemies({kinds[1], kinds[2]});
-  BattleRequestRecord request;
-  request.Party = -1;
-  request.Leader = kinds[0];
-  request.Level = 8;
-  request.Count = 4;
-  request.Field = 3;
-  ASSERT_TRUE(harness.StartBattle(request));
+  ASSERT_NO_FATAL_FAILURE(StartSmallEnemyBattle(harness, 4, 2));
   harness.Step(40);  // everyone on their cells
   ClearEffectList(&BattleScene.FrontEffectList);
   ClearEffectList(&BattleScene.BackEffectList);
