@@ -1,7 +1,8 @@
 #pragma once
 // Runs a test inside a fresh folder of its own under the test working folder,
 // so that tests writing the game's fixed file names ("save\gsave") can run in
-// parallel. The folder holds an empty "save" folder unless asked otherwise.
+// parallel. The folder holds an empty "save" folder unless asked otherwise,
+// and is removed when the test passes.
 
 #include <gtest/gtest.h>
 
@@ -27,4 +28,5 @@ class ScratchFolder {
 
  private:
   std::filesystem::path previous_;
+  std::filesystem::path folder_;
 };

@@ -143,11 +143,10 @@ class DataSetGame : public ::testing::Test {
     datagen::DataSetOptions options;
     options.sound.last_track = 0;
     previous_ = std::filesystem::current_path();
-    const std::filesystem::path folder =
-        previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "save");
-    std::filesystem::current_path(folder);
+    folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "save");
+    std::filesystem::current_path(folder_);
     ASSERT_TRUE(datagen::WriteDataSet(".", options));
     host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
     ResetSoundLibrary();
@@ -164,6 +163,11 @@ class DataSetGame : public ::testing::Test {
     host::InstallSoundDevice(nullptr);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     std::filesystem::current_path(previous_);
+    // The data set is large and made again each run; the pictures stay.
+    if (!HasFailure()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_ / "data", ignored);
+    }
   }
   // Sent to the second map, on the tile its door from the first map leads to.
   static void GoToTheSecondMap(testing_support::FrameDriver& driver) {
@@ -189,6 +193,7 @@ class DataSetGame : public ::testing::Test {
 
  private:
   std::filesystem::path previous_;
+  std::filesystem::path folder_;
 };
 
 // The game itself, started on the generated data and sent to the first map:
