@@ -43,9 +43,10 @@ double ProcessCpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The data set, written once for the whole program.
+// The data set, written once for the whole program. The path is never
+// destroyed, since the handler that removes the folder runs at exit.
 const std::filesystem::path& PlayFolder() {
-  static const std::filesystem::path folder = [] {
+  static const std::filesystem::path& folder = *new std::filesystem::path([] {
     const auto path = std::filesystem::temp_directory_path() /
                       ("tavrosil_game_run_bench_" + std::to_string(getpid()));
     std::filesystem::remove_all(path);
@@ -61,7 +62,7 @@ const std::filesystem::path& PlayFolder() {
     if (pid > 0) waitpid(pid, &status, 0);
     std::atexit([] { std::filesystem::remove_all(PlayFolder()); });
     return path;
-  }();
+  }());
   return folder;
 }
 
