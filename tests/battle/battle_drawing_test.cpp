@@ -186,6 +186,39 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
   }
 }
 
+// The list holds the newest board first; it is drawn last, over the older
+// ones still closing.
+TEST_F(BattleDrawing, TheNewestNameBoardIsDrawnOnTop) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  auto board = [&](double x) {
+    CBattleActionNameWindow& b = scene.ActionNameWindowList.emplace_back();
+    b.ActionId = 0;
+    b.Open(CBattleActionNameWindow::kX, CBattleActionNameWindow::kY,
+           CBattleActionNameWindow::kWidth, CBattleActionNameWindow::kHeight);
+    b.X = x;
+    b.OpenState = CPlaneWindow::kOpenedState;
+  };
+  board(0);    // the newest
+  board(400);  // an older one
+  const std::vector<Call> draws = DrawOnce();
+  scene.ActionNameWindowList.clear();
+  // A draw inside one board's strip at the top of the screen.
+  auto within = [](const Call& c, float left) {
+    for (const auto& v : c.v)
+      if (v.y < 0.0f || v.y > 60.0f || v.x < left || v.x > left + 240.0f) return false;
+    return true;
+  };
+  int newest_first = -1, older_last = -1;
+  for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+    if (newest_first < 0 && within(draws[i], 0.0f)) newest_first = i;
+    if (within(draws[i], 400.0f)) older_last = i;
+  }
+  ASSERT_GE(newest_first, 0);
+  ASSERT_GE(older_last, 0);
+  EXPECT_GT(newest_first, older_last);
+}
+
 TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
   BattleSceneRecord& scene = BattleScene;
   const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);
