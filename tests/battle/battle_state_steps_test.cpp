@@ -347,3 +347,45 @@ TEST_F(BattleStateSteps, RoundEndPoisonThenTerrain) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace BattleStateId;
+
+class BattleStateEnds : public BattleStateSteps {};
+
+// A failed escape: the runners turn back once past x 576, hopping home with
+// sound 17, and the action phase begins 41 frames after the attempt.
+TEST_F(BattleStateEnds, TheRunnersOfAFailedEscapeComeBack) {
+  for (int32_t i = 0; i < kPartyCount; ++i) At(i)->WarpToCell(6, i, 1);
+  BattleScene.Flags = 0x2;
+  SoundEffectProbe sounds({17});
+  ASSERT_TRUE(sounds.Ok());
+  SetBattleState(&BattleScene, Escape);
+  ASSERT_EQ(BattleScene.State, EscapeFailed);
+  EXPECT_GT(At(0)->DestX, 576) << "off to the right";
+  int32_t frames = 0;
+  while (BattleScene.State == EscapeFailed && frames < 100) {
+    UpdateBattle();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 41);
+  EXPECT_EQ(BattleScene.State, ActionPhase);
+  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{17});
+  for (int32_t i = 0; i < kPartyCount; ++i) {
+    EXPECT_EQ(At(i)->DestX, 64 * 6) << i;
+    EXPECT_LE(At(i)->X, 576.0) << i;
+  }
+}
+
+TEST_F(BattleStateEnds, TheGameOverSoundsOnItsThirtySecondFrame) {
+  SoundEffectProbe sounds({47});
+  ASSERT_TRUE(sounds.Ok());
+  SetBattleState(&BattleScene, GameOver);
+  for (int32_t f = 1; f < 32; ++f) UpdateBattle();
+  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{});
+  UpdateBattle();
+  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{47});
+}
+
+}  // namespace
