@@ -14,6 +14,7 @@
 #include "battle/battle_effect.h"
 #include "battle/effect_classes.h"
 #include "database/action_data.h"
+#include "database/skill_data.h"
 #include "grid_battle_fixture.h"
 #include "support/sound_effect_probe.h"
 
@@ -194,6 +195,61 @@ TEST_F(Scheduler, EndCheck) {
     EXPECT_EQ(BattleScene.State, c.state);
     TearDown();
   }
+}
+
+// The turns of !!! hold the provoker's index + 1: the provoked attacks it.
+TEST_F(Scheduler, AProvokedCombatantAttacksItsProvoker) {
+  Stand(0, 6, 1);
+  Stand(2, 5, 0);
+  CBattleCharacter* enemy = Ready(4, 3, 0, 100, 0);
+  enemy->AddStatus(StatusId::Provoke, 3);
+  BattleScene.ActorStepPending = 1;
+  NextActor();
+  ASSERT_EQ(NewestActor(), 4);
+  EXPECT_EQ(enemy->Target, 2);
+}
+
+// An actor whose target fell aims anew among the standing, unless its
+// action aims at the fallen.
+TEST_F(Scheduler, AFallenTargetIsReplacedUnlessTheActionAimsAtTheFallen) {
+  constexpr int32_t kRevive = 95;
+  ASSERT_TRUE(ActionTable[kRevive].ActionFlags & ActionFlags::AimsAtFallen);
+  struct Case {
+    const char* what;
+    int32_t action, target, target_after;
+  };
+  const Case cases[] = {
+      {"a blow at a fallen enemy", 0, 4, 5},
+      {"a revival of a fallen member", kRevive, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CBattleCharacter* actor = Ready(0, 6, 1, 100, c.target);
+    actor->QueuedAction = c.action;
+    Stand(1, 7, 2)->HP = 0;
+    Stand(2, 8, 0)->HP = 0;
+    Stand(4, 3, 1)->HP = 0;
+    Stand(5, 3, 2);
+    // The key's draw, then a new pick would take the second candidate.
+    ScriptRandom({Draw(0, 50), Draw(1, 2)});
+    BattleScene.ActorStepPending = 1;
+    NextActor();
+    ASSERT_EQ(NewestActor(), 0);
+    EXPECT_EQ(actor->Target, c.target_after);
+    TearDown();
+  }
+}
+
+// An illusion (ability kind 0x8C) does not keep the battle going.
+TEST_F(Scheduler, AnIllusionStandingAloneIsAVictory) {
+  SetSkill(kFreeSkill, SkillType::Ability, AbilityKind::Illusion << 16 | 1);
+  Stand(0, 6, 1);
+  Stand(4, 3, 1);
+  EXPECT_FALSE(CheckBattleEnd(&BattleScene));
+  GiveCharacterAbility(4, kFreeSkill);
+  EXPECT_TRUE(CheckBattleEnd(&BattleScene));
+  EXPECT_EQ(BattleScene.State, 1024);
 }
 
 TEST_F(Scheduler, PhoenixRevivesOnceNothingInvolvesIt) {
