@@ -321,10 +321,11 @@ TEST_F(BattleStateSteps, RoundEndPoisonThenTerrain) {
     const char* what;
     bool floating;
     std::vector<int32_t> colours;  // the pop-up numbers' element colour indexes
+    std::vector<int32_t> sounds;
   };
   const Case cases[] = {
-      {"on the ground", false, {0, 1}},
-      {"floating", true, {0}},
+      {"on the ground", false, {0, 1}, {25, 22}},
+      {"floating", true, {0}, {25}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -335,7 +336,10 @@ TEST_F(BattleStateSteps, RoundEndPoisonThenTerrain) {
     const int32_t cell = member->Column * kGridRows + member->Row;
     BattleScene.TerrainGrid[cell] = 1 << kRoundsShift | 0x100000 | 0x10000 | 30;
     BattleScene.TerrainGrid[0] = 3 << kRoundsShift | 0x100000 | 0x10000 | 30;
+    SoundEffectProbe sounds({25, 22});
+    ASSERT_TRUE(sounds.Ok());
     EndRound(&BattleScene);
+    EXPECT_EQ(sounds.Playing(), c.sounds);
     std::vector<int32_t> colours;
     for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
       if (auto* n = dynamic_cast<CNumberMessage*>(m); n != nullptr && n->CharacterIndex == 1)
