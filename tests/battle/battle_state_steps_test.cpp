@@ -14,6 +14,7 @@
 #include "battle/battle_state.h"
 #include "database/skill_data.h"
 #include "game/battle_service.h"
+#include "game/game_frame.h"
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/random.h"
@@ -379,6 +380,37 @@ TEST_F(BattleStateEnds, TheRunnersOfAFailedEscapeComeBack) {
   for (int32_t i = 0; i < kPartyCount; ++i) {
     EXPECT_EQ(At(i)->DestX, 64 * 6) << i;
     EXPECT_LE(At(i)->X, 576.0) << i;
+  }
+}
+
+// The music at the end: a sure escape fades it out, unless the battle music
+// is 8 or 16 or the field's music plays on; the result brings the field's
+// music back, or with 0x4000000 fades out and forgets it.
+TEST_F(BattleStateEnds, TheMusicAtTheEnd) {
+  struct Case {
+    const char* what;
+    int32_t state, flags, playing;
+    int32_t playing_after, field_after;
+  };
+  const Case cases[] = {
+      {"escape: fades", Escape, 0x4, 18, 0, 5},
+      {"escape under music 8: plays on", Escape, 0x4, 8, 8, 5},
+      {"escape under music 16: plays on", Escape, 0x4, 16, 16, 5},
+      {"escape with the field's music", Escape, 0x4 | 0x8000000, 5, 5, 5},
+      {"result: the field's music", Result, 0, 8, 5, 5},
+      {"result with 0x4000000: faded and forgotten", Result, 0x4000000, 8, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    GameState.FieldBGM = 5;
+    GameState.CurrentBGM = c.playing;
+    BattleScene.Flags = c.flags;
+    SetBattleState(&BattleScene, c.state);
+    EXPECT_EQ(GameState.CurrentBGM, c.playing_after);
+    EXPECT_EQ(GameState.FieldBGM, c.field_after);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    BattleOutFade = {};
   }
 }
 
