@@ -267,7 +267,9 @@ void DrawBattleScene() {
 
   int32_t stack[kStackCells] = {};
   DrawBattleMessages(&scene.BattleMessageList, stack);
-  for (CBattleActionNameWindow& board : scene.ActionNameWindowList) board.DrawActionName();
+  // The list is newest first; the newest board goes on top.
+  for (auto it = scene.ActionNameWindowList.rbegin(); it != scene.ActionNameWindowList.rend(); ++it)
+    it->DrawActionName();
   DrawPartyStatus(scene);
 }
 

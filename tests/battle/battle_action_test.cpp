@@ -12,7 +12,9 @@
 #include "battle/battle_action.h"
 #include "battle/battle_effect.h"
 #include "database/action_data.h"
+#include "database/item_data.h"
 #include "grid_battle_fixture.h"
+#include "support/sound_effect_probe.h"
 
 namespace {
 
@@ -112,8 +114,11 @@ TEST_F(BattleActionTest, NotEnoughSP) {
   EXPECT_EQ(BattleScene.ActionNameWindowList.front().ActionId, kLevel3Sword)
       << "the board made before the start keeps the skill's name";
 
+  SoundEffectProbe sounds({25});
+  ASSERT_TRUE(sounds.Ok());
   EXPECT_EQ(action->Update(), -1);
   EXPECT_EQ(At(0)->FlinchFrames, 16) << "frame 1: the actor flinches";
+  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{25}) << "with sound 25";
   for (int32_t frame = 2; frame <= 17; ++frame) action->Update();
   EXPECT_EQ(At(0)->PoseCode, CBattleCharacter::kPoseFallen);
   EXPECT_EQ(At(0)->PoseFrames, 16);
@@ -191,6 +196,28 @@ TEST_F(BattleActionTest, TheEndOfAnAction) {
   Make(kLevel0Sword);
   RunUntilEmpty();
   EXPECT_FALSE(At(0)->Present) << "ability 306: gone after acting";
+}
+
+// The end of an item action uses up the actor's selected item; the end of
+// any other leaves it.
+TEST_F(BattleActionTest, TheEndOfAnItemActionUsesTheItem) {
+  const uint32_t battle = ItemFlags::UseItem | ItemFlags::BattleUsable | ItemFlags::Charges;
+  int32_t item = -1;
+  for (int32_t id = ItemId::FirstProduce; id < ItemId::FirstSeed && item < 0; ++id)
+    if ((ItemTable[id]->Flags & battle) == battle) item = id;
+  ASSERT_GE(item, 0);
+  CPlayerCharacter& member = BattleScene.PartyPool[0];
+  const int32_t row = member.Member->ListSize - 1;
+  member.Member->SetItemEntryCount(row, item, 3);
+  ASSERT_TRUE(member.SelectItemForUse(row));
+  const int32_t item_action = member.QueuedAction;
+  ASSERT_TRUE(ActionTable[item_action].ActionFlags & ActionFlags::ItemUse);
+  for (int32_t id : {kLevel0Sword, item_action}) {
+    CBattleAction action;
+    action.Setup(id, 0, 0);
+    action.End();
+  }
+  EXPECT_EQ(member.Member->GetItemEntry(row).Count, 2);
 }
 
 TEST_F(BattleActionTest, ReleaseOnce) {

@@ -11,6 +11,7 @@
 #include "database/action_data.h"
 #include "database/status_data.h"
 #include "support/menu_recorder.h"
+#include "support/sound_effect_probe.h"
 #include "ui/menu_service.h"
 
 namespace {
@@ -238,6 +239,39 @@ TEST_F(BattleCharacter, TakeDamage) {
     EXPECT_EQ(TakeDamage(&character, true, c.damage, c.flags), c.result);
     EXPECT_EQ(character.HP, c.hp_after);
     EXPECT_EQ(f.record.Damage, c.lp_damage);
+  }
+}
+
+// Ability 403 takes its HP a quarter at a time: a hit that crosses into a
+// lower quarter plays sound 43, drops the current LP to the top of that
+// quarter, costs 10 HP more and queues action 204.
+TEST_F(BattleCharacter, TheLonelyDreamLosesAQuarterAtATime) {
+  struct Case {
+    const char* what;
+    int32_t damage;
+    bool crossed;
+    int32_t hp_after, lp_damage;
+  };
+  const Case cases[] = {
+      {"within the top quarter", 10, false, 190, 0},
+      {"into the third quarter", 60, true, 130, 50},
+      {"a blow to 0 is held at 1, then the 10 more fell it", 250, true, 0, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBattleCharacter character;
+    Fighter f(&character);
+    f.record.MaxLP = 200;
+    f.Ability(403);
+    character.HP = 200;
+    character.QueuedAction = 3;
+    SoundEffectProbe sounds({43});
+    ASSERT_TRUE(sounds.Ok());
+    EXPECT_EQ(TakeDamage(&character, false, c.damage, 0), 0) << "its LP takes no share";
+    EXPECT_EQ(character.HP, c.hp_after);
+    EXPECT_EQ(f.record.Damage, c.lp_damage);
+    EXPECT_EQ(character.QueuedAction, c.crossed ? 204 : 3);
+    EXPECT_EQ(sounds.Playing(), c.crossed ? std::vector<int32_t>{43} : std::vector<int32_t>{});
   }
 }
 

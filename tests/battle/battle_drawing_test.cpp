@@ -186,6 +186,70 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
   }
 }
 
+// The LP and HP bars of the party status window: 80 pixels for max LP, at
+// client x 328 - w with w = 280 - 90 x the slot; none for an absent member.
+TEST_F(BattleDrawing, ThePartyStatusBars) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  CPlayerCharacter& member = scene.PartyPool[1];
+  ASSERT_TRUE(member.Present);
+  member.Data->MaxLP = 200;
+  member.Data->Damage = 50;  // current LP 150: a bar of 60
+  member.HP = 100;           // 40
+  scene.PartyPool[2].Present = false;
+  const std::vector<Call> draws = DrawOnce();
+  const CPlaneWindow& window = scene.PartyStatusWindow;
+  ASSERT_EQ(window.OpenState, CPlaneWindow::kOpenedState);
+  const int32_t top = static_cast<int32_t>(window.Y) + 16 + 39;
+  auto bars = [&](int32_t slot) {
+    const int32_t left = static_cast<int32_t>(window.X) + 16 + 328 - (280 - 90 * slot);
+    std::vector<std::pair<uint32_t, long>> found;  // colour, width
+    for (const Call& c : draws)
+      // A filled rectangle's top-left corner lies half a pixel out.
+      if (c.state.texture == host::kNoTexture && std::lround(c.v[0].x + 0.5) == left &&
+          std::lround(c.v[0].y + 0.5) == top && std::lround(c.v[3].y) == top + 3)
+        found.push_back({c.v[0].color, std::lround(c.v[3].x - c.v[0].x - 0.5)});
+    return found;
+  };
+  using Bars = std::vector<std::pair<uint32_t, long>>;
+  EXPECT_EQ(bars(1), (Bars{{0xFF404040, 80}, {0xFFFF0000, 60}, {0xFF00D000, 40}}));
+  EXPECT_EQ(bars(2), Bars{}) << "an absent member";
+  EXPECT_EQ(bars(0).size(), 3u);
+}
+
+// The list holds the newest board first; it is drawn last, over the older
+// ones still closing.
+TEST_F(BattleDrawing, TheNewestNameBoardIsDrawnOnTop) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  auto board = [&](double x) {
+    CBattleActionNameWindow& b = scene.ActionNameWindowList.emplace_back();
+    b.ActionId = 0;
+    b.Open(CBattleActionNameWindow::kX, CBattleActionNameWindow::kY,
+           CBattleActionNameWindow::kWidth, CBattleActionNameWindow::kHeight);
+    b.X = x;
+    b.OpenState = CPlaneWindow::kOpenedState;
+  };
+  board(0);    // the newest
+  board(400);  // an older one
+  const std::vector<Call> draws = DrawOnce();
+  scene.ActionNameWindowList.clear();
+  // A draw inside one board's strip at the top of the screen.
+  auto within = [](const Call& c, float left) {
+    for (const auto& v : c.v)
+      if (v.y < 0.0f || v.y > 60.0f || v.x < left || v.x > left + 240.0f) return false;
+    return true;
+  };
+  int newest_first = -1, older_last = -1;
+  for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+    if (newest_first < 0 && within(draws[i], 0.0f)) newest_first = i;
+    if (within(draws[i], 400.0f)) older_last = i;
+  }
+  ASSERT_GE(newest_first, 0);
+  ASSERT_GE(older_last, 0);
+  EXPECT_GT(newest_first, older_last);
+}
+
 TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
   BattleSceneRecord& scene = BattleScene;
   const host::TextureId copy = Id(scene.ScreenCopy), snapshot = Id(SceneSnapshot.Texture);

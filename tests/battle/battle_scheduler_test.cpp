@@ -11,7 +11,12 @@
 #include "battle/battle_message.h"
 #include "game/game_state.h"
 #include "database/status_data.h"
+#include "battle/battle_effect.h"
+#include "battle/effect_classes.h"
+#include "database/action_data.h"
+#include "database/skill_data.h"
 #include "grid_battle_fixture.h"
+#include "support/sound_effect_probe.h"
 
 namespace {
 
@@ -192,6 +197,61 @@ TEST_F(Scheduler, EndCheck) {
   }
 }
 
+// The turns of !!! hold the provoker's index + 1: the provoked attacks it.
+TEST_F(Scheduler, AProvokedCombatantAttacksItsProvoker) {
+  Stand(0, 6, 1);
+  Stand(2, 5, 0);
+  CBattleCharacter* enemy = Ready(4, 3, 0, 100, 0);
+  enemy->AddStatus(StatusId::Provoke, 3);
+  BattleScene.ActorStepPending = 1;
+  NextActor();
+  ASSERT_EQ(NewestActor(), 4);
+  EXPECT_EQ(enemy->Target, 2);
+}
+
+// An actor whose target fell aims anew among the standing, unless its
+// action aims at the fallen.
+TEST_F(Scheduler, AFallenTargetIsReplacedUnlessTheActionAimsAtTheFallen) {
+  constexpr int32_t kRevive = 95;
+  ASSERT_TRUE(ActionTable[kRevive].ActionFlags & ActionFlags::AimsAtFallen);
+  struct Case {
+    const char* what;
+    int32_t action, target, target_after;
+  };
+  const Case cases[] = {
+      {"a blow at a fallen enemy", 0, 4, 5},
+      {"a revival of a fallen member", kRevive, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CBattleCharacter* actor = Ready(0, 6, 1, 100, c.target);
+    actor->QueuedAction = c.action;
+    Stand(1, 7, 2)->HP = 0;
+    Stand(2, 8, 0)->HP = 0;
+    Stand(4, 3, 1)->HP = 0;
+    Stand(5, 3, 2);
+    // The key's draw, then a new pick would take the second candidate.
+    ScriptRandom({Draw(0, 50), Draw(1, 2)});
+    BattleScene.ActorStepPending = 1;
+    NextActor();
+    ASSERT_EQ(NewestActor(), 0);
+    EXPECT_EQ(actor->Target, c.target_after);
+    TearDown();
+  }
+}
+
+// An illusion (ability kind 0x8C) does not keep the battle going.
+TEST_F(Scheduler, AnIllusionStandingAloneIsAVictory) {
+  SetSkill(kFreeSkill, SkillType::Ability, AbilityKind::Illusion << 16 | 1);
+  Stand(0, 6, 1);
+  Stand(4, 3, 1);
+  EXPECT_FALSE(CheckBattleEnd(&BattleScene));
+  GiveCharacterAbility(4, kFreeSkill);
+  EXPECT_TRUE(CheckBattleEnd(&BattleScene));
+  EXPECT_EQ(BattleScene.State, 1024);
+}
+
 TEST_F(Scheduler, PhoenixRevivesOnceNothingInvolvesIt) {
   CBattleCharacter* member = Stand(0, 6, 0);
   Stand(4, 3, 0);
@@ -216,6 +276,101 @@ TEST_F(Scheduler, ThreeHitsOfOneActionShowOneTotal) {
   EXPECT_EQ(texts, (std::vector<std::string>{"n", "n", "n", "n", "{|60"}));
   EXPECT_EQ(fading, 3);
   DeleteMessageList(&BattleScene.BattleMessageList);
+}
+
+// The colours of a total: the element of its hits (white over it), plain
+// white when the hits differ, red for LP damage, green for healing.
+TEST_F(Scheduler, TotalsTakeTheColoursOfTheirHits) {
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::vector<int32_t> colour_indexes;
+    uint32_t top, bottom;
+  };
+  const Case cases[] = {
+      {"ice hits", CNumberMessage::kElement, {2, 2}, ElementColourTable[0], ElementColourTable[2]},
+      {"resisted fire hits", CNumberMessage::kElement, {6, 6}, ElementColourTable[5],
+       ElementColourTable[6]},
+      {"mixed elements", CNumberMessage::kElement, {6, 2, 6}, ElementColourTable[0],
+       ElementColourTable[0]},
+      {"LP damage", CNumberMessage::kRed, {0, 0}, 0xFFFF0000, 0xFFFF0000},
+      {"healing", CNumberMessage::kGreen, {0, 0}, 0xFF00FF00, 0xFF00FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Stand(4, 3, 0);
+    for (int32_t index : c.colour_indexes) ShowBattleNumber(4, 5, c.kind, "5", index, 3);
+    ShowDamageTotals(3);
+    CBattleMessage* last = BattleScene.BattleMessageList.Next;
+    while (last->Next != nullptr) last = last->Next;
+    EXPECT_EQ(std::string(last->Text), "{|" + std::to_string(5 * c.colour_indexes.size()));
+    EXPECT_EQ(last->ColourTop, c.top);
+    EXPECT_EQ(last->ColourBottom, c.bottom);
+    DeleteMessageList(&BattleScene.BattleMessageList);
+  }
+}
+
+// How the actor gets ready, by its action's kind: a blow walks up to the
+// target, an item is thrown, magic is cast with sound 5, the rest stands
+// ready.
+TEST_F(Scheduler, TheActorApproachesByItsActionsKind) {
+  using namespace ActionFlags;
+  auto find = [](uint32_t has, uint32_t lacks) {
+    for (int32_t id = 0; id < ActionId::Count; ++id) {
+      const uint32_t f = ActionTable[id].ActionFlags;
+      if (ActionTable[id].AreaType != 0 && (f & has) == has && (f & lacks) == 0) return id;
+    }
+    return -1;
+  };
+  enum Effect { NoEffect, Item, MagicStart };
+  struct Case {
+    const char* what;
+    int32_t action;
+    int32_t target;
+    int32_t pose_frames, pose_code, move_frames;
+    Effect effect;
+    bool turned, sound;
+  };
+  const Case cases[] = {
+      {"a blow", find(Contact, NoApproach), 4, 0, -1, 20, NoEffect, false, false},
+      {"an item", find(ItemUse, Contact), 4, 20, 42, 0, Item, false, false},
+      {"an item for a member further right", find(ItemUse, Contact), 1, 20, 42, 0, Item, true,
+       false},
+      {"magic", find(Magic, Contact | ItemUse), 4, 32, 52, 0, MagicStart, false, true},
+      {"anything else", find(0, Contact | ItemUse | Magic), 4, 20, 4, 0, NoEffect, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(c.action, 0);
+    SetUp();
+    ClearEffectList(&BattleScene.FrontEffectList);
+    CBattleCharacter* actor = Ready(0, 6, 0, 100, c.target);
+    actor->QueuedAction = c.action;
+    actor->WarpToCell(6, 0, 1);  // at home: nothing else moves it
+    Stand(1, 7, 0);
+    Stand(4, 3, 0);
+    SoundEffectProbe sounds({5});
+    ASSERT_TRUE(sounds.Ok());
+    BattleScene.ActorStepPending = 1;
+    NextActor();
+    ASSERT_EQ(NewestActor(), 0);
+    EXPECT_EQ(actor->PoseFrames, c.pose_frames);
+    EXPECT_EQ(actor->PoseCode, c.pose_code);
+    EXPECT_EQ(actor->MoveFrames, c.move_frames);
+    if (c.move_frames > 0) EXPECT_EQ(actor->DestX, 64 * 3 + 128 / 3) << "in front of the target";
+    Effect effect = NoEffect;
+    for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next) {
+      if (dynamic_cast<CItemEffect*>(e) != nullptr) effect = Item;
+      if (dynamic_cast<CMagicStartEffect*>(e) != nullptr) effect = MagicStart;
+    }
+    EXPECT_EQ(effect, c.effect);
+    EXPECT_EQ(actor->TurnAround, c.turned);
+    EXPECT_EQ(sounds.Playing(), c.sound ? std::vector<int32_t>{5} : std::vector<int32_t>{});
+    EXPECT_GT(GridBlockMax(At(c.target)->Column, At(c.target)->Row, 1, BattleScene.AreaGrid), 0)
+        << "the area is shown";
+    TearDown();
+  }
 }
 
 TEST_F(Scheduler, ReserveMoveCell) {

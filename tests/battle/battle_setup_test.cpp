@@ -353,7 +353,13 @@ TEST_F(BattleSetup, BadRequestValues) {
     BattleRequest.Count = c.count;
     BattleScene.SetupBattle();
     EXPECT_EQ(PresentEnemySlots().size(), c.enemies);
-    EXPECT_LE(TakenCells(), 16);
+    // A random group's grid holds the blocks of the enemies placed, and nothing more.
+    int32_t cells = 0;
+    for (int32_t slot : PresentEnemySlots()) {
+      const int32_t size = BattleScene.EnemyPool[slot].GetCellSize();
+      cells += size * size;
+    }
+    if (c.party < 0) EXPECT_EQ(TakenCells(), cells);
     for (int32_t i = 0; i < kPartyCount; ++i) EXPECT_TRUE(BattleScene.PartyPool[i].Present);
   }
 }
