@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "action_trace_fixture.h"
@@ -12,6 +14,7 @@
 #include "database/action_data.h"
 #include "database/status_data.h"
 #include "field/map_loading.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -22,17 +25,22 @@ TEST_F(SupportActions, ResultsReleaseAndEndFrames) {
     int32_t id, actor;  // the actor aims at the other combatant
     int32_t results;    // the first frame with a pop-up, 0 for none
     int32_t release, end;
+    std::vector<std::string> sounds;  // "frame:n" the script itself plays
   };
+  const std::vector<std::string> cure_ticks = {"6:0",  "12:0", "18:0", "24:0", "30:0",
+                                               "36:0", "42:0", "48:0", "54:0", "60:0"};
   const Case cases[] = {
-      {56, kMember, 10, 10, 40},   // a stat raised
-      {224, kEnemy, 32, 32, 50},   // a stat lowered
-      {102, kMember, 30, 30, 60},  // POISON from the gas
-      {96, kMember, 0, 1, 48},     // the field element
-      {89, kMember, 1, 1, 50},     // REFLECT!
-      {149, kMember, 1, 1, 50},    // BARRIER!
-      {211, kMember, 112, 112, 132},
-      {50, kMember, 4, 40, 65},    // four blows, released on the last
-      {176, kMember, 80, 80, 112},
+      {56, kMember, 10, 10, 40, {}},             // a stat raised
+      {224, kEnemy, 32, 32, 50, {"1:25", "17:25"}},  // a stat lowered
+      {94, kMember, 40, 40, 64, cure_ticks},    // nothing to cure: healed
+      {102, kMember, 30, 30, 60, {"5:26"}},     // POISON from the gas
+      {96, kMember, 0, 1, 48, {"1:5"}},         // the field element
+      {89, kMember, 1, 1, 50, {}},              // REFLECT!
+      {149, kMember, 1, 1, 50, {}},             // BARRIER!
+      {95, kMember, 64, 64, 80, {"1:5"}},       // the heal-all revival heals the standing
+      {211, kMember, 112, 112, 132, {"1:40"}},
+      {50, kMember, 4, 40, 65, {"4:17", "16:17", "28:17", "40:17"}},  // released on the last
+      {176, kMember, 80, 80, 112, {"1:48"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
@@ -40,10 +48,14 @@ TEST_F(SupportActions, ResultsReleaseAndEndFrames) {
     Plain(enemy_);
     member_->Target = kEnemy;
     enemy_->Target = kMember;
+    ScriptRandom(std::vector<double>(1000, 1.5));  // every roll lands
     const Trace t = Play(c.id, c.actor);
     EXPECT_EQ(t.hits.empty() ? 0 : t.hits.front(), c.results);
     EXPECT_EQ(t.released, c.release);
     EXPECT_EQ(t.end, c.end);
+    for (const std::string& sound : c.sounds) {
+      EXPECT_NE(std::find(t.sounds.begin(), t.sounds.end(), sound), t.sounds.end()) << sound;
+    }
   }
   EXPECT_EQ(BattleScene.FieldMagic, 1) << "the fire field stays";
 }
@@ -82,6 +94,7 @@ TEST_F(SupportActions, CallFromAnEmptyEnemyListPlacesNobody) {
   const int64_t before = RandomDraws();
   const Trace t = Play(159, kEnemy);
   EXPECT_EQ(t.end, 20);
+  EXPECT_EQ(t.sounds, std::vector<std::string>{"1:46"});
   for (int32_t i = 1; i < kEnemyCount; ++i) EXPECT_FALSE(At(kEnemyFirst + i)->Present) << i;
   EXPECT_GE(RandomDraws() - before, 4) << "two draws for each of the two slots at least";
 }
@@ -116,6 +129,8 @@ TEST_F(SupportActions, SkillDrainTakesThenGives) {
   const int32_t flight = static_cast<int32_t>(ComputeStepToward(kMember, kEnemy, 32.0, nullptr,
                                                                 nullptr));
   const Trace t = Play(194, kMember);
+  EXPECT_EQ(t.sounds.at(0), "1:23");
+  EXPECT_EQ(t.sounds.at(1), "24:25");
   EXPECT_EQ(t.released, 24);
   EXPECT_EQ(t.end, flight + 41);
   EXPECT_LT(member_->Data->SPUsed[0], 5) << "the drained SP reaches the actor";

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/texture_cache.h"
 #include "support/menu_recorder.h"
+#include "support/sound_effect_log.h"
 #include "ui/chara_data_windows.h"
 
 namespace {
@@ -120,13 +121,17 @@ TEST_F(StartMenu, EachCommandOpensItsMenu) {
     CStartMenu* menu = Open();
     const std::vector<int32_t> ids = Ids(*menu);
     menu->CommandList.SetCursor(static_cast<int32_t>(std::find(ids.begin(), ids.end(), c.id) - ids.begin()));
+    SoundEffectLog sounds;
     Frame(KeyDecide);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "the choice accepted, or the menu opened";
     if (c.member_first) {
       EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opened yet";
       EXPECT_EQ(menu->PendingCommand, c.id);
       Frame(KeyRight);
       EXPECT_EQ(menu->MemberCursor, 1);
+      EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0}) << "a cursor step";
       Frame(KeyDecide);
+      EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "only the opened menu's sound";
       EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
     }
     ASSERT_EQ(OpenMenuCalls().size(), 2u);
@@ -158,8 +163,10 @@ TEST_F(StartMenu, MemberCursorMovesOverThePanels) {
     EXPECT_EQ(menu->RosterCount, c.reserve);
     menu->BeginMemberChoice(CStartMenu::kStatus);
     menu->MemberCursor = c.from;
+    SoundEffectLog sounds;
     Frame(c.key);
     EXPECT_EQ(menu->MemberCursor, c.to);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
   }
 }
 
@@ -178,7 +185,9 @@ TEST_F(StartMenu, TheChoiceLaysThePanelsOutAroundTheReserve) {
       EXPECT_EQ(MemberPanels[4 + i].TargetX, 640 * i / reserve);
       EXPECT_EQ(MemberPanels[4 + i].TargetY, 380);
     }
+    SoundEffectLog sounds;
     Frame(KeyCancel);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
     EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
     EXPECT_EQ(menu->State, 0) << "cancel ends the choice, not the menu";
     Frame();
@@ -192,7 +201,9 @@ TEST_F(StartMenu, AnEmptySlotRefusesAndTheMenuKeyShowsTheStatus) {
   CStartMenu* menu = Open();
   menu->BeginMemberChoice(CStartMenu::kItems);
   menu->MemberCursor = 2;
+  SoundEffectLog sounds;
   Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{4}) << "refused";
   EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opens on an empty slot";
   EXPECT_EQ(menu->PendingCommand, CStartMenu::kItems);
   Frame(KeyMenu);
@@ -211,7 +222,11 @@ TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
   EXPECT_TRUE(menu->OwnsPanels);
   for (int i = 0; i < 12; ++i) Frame();
   EXPECT_EQ(MemberPanels[0].OpenState, 12);
-  Frame(KeyCancel);
+  {
+    SoundEffectLog sounds;
+    Frame(KeyCancel);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
+  }
   EXPECT_EQ(menu->State, 1);
   EXPECT_GT(MemberPanels[0].OpenState, 12) << "closing with the menu";
   EXPECT_GT(MemberPanels[10].OpenState, 12);
