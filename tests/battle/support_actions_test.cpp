@@ -65,6 +65,37 @@ TEST_F(SupportActions, FourBlowsLandOnTheirFrames) {
   EXPECT_EQ(t.hits, (std::vector<int32_t>{4, 16, 28, 40}));
 }
 
+// The blows alternate sides: a party member first strikes from the side
+// that faces the party, then turns round and strikes from behind.
+TEST_F(SupportActions, BeatingStrikesFromBothSides) {
+  const int32_t front = GetScreenCenterX(enemy_) + 64 * enemy_->GetCellSize() - 48 * member_->GetCellSize();
+  const int32_t behind = GetScreenCenterX(enemy_) - 64 * enemy_->GetCellSize() - 48 * member_->GetCellSize();
+  CreateBattleAction(50, kMember);
+  CBattleAction* action = BattleScene.ActiveActionList.front();
+  BattleScene.ActiveActionList.clear();
+  struct Seen {
+    int32_t dest;
+    bool turned;
+  };
+  std::vector<Seen> seen;
+  for (int32_t run = 1; run <= 200; ++run) {
+    const int32_t r = action->Update();
+    const int32_t frame = run - CBattleAction::kPreparationFrames;
+    if (frame == 1 || frame == 13 || frame == 25 || frame == 37)
+      seen.push_back({member_->DestX, member_->TurnAround});
+    if (r > 0) break;
+  }
+  action->End();
+  delete action;
+  ASSERT_EQ(seen.size(), 4u);
+  const int32_t dest[4] = {front, behind, front, behind};
+  for (int32_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(seen[k].dest, dest[k]);
+    EXPECT_EQ(seen[k].turned, k % 2 == 1);
+  }
+}
+
 // A call for a pet already on the field fails: the SP its start took goes
 // back and the failure script plays to its end.
 TEST_F(SupportActions, FailedPetCallGivesBackItsSP) {
@@ -86,6 +117,30 @@ TEST_F(SupportActions, FailedPetCallGivesBackItsSP) {
   const Trace t = Play(id, kMember);
   EXPECT_EQ(member_->Data->SPUsed[pool], used) << "spent at the start, given back on failure";
   EXPECT_EQ(t.end, 1 + 36) << "the failure script after the call's one frame";
+}
+
+// With the three pet slots taken by other pets the call fails the same way.
+TEST_F(SupportActions, PetCallWithEveryPetSlotTakenFails) {
+  member_->Target = kMember;
+  for (int32_t pet = 0; pet < 3; ++pet) {
+    CreateBattleAction(ActionId::FirstPetCall + pet, kMember);
+    CBattleAction* call = BattleScene.ActiveActionList.front();
+    BattleScene.ActiveActionList.clear();
+    int32_t r = 0;
+    for (int32_t run = 0; run < 200 && r <= 0; ++run) r = call->Update();
+    call->End();
+    delete call;
+  }
+  for (int32_t j = 0; j < 3; ++j) ASSERT_TRUE(At(kPetFirst + j)->Present) << j;
+  const int32_t id = ActionId::FirstPetCall + 3;
+  const int32_t pool = FindActionRow(id)->SkillLevel - 1;
+  ASSERT_GE(pool, 0);
+  const int32_t used = member_->Data->SPUsed[pool];
+  const Trace t = Play(id, kMember);
+  EXPECT_EQ(member_->Data->SPUsed[pool], used);
+  EXPECT_EQ(t.end, 1 + 36);
+  EXPECT_EQ(std::find(t.sounds.begin(), t.sounds.end(), "1:46"), t.sounds.end()) << "no call sound";
+  for (int32_t j = 0; j < 3; ++j) EXPECT_NE(At(kPetFirst + j)->GetId(), 3) << j;
 }
 
 // No map enemies: nobody is called, yet every slot's draws are made.
