@@ -96,51 +96,29 @@ TEST_F(SupportActions, BeatingStrikesFromBothSides) {
   }
 }
 
-// A call for a pet already on the field fails: the SP its start took goes
-// back and the failure script plays to its end.
+// A call for a pet already on the field fails, and so does one with the
+// three pet slots taken by others: the SP its start took goes back and the
+// failure script plays to its end.
 TEST_F(SupportActions, FailedPetCallGivesBackItsSP) {
   const int32_t id = ActionId::FirstPetCall + 3;
   const int32_t pool = FindActionRow(id)->SkillLevel - 1;
   ASSERT_GE(pool, 0);
-  member_->Target = kMember;
-  // The same pet stands in a slot already.
-  CreateBattleAction(id, kMember);
-  CBattleAction* first = BattleScene.ActiveActionList.front();
-  BattleScene.ActiveActionList.clear();
-  int32_t r = 0;
-  for (int32_t run = 0; run < 200 && r <= 0; ++run) r = first->Update();
-  first->End();
-  delete first;
-  ASSERT_TRUE(At(kPetFirst)->Present || At(kPetFirst + 1)->Present || At(kPetFirst + 2)->Present)
-      << "the first call places the pet";
-  const int32_t used = member_->Data->SPUsed[pool];
-  const Trace t = Play(id, kMember);
-  EXPECT_EQ(member_->Data->SPUsed[pool], used) << "spent at the start, given back on failure";
-  EXPECT_EQ(t.end, 1 + 36) << "the failure script after the call's one frame";
-}
-
-// With the three pet slots taken by other pets the call fails the same way.
-TEST_F(SupportActions, PetCallWithEveryPetSlotTakenFails) {
-  member_->Target = kMember;
-  for (int32_t pet = 0; pet < 3; ++pet) {
-    CreateBattleAction(ActionId::FirstPetCall + pet, kMember);
-    CBattleAction* call = BattleScene.ActiveActionList.front();
-    BattleScene.ActiveActionList.clear();
-    int32_t r = 0;
-    for (int32_t run = 0; run < 200 && r <= 0; ++run) r = call->Update();
-    call->End();
-    delete call;
+  const std::vector<int32_t> placed_first[] = {{3}, {0, 1, 2}};
+  for (const std::vector<int32_t>& pets : placed_first) {
+    SCOPED_TRACE(::testing::Message() << pets.size() << " pets placed first");
+    for (int32_t j = 0; j < 3; ++j) At(kPetFirst + j)->Present = false;
+    member_->Target = kMember;
+    for (int32_t pet : pets) Play(ActionId::FirstPetCall + pet, kMember);
+    int32_t present = 0;
+    for (int32_t j = 0; j < 3; ++j) present += At(kPetFirst + j)->Present ? 1 : 0;
+    ASSERT_EQ(present, static_cast<int32_t>(pets.size())) << "the first calls place their pets";
+    const int32_t used = member_->Data->SPUsed[pool];
+    const Trace t = Play(id, kMember);
+    EXPECT_EQ(member_->Data->SPUsed[pool], used) << "spent at the start, given back on failure";
+    EXPECT_EQ(t.end, 1 + 36) << "the failure script after the call's one frame";
+    EXPECT_EQ(std::find(t.sounds.begin(), t.sounds.end(), "1:46"), t.sounds.end())
+        << "no call sound";
   }
-  for (int32_t j = 0; j < 3; ++j) ASSERT_TRUE(At(kPetFirst + j)->Present) << j;
-  const int32_t id = ActionId::FirstPetCall + 3;
-  const int32_t pool = FindActionRow(id)->SkillLevel - 1;
-  ASSERT_GE(pool, 0);
-  const int32_t used = member_->Data->SPUsed[pool];
-  const Trace t = Play(id, kMember);
-  EXPECT_EQ(member_->Data->SPUsed[pool], used);
-  EXPECT_EQ(t.end, 1 + 36);
-  EXPECT_EQ(std::find(t.sounds.begin(), t.sounds.end(), "1:46"), t.sounds.end()) << "no call sound";
-  for (int32_t j = 0; j < 3; ++j) EXPECT_NE(At(kPetFirst + j)->GetId(), 3) << j;
 }
 
 // No map enemies: nobody is called, yet every slot's draws are made.
