@@ -7,10 +7,12 @@
 
 #include "database/month_data.h"
 #include "game/game_state.h"
+#include "game/scene_service.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
 #include "support/menu_recorder.h"
 #include "support/sound_effect_log.h"
+#include "ui/golden_draws.h"
 #include "ui/chara_data_windows.h"
 
 namespace {
@@ -243,6 +245,63 @@ TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
   for (int i = 0; i < 13; ++i) Frame();
   EXPECT_EQ(MenuRoot->Child, nullptr);
   for (int32_t i = 0; i < 4; ++i) EXPECT_LE(MemberPanels[i].OpenState, 12) << i;
+}
+
+// The small window: the place, the money and the play time, right-aligned
+// in font slot 0 inside their boxes; invisible while the window opens.
+class StartMenuDrawing : public GoldenDrawFixture {
+ protected:
+  void SetUp() override {
+    GoldenDrawFixture::SetUp();
+    ResetMenusForTest();
+    ResetInput();
+    GameState = {};
+    NewGame(GameState);
+    GameState.CurrentMonth = -1;
+  }
+  void TearDown() override {
+    ResetMenusForTest();
+    for (CCharaDataWindowMenu& panel : MemberPanels) {
+      panel.Destroy();
+      panel.Visible = false;
+    }
+    GameState = {};
+    MapTitle.clear();
+    GoldenDrawFixture::TearDown();
+  }
+};
+
+TEST_F(StartMenuDrawing, TheInfoWindowShowsPlaceMoneyAndPlayTime) {
+  MapTitle = "北の森";
+  GameState.Money = 12345;
+  GameState.PlayTime = 3 * 216000 + 4 * 3600 + 5 * 60 + 59;  // 3 h 4 min 5 s and 59 frames
+  auto* menu = static_cast<CStartMenu*>(OpenMenu(MenuType::StartMenu, MenuRoot, 0));
+  ASSERT_NE(menu, nullptr);
+  // Only the small window is looked at here.
+  menu->CommandList.Visible = false;
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Visible = false;
+  auto golden = [](uint32_t colour) {
+    return std::vector<Expected>{
+        FrameAt(360, 300, 280, 80, 0xFFFFFFFF),
+        TextAt(376, 311, 246, 61, 0, "北の森", colour, TextRight),
+        TextAt(376, 331, 96, 41, 0, "所持金：", colour, TextRight),
+        TextAt(376, 331, 246, 41, 0, "12345 M", colour, TextRight),
+        TextAt(376, 351, 96, 21, 0, "プレイ時間：", colour, TextRight),
+        TextAt(376, 351, 246, 21, 0, "3 : 04 : 05", colour, TextRight),
+    };
+  };
+  menu->InfoWindow.FinishOpening();
+  TakeDraws();
+  menu->Draw();
+  ExpectDrawn(golden(0));
+
+  menu->InfoWindow.OpenState = 13;  // the first closing frame still shows the texts
+  TakeDraws();
+  menu->Draw();
+  const auto drawn = TakeDraws();
+  menu->InfoWindow.OpenState = 14;
+  menu->Draw();
+  EXPECT_LT(TakeDraws().size(), drawn.size()) << "no texts past state 13";
 }
 
 }  // namespace
