@@ -57,7 +57,8 @@ TEST_F(ActionHelpers, ChargeLastsForTheActionOnly) {
   member_->AddStatus(StatusId::Charge, 3);
   ConsumeCharge(&action);
   EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1);
-  ConsumeCharge(&action);  // nothing held: nothing given
+  ConsumeCharge(&action);  // a second spend changes nothing
+  EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1);
   action.Actor = kEnemy;
   ConsumeCharge(&action);
   EXPECT_FALSE(StatusLasts(enemy_, StatusId::Charge));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "battle/actions/attack_actions.h"
 #include "battle/battle_action.h"
 #include "battle/damage_rules.h"
+#include "database/action_data.h"
 #include "platform/random.h"
 #include "action_trace_fixture.h"
 
@@ -70,6 +72,20 @@ TEST_F(AttackActions, ScriptsPlayTheirFrames) {
     EXPECT_EQ(t.released, c.hits.front()) << "released on the hit";
     EXPECT_EQ(t.end, c.end);
   }
+}
+
+// Without SP for its skill level the spin never plays: the base's failure
+// script runs in its place and nobody is hit.
+TEST_F(AttackActions, WithoutSPTheScriptNeverRuns) {
+  const int32_t pool = FindActionRow(11)->SkillLevel - 1;
+  ASSERT_GE(pool, 0);
+  member_->Data->SPUsed[pool] = static_cast<int32_t>(member_->Data->SPMax[pool]);
+  const Trace t = Play(11, kMember);
+  EXPECT_EQ(std::find(t.poses.begin(), t.poses.end(), "1:41/16"), t.poses.end());
+  EXPECT_TRUE(t.effects.empty());
+  EXPECT_EQ(enemy_->HP, 100000);
+  EXPECT_EQ(std::find(t.sounds.begin(), t.sounds.end(), "5:16"), t.sounds.end());
+  EXPECT_EQ(t.end, 36);
 }
 
 // The arrow's hit and end wait for its flight: 192 pixels at 48 a frame.
