@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "action_trace_fixture.h"
 #include "battle/actions/action_factory.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
+#include "battle/status_rules.h"
 #include "database/action_data.h"
 #include "database/status_data.h"
 #include "field/map_loading.h"
@@ -63,6 +65,111 @@ TEST_F(SupportActions, ResultsReleaseAndEndFrames) {
 TEST_F(SupportActions, FourBlowsLandOnTheirFrames) {
   const Trace t = Play(50, kMember);
   EXPECT_EQ(t.hits, (std::vector<int32_t>{4, 16, 28, 40}));
+}
+
+// What each id does with its own parameters, against what the rule called
+// with those parameters gives a fresh combatant. Every roll lands.
+TEST_F(SupportActions, EachIdAppliesItsOwnParameters) {
+  using Buffs = std::vector<int32_t>;
+  auto buffs = [](CBattleCharacter* c) { return Buffs(std::begin(c->Buff), std::end(c->Buff)); };
+  auto reset = [this] {
+    Plain(member_);
+    Plain(enemy_);
+    for (CBattleCharacter* c : {member_, enemy_})
+      for (int32_t& used : c->Data->SPUsed) used = 0;
+    for (int32_t j = 0; j < 3; ++j) At(kPetFirst + j)->Present = false;
+    BattleScene.FieldMagic = 0;
+  };
+  auto play = [this, &reset](int32_t id, int32_t actor, int32_t target) {
+    reset();
+    At(actor)->Target = target;
+    ScriptRandom(std::vector<double>(2000, 1.5));
+    Play(id, actor);
+  };
+
+  // Stats raised on the actor itself (its magic attack is 100) and lowered.
+  struct Stat {
+    int32_t id, actor, target;
+    std::vector<std::pair<int32_t, int32_t>> changes;  // (StatBit, amount)
+  };
+  const Stat stats[] = {
+      {56, kMember, kMember, {{StatBit::Attack, 63}, {StatBit::MagicAttack, 63}}},
+      {64, kMember, kMember, {{StatBit::MagicDefence, 31}}},
+      {72, kMember, kMember, {{StatBit::Speed, 56}}},  // 10 + trunc(10 ln 100)
+      {80, kMember, kMember, {{StatBit::Defence, 31}}},
+      {224, kEnemy, kMember, {{StatBit::Attack, -50}}},
+      {225, kEnemy, kMember, {{StatBit::Defence, -50}}},
+  };
+  for (const Stat& c : stats) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
+    play(c.id, c.actor, c.target);
+    const Buffs got = buffs(At(c.target));
+    reset();
+    for (const auto& [bit, amount] : c.changes) ChangeStat(amount, c.actor, c.target, bit);
+    EXPECT_EQ(got, buffs(At(c.target)));
+    EXPECT_NE(got, Buffs(CBattleCharacter::kBuffs, 0));
+  }
+
+  // Statuses laid on the enemy, and the turns where the id gives them.
+  struct Laid {
+    int32_t id, status, turns;  // turns 0: the table's
+  };
+  const Laid laid[] = {
+      {102, StatusId::Poison, 0},  {108, StatusId::Rot, 0},      {210, StatusId::Poison, 0},
+      {211, StatusId::Sleep, 0},   {212, StatusId::Paralyse, 0}, {213, StatusId::Seal, 0},
+      {214, StatusId::Charm, 0},   {215, StatusId::Berserk, 0},  {216, StatusId::Rot, 0},
+      {176, StatusId::Charm, 0},   {177, StatusId::Berserk, 0},  {89, StatusId::Reflect, 2},
+      {155, StatusId::Reflect, 1}, {218, StatusId::Reflect, 5},  {149, StatusId::Barrier, 3},
+      {217, StatusId::Barrier, 3},
+  };
+  for (const Laid& c : laid) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
+    play(c.id, kMember, kEnemy);
+    EXPECT_TRUE(StatusLasts(enemy_, c.status));
+    if (c.turns > 0) EXPECT_EQ(GetStatusTurns(enemy_, c.status), c.turns);
+    for (int32_t other : {StatusId::Poison, StatusId::Rot, StatusId::Charm, StatusId::Berserk})
+      if (other != c.status) EXPECT_FALSE(StatusLasts(enemy_, other)) << other;
+  }
+
+  for (int32_t element = 1; element <= 6; ++element) {
+    play(95 + element, kMember, kEnemy);
+    EXPECT_EQ(BattleScene.FieldMagic, element) << "ActionId " << 95 + element;
+  }
+
+  // A fallen enemy revived by a percent of its LP.
+  for (const auto& [id, percent] : std::vector<std::pair<int32_t, int32_t>>{{95, 35}, {148, 100}, {219, 80}}) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << id);
+    reset();
+    enemy_->HP = 0;
+    member_->Target = kEnemy;
+    ScriptRandom(std::vector<double>(2000, 1.5));
+    Play(id, kMember);
+    const int32_t got = enemy_->HP;
+    reset();
+    enemy_->HP = 0;
+    RecoverHP(kMember, kEnemy, 100000 * percent / 100, 0, true);
+    EXPECT_EQ(got, enemy_->HP);
+    EXPECT_GT(got, 0);
+  }
+
+  // SP drained from one pool of the enemy.
+  struct Drain {
+    int32_t id, pool, amount;
+  };
+  const Drain drains[] = {{194, 0, 3}, {195, 1, 1}, {196, 2, 1}, {197, 3, 1}, {207, 0, 10}, {208, 1, 5}};
+  for (const Drain& c : drains) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
+    play(c.id, kMember, kEnemy);
+    for (int32_t pool = 0; pool < CCharacterData::kPoolCount; ++pool)
+      EXPECT_EQ(enemy_->Data->SPUsed[pool], pool == c.pool ? c.amount : 0) << "pool " << pool;
+  }
+
+  // Each call brings its own pet.
+  for (int32_t pet = 0; pet < 10; ++pet) {
+    play(ActionId::FirstPetCall + pet, kMember, kMember);
+    ASSERT_TRUE(At(kPetFirst)->Present) << pet;
+    EXPECT_EQ(At(kPetFirst)->GetId(), pet);
+  }
 }
 
 // The blows alternate sides: a party member first strikes from the side
