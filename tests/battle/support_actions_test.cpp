@@ -12,8 +12,10 @@
 #include "battle/actions/action_factory.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
+#include "battle/battle_scene.h"
 #include "battle/status_rules.h"
 #include "database/action_data.h"
+#include "database/enemy_type.h"
 #include "database/status_data.h"
 #include "field/map_loading.h"
 #include "platform/random.h"
@@ -237,6 +239,45 @@ TEST_F(SupportActions, CallFromAnEmptyEnemyListPlacesNobody) {
   EXPECT_EQ(t.sounds, std::vector<std::string>{"1:46"});
   for (int32_t i = 1; i < kEnemyCount; ++i) EXPECT_FALSE(At(kEnemyFirst + i)->Present) << i;
   EXPECT_GE(RandomDraws() - before, 4) << "two draws for each of the two slots at least";
+}
+
+// Reinforcements of a one-cell type go only into absent slots below 8, at
+// the battle's level base plus the call's bonus less the first roll.
+TEST_F(SupportActions, CallsComeAtTheirLevelIntoTheFirstEightSlots) {
+  int32_t type = -1;
+  for (int32_t k = 0; k < kEnemyTypes && type < 0; ++k)
+    if (EnemyTypeTable.Contains(k) && EnemyTypeTable[k].CellSize == 1) type = k;
+  ASSERT_GE(type, 0);
+  MapEnemyList[0] = type;
+  MapEnemyCount = 1;
+  ASSERT_LT(BattleBaseLevel() + 20 - 1, 60) << "the bonuses must show below the level cap";
+  struct Case {
+    int32_t id, bonus;
+  };
+  for (const Case& c : {Case{159, 0}, Case{169, 60}, Case{175, 20}}) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
+    for (int32_t i = 1; i < kEnemyCount; ++i) At(kEnemyFirst + i)->Present = false;
+    ScriptRandom(std::vector<double>(2000, 1.5));  // Random (3) gives 1
+    Play(c.id, kEnemy);
+    int32_t called = 0;
+    for (int32_t i = 1; i < kEnemyCount; ++i) {
+      CBattleCharacter* e = At(kEnemyFirst + i);
+      if (!e->Present) continue;
+      ++called;
+      EXPECT_LT(i, 8);
+      EXPECT_EQ(e->Data->Level, std::min(BattleBaseLevel() + c.bonus - 1, 60)) << i;
+    }
+    EXPECT_GT(called, 0);
+  }
+
+  // Slots 0-7 standing: the absent 8-15 count, but nobody comes.
+  for (int32_t i = 1; i < 8; ++i) {
+    At(kEnemyFirst + i)->Present = true;
+    At(kEnemyFirst + i)->HP = 100;
+  }
+  for (int32_t i = 8; i < kEnemyCount; ++i) At(kEnemyFirst + i)->Present = false;
+  Play(159, kEnemy);
+  for (int32_t i = 8; i < kEnemyCount; ++i) EXPECT_FALSE(At(kEnemyFirst + i)->Present) << i;
 }
 
 TEST_F(SupportActions, CureHealsOnlyWhatHadNothingToCure) {
