@@ -290,6 +290,14 @@ TEST_F(SupportActions, CureHealsOnlyWhatHadNothingToCure) {
   EXPECT_EQ(member_->HP, 10) << "cured, not healed";
   Play(94, kMember);
   EXPECT_GT(member_->HP, 10) << "nothing to cure: healed";
+
+  // The clearance has no heal flag: it cures and never heals.
+  member_->HP = 10;
+  member_->AddStatus(StatusId::Poison, 3);
+  Play(133, kMember);
+  EXPECT_FALSE(StatusLasts(member_, StatusId::Poison));
+  Play(133, kMember);
+  EXPECT_EQ(member_->HP, 10);
 }
 
 // Without the heal-all flag only the fallen are revived.
