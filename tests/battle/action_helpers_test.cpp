@@ -8,7 +8,9 @@
 #include "battle/actions/action_helpers.h"
 #include "battle/battle_action.h"
 #include "battle/battle_effect.h"
+#include "battle/battle_scene.h"
 #include "database/status_data.h"
+#include "platform/draw.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -49,6 +51,21 @@ TEST_F(ActionHelpers, RingPath) {
     EXPECT_NEAR(x, c.x, 0.01);
     EXPECT_NEAR(y, c.y, 0.01);
   }
+}
+
+// The trail effect is moved onto the path's point exactly.
+TEST_F(ActionHelpers, PlaceOnRingPathMovesTheTrail) {
+  CBattleEffect* trail = CreateBattleEffect(&BattleScene.FrontEffectList, kEffectTailLine, 0, 0,
+                                            PackEffectVector(0, 0), PackPair(16, 2), BlendAdditive,
+                                            0xFFFFFFFF);
+  ASSERT_NE(trail, nullptr);
+  double x = 0, y = 0;
+  RingPathPoint(52, 300, 200, &x, &y);
+  PlaceOnRingPath(trail, 52, 300, 200);
+  EXPECT_DOUBLE_EQ(trail->x, x);
+  EXPECT_DOUBLE_EQ(trail->y, y);
+  EXPECT_NE(x, static_cast<int32_t>(x)) << "a point between two corners is not whole";
+  ClearEffectList(&BattleScene.FrontEffectList);
 }
 
 TEST_F(ActionHelpers, ChargeLastsForTheActionOnly) {
