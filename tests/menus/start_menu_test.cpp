@@ -14,6 +14,7 @@
 #include "support/sound_effect_log.h"
 #include "ui/golden_draws.h"
 #include "ui/chara_data_windows.h"
+#include "ui/pointer_cursor.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ class StartMenu : public ::testing::Test {
       panel.Visible = false;
     }
     SetTextureLoaderMode(TextureLoaderMode::Threads);
+    InitPointerCursor();
     GameState = {};
   }
 
@@ -203,9 +205,13 @@ TEST_F(StartMenu, AnEmptySlotRefusesAndTheMenuKeyShowsTheStatus) {
   CStartMenu* menu = Open();
   menu->BeginMemberChoice(CStartMenu::kItems);
   menu->MemberCursor = 2;
+  PointerCursor::Counter = 9;
   SoundEffectLog sounds;
   Frame(KeyDecide);
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{4}) << "refused";
+  EXPECT_EQ(PointerCursor::TargetX, static_cast<int32_t>(MemberPanels[2].X));
+  EXPECT_EQ(PointerCursor::TargetY, static_cast<int32_t>(MemberPanels[2].Y) + 60);
+  EXPECT_EQ(PointerCursor::Counter, 0) << "the pointer's animation restarts on decide";
   EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opens on an empty slot";
   EXPECT_EQ(menu->PendingCommand, CStartMenu::kItems);
   Frame(KeyMenu);
