@@ -8,7 +8,9 @@
 #include "battle/actions/action_helpers.h"
 #include "battle/battle_action.h"
 #include "battle/battle_effect.h"
+#include "battle/battle_scene.h"
 #include "database/status_data.h"
+#include "platform/draw.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -51,13 +53,29 @@ TEST_F(ActionHelpers, RingPath) {
   }
 }
 
+// The trail effect is moved onto the path's point exactly.
+TEST_F(ActionHelpers, PlaceOnRingPathMovesTheTrail) {
+  CBattleEffect* trail = CreateBattleEffect(&BattleScene.FrontEffectList, kEffectTailLine, 0, 0,
+                                            PackEffectVector(0, 0), PackPair(16, 2), BlendAdditive,
+                                            0xFFFFFFFF);
+  ASSERT_NE(trail, nullptr);
+  double x = 0, y = 0;
+  RingPathPoint(52, 300, 200, &x, &y);
+  PlaceOnRingPath(trail, 52, 300, 200);
+  EXPECT_DOUBLE_EQ(trail->x, x);
+  EXPECT_DOUBLE_EQ(trail->y, y);
+  EXPECT_NE(x, static_cast<int32_t>(x)) << "a point between two corners is not whole";
+  ClearEffectList(&BattleScene.FrontEffectList);
+}
+
 TEST_F(ActionHelpers, ChargeLastsForTheActionOnly) {
   CBattleAction action;
   action.Actor = kMember;
   member_->AddStatus(StatusId::Charge, 3);
   ConsumeCharge(&action);
   EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1);
-  ConsumeCharge(&action);  // nothing held: nothing given
+  ConsumeCharge(&action);  // a second spend changes nothing
+  EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1);
   action.Actor = kEnemy;
   ConsumeCharge(&action);
   EXPECT_FALSE(StatusLasts(enemy_, StatusId::Charge));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "battle/battle_action.h"
 #include "battle/effect_classes.h"
 #include "rules_fixture.h"
+#include "support/sound_effect_log.h"
 
 // What one action did, frame by frame.
 struct Trace {
   std::vector<std::string> poses;    // "frame:code/frames" when the actor's pose changes
   std::vector<std::string> effects;  // "frame:class" for each front effect made
   std::vector<int32_t> hits;         // frames on which a hit or miss pop-up appeared
+  std::vector<std::string> sounds;   // "frame:n" for each sound effect n played
   int32_t released = 0;              // the frame Busy was first seen cleared
   int32_t end = 0;                   // the frame Update returned 1
 };
@@ -34,6 +37,7 @@ class ActionTraceTest : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
+    sounds_ = std::make_unique<SoundEffectLog>();
     for (CBattleCharacter* c : {member_, enemy_}) {
       for (int32_t pool = 0; pool < CCharacterData::kPoolCount; ++pool) {
         c->Data->SPMax[pool] = 10;
@@ -47,6 +51,7 @@ class ActionTraceTest : public RulesTest {
   // Makes the action and runs it to its end (at most 400 frames).
   Trace Play(int32_t id, int32_t actor) {
     Trace t;
+    sounds_->Take();
     CBattleCharacter* acting = At(actor);
     CreateBattleAction(id, actor);
     CBattleAction* action = BattleScene.ActiveActionList.front();
@@ -57,6 +62,7 @@ class ActionTraceTest : public RulesTest {
       while (last->next != nullptr) last = last->next;
       const int32_t frame = run - CBattleAction::kPreparationFrames;
       const int32_t r = action->Update();
+      for (int32_t n : sounds_->Take()) t.sounds.push_back(std::to_string(frame) + ":" + std::to_string(n));
       if (acting->PoseCode != pose || acting->PoseFrames != frames) {
         pose = acting->PoseCode;
         frames = acting->PoseFrames;
@@ -79,4 +85,11 @@ class ActionTraceTest : public RulesTest {
     }
     return t;
   }
+
+  void TearDown() override {
+    sounds_.reset();
+    RulesTest::TearDown();
+  }
+
+  std::unique_ptr<SoundEffectLog> sounds_;
 };

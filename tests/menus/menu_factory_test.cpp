@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <typeinfo>
+#include <vector>
 
 #include "game/game_state.h"
 #include "menus/menu_data.h"
@@ -9,6 +10,7 @@
 #include "menus/start_menu.h"
 #include "platform/input.h"
 #include "support/menu_recorder.h"
+#include "support/sound_effect_log.h"
 #include "ui/menu_service.h"
 
 namespace {
@@ -67,6 +69,20 @@ TEST_F(MenuFactory, AnOutOfRangeTypeCreatesNothingButRewindsTheWipe) {
     EXPECT_EQ(MenuWipeCounter, 0);
   }
   EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(50)), nullptr);
+}
+
+// The opening sound is effect 1, also for a type that opens nothing, and
+// nothing while the player has sound effects off.
+TEST_F(MenuFactory, OpeningPlaysTheChoiceSoundWhenEffectsAreOn) {
+  SoundEffectLog sounds;
+  OpenMenu(MenuType::StartMenu, MenuRoot, 0);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1});
+  OpenMenu(static_cast<MenuType>(50), MenuRoot, 0);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1});
+  GameState.SoundEffectsOn = 0;
+  OpenMenu(MenuType::ItemHelp, MenuRoot, 0);
+  EXPECT_TRUE(sounds.Take().empty());
+  EXPECT_NE(FindOpenMenu(MenuType::ItemHelp), nullptr);
 }
 
 // A menu not built yet shows its class and closes on cancel, so a player is

@@ -9,6 +9,7 @@
 #include "menus/member_selector.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
+#include "support/sound_effect_log.h"
 #include "ui/chara_data_windows.h"
 #include "ui/list_window.h"
 
@@ -129,15 +130,24 @@ TEST_F(MenuHelpers, MemberSelectorSkipsEmptySlots) {
 
   // The press only, and with only one member a step stays.
   selector.IncludeReserve = false;
+  SoundEffectLog sounds;
   GameSystem.VirtualKeyCounters[KeyRight] = 1;
   EXPECT_EQ(selector.Update(true), 3);
   EXPECT_EQ(selector.ArrowFlash, 12);
   EXPECT_FALSE(selector.LastLeft);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
   GameSystem.VirtualKeyCounters[KeyRight] = 21;
   EXPECT_EQ(selector.Update(true), -1);
   EXPECT_EQ(selector.ArrowFlash, 11);
   GameSystem.VirtualKeyCounters[KeyRight] = 1;
   EXPECT_EQ(selector.Update(false), -1) << "no input";
+  EXPECT_TRUE(sounds.Take().empty()) << "no step, no sound";
+  GameSystem.VirtualKeyCounters[KeyRight] = 0;
+  GameSystem.VirtualKeyCounters[KeyLeft] = 1;
+  EXPECT_EQ(selector.Update(true), 1);
+  EXPECT_TRUE(selector.LastLeft);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
+  GameSystem.VirtualKeyCounters[KeyLeft] = 0;
 
   GameState.PartySlots[1] = -1;
   EXPECT_EQ(selector.Step(+1), 3);

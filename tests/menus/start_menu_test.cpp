@@ -7,10 +7,14 @@
 
 #include "database/month_data.h"
 #include "game/game_state.h"
+#include "game/scene_service.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
 #include "support/menu_recorder.h"
+#include "support/sound_effect_log.h"
+#include "ui/golden_draws.h"
 #include "ui/chara_data_windows.h"
+#include "ui/pointer_cursor.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ class StartMenu : public ::testing::Test {
       panel.Visible = false;
     }
     SetTextureLoaderMode(TextureLoaderMode::Threads);
+    InitPointerCursor();
     GameState = {};
   }
 
@@ -120,13 +125,17 @@ TEST_F(StartMenu, EachCommandOpensItsMenu) {
     CStartMenu* menu = Open();
     const std::vector<int32_t> ids = Ids(*menu);
     menu->CommandList.SetCursor(static_cast<int32_t>(std::find(ids.begin(), ids.end(), c.id) - ids.begin()));
+    SoundEffectLog sounds;
     Frame(KeyDecide);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "the choice accepted, or the menu opened";
     if (c.member_first) {
       EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opened yet";
       EXPECT_EQ(menu->PendingCommand, c.id);
       Frame(KeyRight);
       EXPECT_EQ(menu->MemberCursor, 1);
+      EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0}) << "a cursor step";
       Frame(KeyDecide);
+      EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "only the opened menu's sound";
       EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
     }
     ASSERT_EQ(OpenMenuCalls().size(), 2u);
@@ -158,8 +167,10 @@ TEST_F(StartMenu, MemberCursorMovesOverThePanels) {
     EXPECT_EQ(menu->RosterCount, c.reserve);
     menu->BeginMemberChoice(CStartMenu::kStatus);
     menu->MemberCursor = c.from;
+    SoundEffectLog sounds;
     Frame(c.key);
     EXPECT_EQ(menu->MemberCursor, c.to);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
   }
 }
 
@@ -178,7 +189,9 @@ TEST_F(StartMenu, TheChoiceLaysThePanelsOutAroundTheReserve) {
       EXPECT_EQ(MemberPanels[4 + i].TargetX, 640 * i / reserve);
       EXPECT_EQ(MemberPanels[4 + i].TargetY, 380);
     }
+    SoundEffectLog sounds;
     Frame(KeyCancel);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
     EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
     EXPECT_EQ(menu->State, 0) << "cancel ends the choice, not the menu";
     Frame();
@@ -192,7 +205,13 @@ TEST_F(StartMenu, AnEmptySlotRefusesAndTheMenuKeyShowsTheStatus) {
   CStartMenu* menu = Open();
   menu->BeginMemberChoice(CStartMenu::kItems);
   menu->MemberCursor = 2;
+  PointerCursor::Counter = 9;
+  SoundEffectLog sounds;
   Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{4}) << "refused";
+  EXPECT_EQ(PointerCursor::TargetX, static_cast<int32_t>(MemberPanels[2].X));
+  EXPECT_EQ(PointerCursor::TargetY, static_cast<int32_t>(MemberPanels[2].Y) + 60);
+  EXPECT_EQ(PointerCursor::Counter, 0) << "the pointer's animation restarts on decide";
   EXPECT_EQ(OpenMenuCalls().size(), 1u) << "nothing opens on an empty slot";
   EXPECT_EQ(menu->PendingCommand, CStartMenu::kItems);
   Frame(KeyMenu);
@@ -211,7 +230,11 @@ TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
   EXPECT_TRUE(menu->OwnsPanels);
   for (int i = 0; i < 12; ++i) Frame();
   EXPECT_EQ(MemberPanels[0].OpenState, 12);
-  Frame(KeyCancel);
+  {
+    SoundEffectLog sounds;
+    Frame(KeyCancel);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
+  }
   EXPECT_EQ(menu->State, 1);
   EXPECT_GT(MemberPanels[0].OpenState, 12) << "closing with the menu";
   EXPECT_GT(MemberPanels[10].OpenState, 12);
@@ -228,6 +251,63 @@ TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
   for (int i = 0; i < 13; ++i) Frame();
   EXPECT_EQ(MenuRoot->Child, nullptr);
   for (int32_t i = 0; i < 4; ++i) EXPECT_LE(MemberPanels[i].OpenState, 12) << i;
+}
+
+// The small window: the place, the money and the play time, right-aligned
+// in font slot 0 inside their boxes; invisible while the window opens.
+class StartMenuDrawing : public GoldenDrawFixture {
+ protected:
+  void SetUp() override {
+    GoldenDrawFixture::SetUp();
+    ResetMenusForTest();
+    ResetInput();
+    GameState = {};
+    NewGame(GameState);
+    GameState.CurrentMonth = -1;
+  }
+  void TearDown() override {
+    ResetMenusForTest();
+    for (CCharaDataWindowMenu& panel : MemberPanels) {
+      panel.Destroy();
+      panel.Visible = false;
+    }
+    GameState = {};
+    MapTitle.clear();
+    GoldenDrawFixture::TearDown();
+  }
+};
+
+TEST_F(StartMenuDrawing, TheInfoWindowShowsPlaceMoneyAndPlayTime) {
+  MapTitle = "北の森";
+  GameState.Money = 12345;
+  GameState.PlayTime = 3 * 216000 + 4 * 3600 + 5 * 60 + 59;  // 3 h 4 min 5 s and 59 frames
+  auto* menu = static_cast<CStartMenu*>(OpenMenu(MenuType::StartMenu, MenuRoot, 0));
+  ASSERT_NE(menu, nullptr);
+  // Only the small window is looked at here.
+  menu->CommandList.Visible = false;
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Visible = false;
+  auto golden = [](uint32_t colour) {
+    return std::vector<Expected>{
+        FrameAt(360, 300, 280, 80, 0xFFFFFFFF),
+        TextAt(376, 311, 246, 61, 0, "北の森", colour, TextRight),
+        TextAt(376, 331, 96, 41, 0, "所持金：", colour, TextRight),
+        TextAt(376, 331, 246, 41, 0, "12345 M", colour, TextRight),
+        TextAt(376, 351, 96, 21, 0, "プレイ時間：", colour, TextRight),
+        TextAt(376, 351, 246, 21, 0, "3 : 04 : 05", colour, TextRight),
+    };
+  };
+  menu->InfoWindow.FinishOpening();
+  TakeDraws();
+  menu->Draw();
+  ExpectDrawn(golden(0));
+
+  menu->InfoWindow.OpenState = 13;  // the first closing frame still shows the texts
+  TakeDraws();
+  menu->Draw();
+  const auto drawn = TakeDraws();
+  menu->InfoWindow.OpenState = 14;
+  menu->Draw();
+  EXPECT_LT(TakeDraws().size(), drawn.size()) << "no texts past state 13";
 }
 
 }  // namespace

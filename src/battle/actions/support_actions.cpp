@@ -101,6 +101,7 @@ int32_t CActParamUp::Update() {
           ChangeStat(m / 6 + 15, Actor, t, StatBit::MagicDefence);
           break;
         case 2:
+          // ln of 0 is no number (an actor gone gives 0): below 1 counts as 1.
           ChangeStat(10 + static_cast<int32_t>(10 * std::log(static_cast<float>(std::max(m, 1)))),
                      Actor, t, StatBit::Speed);
           break;
