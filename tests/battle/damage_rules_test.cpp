@@ -8,6 +8,7 @@
 #include "battle/status_rules.h"
 #include "database/status_data.h"
 #include "rules_fixture.h"
+#include "sound_effect_log.h"
 
 namespace {
 
@@ -220,14 +221,30 @@ TEST_F(AttackRules, AHitWakesASleeperWithChanceTwoInTurnsPlusTwo) {
 }
 
 TEST_F(AttackRules, ANeedleWithOneTurnSendsTheBlowBackAndEnds) {
+  SoundEffectLog sounds;
   enemy_->AddStatus(StatusId::Needle, 1);
-  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100,
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, 5, 100,
                         nullptr),
             100);
   EXPECT_FALSE(StatusLasts(enemy_, StatusId::Needle));
-  // The hit back is fixed damage with variance.
-  EXPECT_GE(member_->HP, 100000 - 104);
-  EXPECT_LE(member_->HP, 100000 - 95);
+  // The hit back is fixed damage without variance: exactly the blow dealt.
+  EXPECT_EQ(member_->HP, 100000 - 100);
+  EXPECT_EQ(sounds.Take(), (std::vector<int>{5, 30})) << "the blow's sound, then the hit back's";
+
+  // Two turns: one is used and the blow still comes back.
+  SetUp();
+  enemy_->AddStatus(StatusId::Needle, 2);
+  ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+  EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 1);
+  EXPECT_EQ(member_->HP, 100000 - 100);
+
+  // A blow that reaches flyers does not set it off.
+  SetUp();
+  enemy_->AddStatus(StatusId::Needle, 2);
+  ApplyAttack(kMember, kEnemy, 100, 0, kContact | AttackType::ReachesFlyers, 1,
+              AttackFlag::IgnoreDefence, -1, 100, nullptr);
+  EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 2);
+  EXPECT_EQ(member_->HP, 100000);
 }
 
 TEST_F(AttackRules, AttacksThatCannotApplyDoNothingAndDrawNothing) {
@@ -354,18 +371,29 @@ TEST_F(AttackRules, HitRolls) {
 }
 
 TEST_F(AttackRules, AMissShowsMissAndReturnsMinusOne) {
+  SoundEffectLog sounds;
   enemy_->Data->Speed = 100;
   ScriptRandom({Percent(4)});
   const int64_t before = RandomDraws();
-  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, -1, 100, nullptr), -1);
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, 5, 100, nullptr), -1);
   EXPECT_EQ(RandomDraws() - before, 1) << "the hit roll only";
   EXPECT_EQ(Texts(), std::vector<std::string>{"MISS!"});
   EXPECT_EQ(enemy_->HP, 100000);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{18}) << "the miss sound, not the hit's";
+  EXPECT_EQ(enemy_->KnockbackFrames, 8);
+  EXPECT_EQ(enemy_->PoseCode, CBattleCharacter::kPoseJump);
+  EXPECT_EQ(enemy_->PoseFrames, 8);
 }
 
 TEST_F(AttackRules, NoTargetsPlaysASoundAndGivesNoResults) {
+  SoundEffectLog sounds;
   TargetList none;
   EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xB0, 1, 0, 5, nullptr), nullptr);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{18}) << "an evadable attack: the miss sound";
+  EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xA0, 1, 0, 5, nullptr), nullptr);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{5}) << "any other: its own sound";
+  EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xA0, 1, 0, -1, nullptr), nullptr);
+  EXPECT_TRUE(sounds.Take().empty());
   TargetList two;
   two.Add(kEnemy | 100 << 16);
   two.Add(kMember | 50 << 16);
@@ -375,6 +403,9 @@ TEST_F(AttackRules, NoTargetsPlaysASoundAndGivesNoResults) {
   EXPECT_EQ(r[0], 200) << "CHARGE! doubles";
   EXPECT_EQ(r[1], 100);
   EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1) << "and runs out at the next count-down";
+  sounds.Take();
+  ApplyAttackToTargets(two, kMember, 100, 0, kPlain, 1, 0, 7, nullptr);
+  EXPECT_EQ(sounds.Take(), (std::vector<int>{7, 7})) << "the sound of every hit";
 }
 
 // What the round end deals with no attacker.

@@ -7,6 +7,7 @@
 #include "database/character_data.h"
 #include "database/status_data.h"
 #include "rules_fixture.h"
+#include "sound_effect_log.h"
 
 namespace {
 
@@ -256,6 +257,47 @@ TEST_F(StatusRules, TryCancelAction) {
   GiveCharacterAbility(kEnemy, 362);
   EXPECT_FALSE(TryCancelAction(kEnemy, kMember, 100));
   EXPECT_EQ(RandomDraws(), before);
+}
+
+// Each rule's sound, and the rules that play none.
+TEST_F(StatusRules, Sounds) {
+  struct Case {
+    const char* what;
+    std::function<void()> rule;
+    std::vector<int> played;
+  };
+  const Case cases[] = {
+      {"HP recovery", [] { RecoverHP(kMember, kEnemy, 10, 7, false); }, {21}},
+      {"HP recovery of the fallen: none", [this] {
+         enemy_->HP = 0;
+         RecoverHP(kMember, kEnemy, 10, 7, false);
+       }, {}},
+      {"LP recovery", [] { RecoverLP(kEnemy, 10); }, {21}},
+      {"LP damage: none", [] { InflictLPDamage(kEnemy, 10, 7); }, {}},
+      {"SP recovery", [] { RecoverSP(0, 1, kEnemy); }, {21}},
+      {"SP drain: none", [] { DrainSP(0, kEnemy, 1); }, {}},
+      {"a raising", [] { ChangeStat(5, kMember, kEnemy, StatBit::Speed); }, {23}},
+      {"a lowering", [] { ChangeStat(-5, kMember, kEnemy, StatBit::Speed); }, {25}},
+      {"a change of 0: none", [] { ChangeStat(0, kMember, kEnemy, StatBit::Speed); }, {}},
+      {"a status: its own sound", [] { InflictStatus(100, kMember, kEnemy, StatusId::Poison, -1, false); },
+       {StatusTable[StatusId::Poison].Sound}},
+      {"a failed status: none", [] { InflictStatus(0, kMember, kEnemy, StatusId::Poison, -1, true); },
+       {}},
+      {"a cure", [this] {
+         enemy_->AddStatus(StatusId::Ink, 3);
+         CureStatuses(kEnemy);
+       }, {39}},
+      {"nothing to cure: none", [] { CureStatuses(kEnemy); }, {}},
+      {"a dispel, even of nothing", [] { DispelStatuses(kEnemy); }, {31}},
+  };
+  ASSERT_GE(StatusTable[StatusId::Poison].Sound, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    SoundEffectLog sounds;
+    c.rule();
+    EXPECT_EQ(sounds.Take(), c.played);
+  }
 }
 
 }  // namespace
