@@ -11,6 +11,7 @@
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/input.h"
+#include "sound_effect_log.h"
 
 namespace {
 
@@ -110,6 +111,16 @@ TEST_F(BattleMenus, WeaponSelectorEntries) {
   menu->ApplyWeaponChoice(0);
   EXPECT_EQ(e->MainWeaponRow, menu->WeaponRows[0]);
   EXPECT_EQ(e->FindEquipSlot(CPlayerData::kMainWeaponGroup), menu->WeaponRows[0]);
+  BattleScene.BattleMenuRoot.DeleteChain();
+
+  // A list of nothing but weapons still ends on the no-weapon entry.
+  const int32_t weapon = e->GetItemEntry(menu->WeaponRows[0]).Item;
+  e->ListSize = CPlayerData::kItemRows;
+  for (int32_t row = 0; row < CPlayerData::kItemRows; ++row) e->SetItemEntry(row, weapon);
+  menu = Open<CPersonal>(BattleMenuType::Personal, 1);
+  EXPECT_EQ(menu->WeaponCount, CPlayerData::kItemRows + 1);
+  EXPECT_EQ(menu->WeaponRows[CPlayerData::kItemRows], -1);
+  EXPECT_EQ(menu->WeaponSelector.Count, CPlayerData::kItemRows + 1);
 }
 
 TEST_F(BattleMenus, CommandMenuChoicesAndCancel) {
@@ -207,6 +218,66 @@ TEST_F(BattleMenus, MoveGridWrapsAndRefusesTakenCells) {
   // A cell another member has reserved is refused too.
   EXPECT_FALSE(ReserveMoveCell(5, 1, 3));
   EXPECT_TRUE(ReserveMoveCell(5, 1, 2));
+}
+
+// Opening plays 1, a cancel 2, a refusal 4, a grid step 0.
+TEST_F(BattleMenus, Sounds) {
+  SoundEffectLog sounds;
+  Open<CTurnStart>(BattleMenuType::TurnStart, 0);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+
+  Open<CCheck>(BattleMenuType::Check, 0);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+  Frame({KeyCancel});
+  EXPECT_EQ(sounds.Take(), std::vector<int>{2});
+
+  // A category without any skill is refused.
+  auto* personal = Open<CPersonal>(BattleMenuType::Personal, 0);
+  int32_t empty = -1;
+  for (int32_t k = 0; k < 3 && empty < 0; ++k)
+    if (!personal->CategoryUsable[k]) empty = k;
+  ASSERT_GE(empty, 0) << "the new game's member 0 lacks some kind of skill";
+  personal->List.Cursor = empty;
+  sounds.Take();
+  Frame({KeyDecide});
+  EXPECT_EQ(sounds.Take(), std::vector<int>{4});
+  EXPECT_EQ(State(), 0);
+
+  struct Case {
+    const char* what;
+    int32_t type, param;
+  };
+  const Case lists[] = {
+      {"the skill list", BattleMenuType::SelectSkill, 8 * 0 + 1},
+      {"the item list", BattleMenuType::UseItem, 0},
+      {"the target list", BattleMenuType::SetTarget, 0},
+      {"the move grid", BattleMenuType::MoveCharacter, 0},
+  };
+  for (const Case& c : lists) {
+    SCOPED_TRACE(c.what);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    sounds.Take();
+    CBattleMenu* menu = OpenSubmenu(&BattleScene.BattleMenuRoot, c.type, c.param);
+    EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+    Frame({KeyCancel});
+    EXPECT_EQ(sounds.Take(), std::vector<int>{2});
+    EXPECT_EQ(menu->CloseFrames, 1);
+  }
+
+  BattleScene.BattleMenuRoot.DeleteChain();
+  auto* grid = Open<CMoveCharcter>(BattleMenuType::MoveCharacter, 0);
+  sounds.Take();
+  Frame({KeyUp, KeyLeft});
+  EXPECT_EQ(sounds.Take(), (std::vector<int>{0, 0}));
+  grid->Column = 6;  // member 3 stands on (6, 3)
+  Frame({KeyDecide});
+  EXPECT_EQ(sounds.Take(), std::vector<int>{4});
+  grid->Column = 5;
+  Frame({KeyDecide});
+  const std::vector<int> accepted = sounds.Take();
+  ASSERT_FALSE(accepted.empty());
+  EXPECT_EQ(accepted[0], 1);
+  EXPECT_EQ(State(), 72);
 }
 
 }  // namespace
