@@ -45,6 +45,24 @@ TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
   }
 }
 
+TEST_F(AttackRules, PowerFieldsRaiseOneKindAndHalveTheOther) {
+  constexpr int32_t kMagicValue = kPlain | 1;  // magic attack value
+  struct Case {
+    int32_t field, type, damage;
+  };
+  const Case cases[] = {
+      {5, kPlain, 150}, {5, kMagicValue, 50}, {6, kPlain, 50}, {6, kMagicValue, 150},
+      {1, kPlain, 100}, {0, kMagicValue, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "field " << c.field << " type " << c.type);
+    SetUp();
+    BattleScene.FieldMagic = c.field;
+    member_->Data->MagicAttack = 100;
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, 0, -1, 100, nullptr), c.damage);
+  }
+}
+
 TEST_F(AttackRules, CriticalDropsAStrongDefenceOrIsWorthHalfAgain) {
   struct Case {
     const char* what;
@@ -154,6 +172,32 @@ TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
   EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kSpell, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr),
             0);
   EXPECT_EQ(member_->HP, 100000 - 100);
+}
+
+// Ability 354 turns blows into magic (which can be reflected) and magic into
+// blows (which cannot).
+TEST_F(AttackRules, TheKindSwapDecidesWhatCanBeReflected) {
+  constexpr int32_t kSpell = 0x345;
+  struct Case {
+    const char* what;
+    int32_t type;
+    bool reflected;
+  };
+  const Case cases[] = {
+      {"a blow becomes magic", kContact, true},
+      {"magic becomes a blow", kSpell, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    GiveCharacterAbility(kMember, 354);
+    enemy_->AddStatus(StatusId::Reflect, 1);
+    const int32_t n =
+        ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+    EXPECT_EQ(n, c.reflected ? 0 : 100);
+    EXPECT_EQ(StatusLasts(enemy_, StatusId::Reflect), !c.reflected);
+    EXPECT_EQ(enemy_->HP, c.reflected ? 100000 : 100000 - 100);
+  }
 }
 
 TEST_F(AttackRules, OneActionNeverDealsMoreThanTheCapToOneTarget) {
@@ -406,6 +450,60 @@ TEST_F(AttackRules, NoTargetsPlaysASoundAndGivesNoResults) {
   sounds.Take();
   ApplyAttackToTargets(two, kMember, 100, 0, kPlain, 1, 0, 7, nullptr);
   EXPECT_EQ(sounds.Take(), (std::vector<int>{7, 7})) << "the sound of every hit";
+}
+
+// The numbers a hit shows: the element's colour (+5 when resisted), red for
+// the LP damage of a party member or of a 0x400 hit, red alone on the fallen,
+// and the serial of the action (the scene's without one).
+TEST_F(AttackRules, NumberPopUps) {
+  constexpr int32_t kFireKind = 0xA;
+  struct Number {
+    int32_t kind, colour, value;
+  };
+  struct Case {
+    const char* what;
+    int32_t target, element, flags, resistance, hp;
+    std::vector<Number> numbers;
+  };
+  const Case cases[] = {
+      {"non-elemental", kEnemy, Element::None, 0, 0, 100000, {{0, 0, 100}}},
+      {"fire", kEnemy, Element::Fire, 0, 0, 100000, {{0, 1, 100}}},
+      {"ice", kEnemy, Element::Ice, 0, 0, 100000, {{0, 2, 100}}},
+      {"wind", kEnemy, Element::Wind, 0, 0, 100000, {{0, 3, 100}}},
+      {"earth", kEnemy, Element::Earth, 0, 0, 100000, {{0, 4, 100}}},
+      {"resisted fire", kEnemy, Element::Fire, 0, 50, 100000, {{0, 6, 50}}},
+      {"half to LP on an enemy", kEnemy, Element::None, 0x400, 0, 100000, {{0, 0, 100}, {1, 0, 50}}},
+      {"a party member's LP", kMember, Element::None, 0x400, 0, 100000, {{0, 0, 100}, {1, 0, 50}}},
+      {"a felled enemy: no LP number", kEnemy, Element::None, 0, 0, 50, {{0, 0, 100}}},
+      {"the fallen: red only", kEnemy, Element::None, 0, 0, 0, {{1, 0, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.resistance) GiveKind(c.target, kFireKind, c.resistance);
+    At(c.target)->HP = c.hp;
+    const int32_t attacker = c.target == kMember ? kEnemy : kMember;
+    ApplyAttack(attacker, c.target, 100, 0, kPlain, c.element, c.flags, -1, 100, nullptr);
+    std::vector<CNumberMessage*> shown;
+    for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
+      if (auto* n = dynamic_cast<CNumberMessage*>(m)) shown.push_back(n);
+    ASSERT_EQ(shown.size(), c.numbers.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown[i]->Kind, c.numbers[i].kind);
+      EXPECT_EQ(shown[i]->ColourIndex, c.numbers[i].colour);
+      EXPECT_EQ(shown[i]->Value, c.numbers[i].value);
+      EXPECT_EQ(shown[i]->ActionSerial, 7);
+      EXPECT_EQ(shown[i]->CharacterIndex, c.target);
+    }
+  }
+  SetUp();
+  CBattleAction action;
+  action.Serial = 12;
+  ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, &action);
+  auto* n = dynamic_cast<CNumberMessage*>(BattleScene.BattleMessageList.Next);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->ActionSerial, 12);
 }
 
 // What the round end deals with no attacker.
