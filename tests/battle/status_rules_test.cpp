@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/status_rules.h"
+#include "battle/battle_targeting.h"
+#include "database/action_data.h"
 #include "database/character_data.h"
 #include "database/status_data.h"
 #include "rules_fixture.h"
@@ -75,6 +77,7 @@ TEST_F(StatusRules, LPAndSPPopUps) {
   EXPECT_EQ(p[0].text, "200");
   EXPECT_EQ(p[0].top, kCyan);
   EXPECT_EQ(p[1].text, "50");
+  EXPECT_EQ(p[1].top, kRed);
   EXPECT_EQ(p[2].text, "SP2 +2");
   EXPECT_EQ(p[2].bottom, kCyan);
   EXPECT_EQ(p[3].text, "SP2 -20");
@@ -196,6 +199,39 @@ TEST_F(StatusRules, StatusesThatChangeTheQueuedAction) {
   SetUp();
   InflictStatus(100, kMember, kEnemy, StatusId::Mole, -1, false);
   EXPECT_GE(enemy_->ActionsThisRound, 1000);
+}
+
+// PARALYSE ends the turn of one about to use a weapon skill or plain hit,
+// SEAL that of one about to cast; neither touches the other kind.
+TEST_F(StatusRules, ParalyseAndSealEndTheTurnOfTheKindTheyBlock) {
+  // An action of exactly these category bits (ActionFlags bits 0-6).
+  auto first_of = [](uint32_t category) {
+    for (int32_t id = 0; id < 256; ++id) {
+      const CComSkillData* row = FindActionRow(id);
+      if (row != nullptr && (row->ActionFlags & 0x7F) == category) return id;
+    }
+    return -1;
+  };
+  const int32_t blow = first_of(0x2), spell = first_of(0x20);
+  ASSERT_GE(blow, 0);
+  ASSERT_GE(spell, 0);
+  struct Case {
+    int32_t status, queued;
+    bool turn_ends;
+  };
+  const Case cases[] = {
+      {StatusId::Paralyse, blow, true},
+      {StatusId::Paralyse, spell, false},
+      {StatusId::Seal, spell, true},
+      {StatusId::Seal, blow, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.queued);
+    SetUp();
+    enemy_->QueuedAction = c.queued;
+    ASSERT_GT(InflictStatus(100, kMember, kEnemy, c.status, -1, false), 0);
+    EXPECT_EQ(enemy_->ActionsThisRound, c.turn_ends ? 1 : 0);
+  }
 }
 
 TEST_F(StatusRules, CureEndsACharmedBerserkersTurnOnce) {
