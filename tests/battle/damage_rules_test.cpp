@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_action.h"
+#include "battle/battle_effect.h"
+#include "battle/effect_classes.h"
 #include "battle/damage_rules.h"
 #include "battle/status_rules.h"
 #include "database/status_data.h"
@@ -19,7 +21,25 @@ constexpr int32_t kCritable = 0x120;
 // A blow in contact, against defence, no variance.
 constexpr int32_t kContact = 0x180;
 
-class AttackRules : public RulesTest {};
+class AttackRules : public RulesTest {
+ protected:
+  // The one standard flash a reflection or a barrier shows on `target`.
+  static void ExpectFlashOn(CBattleCharacter* target, uint32_t colour) {
+    CBattleEffect* e = BattleScene.FrontEffectList.next;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->next, nullptr);
+    EXPECT_NE(dynamic_cast<CStandardEffect*>(e), nullptr);
+    EXPECT_EQ(dynamic_cast<CLargeEffect*>(e), nullptr);
+    EXPECT_EQ(e->blend, 2);
+    EXPECT_EQ(e->colour, colour);
+    EXPECT_EQ(e->x, GetScreenCenterX(target));
+    EXPECT_EQ(e->y, GetScreenCenterY(target) + 32);
+  }
+  void TearDown() override {
+    ClearEffectList(&BattleScene.FrontEffectList);
+    RulesTest::TearDown();
+  }
+};
 
 TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
   struct Case {
@@ -148,8 +168,11 @@ TEST_F(AttackRules, GuardAndBarrierTogetherLeaveOneTwentieth) {
     EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, nullptr), c.damage);
     if (c.barrier) {
       EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Barrier), 1) << "one charge a hit";
-      ASSERT_NE(BattleScene.FrontEffectList.next, nullptr) << "the barrier's flash";
+      ExpectFlashOn(enemy_, 0x40FFFFFF);
+    } else {
+      EXPECT_EQ(BattleScene.FrontEffectList.next, nullptr);
     }
+    ClearEffectList(&BattleScene.FrontEffectList);
   }
 }
 
@@ -164,7 +187,8 @@ TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
   EXPECT_EQ(enemy_->HP, 100000);
   EXPECT_EQ(member_->HP, 100000 - 100);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"REFLECT!", "100"}));
-  ASSERT_NE(BattleScene.FrontEffectList.next, nullptr);
+  ExpectFlashOn(enemy_, 0x80FFFFFF);
+  ClearEffectList(&BattleScene.FrontEffectList);
 
   // The reflecting ability uses nothing up.
   SetUp();
