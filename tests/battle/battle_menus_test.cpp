@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_scheduler.h"
+#include "battle/battle_targeting.h"
 #include "database/action_data.h"
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
@@ -196,6 +197,45 @@ TEST_F(BattleMenus, TargetListRows) {
   Frame({KeyDecide});
   EXPECT_EQ(m.Target, 4);
   EXPECT_EQ(State(), 72);
+}
+
+// Aiming past the front enemy with a blow that it blocks: the preview shows
+// the area at the front enemy, which stands ready, and every 60 frames on the
+// row the combatants in the area hop.
+TEST_F(BattleMenus, TargetPreviewShowsWhoReallyTakesTheBlow) {
+  const CComSkillData* strike = FindActionRow(0);
+  ASSERT_NE(strike, nullptr);
+  ASSERT_NE(strike->ActionFlags & ActionFlags::Contact, 0u) << "action 0 can be blocked";
+  CBattleCharacter* front = Stand(4, 3, 1);
+  CBattleCharacter* behind = Stand(5, 2, 1);
+  CPlayerCharacter& m = BattleScene.PartyPool[1];  // on (6, 1), in line with both
+  m.QueuedAction = 0;
+  auto* menu = Open<CSetTarget>(BattleMenuType::SetTarget, 1);
+  ASSERT_EQ(menu->List.Count, 2);
+  EXPECT_EQ(menu->Candidates[0], front->Value);
+  EXPECT_EQ(menu->Candidates[1], behind->Value);
+  EXPECT_EQ(menu->List.RowValues[1], 1) << "not reachable: grey";
+
+  menu->List.Cursor = 1;
+  Frame();
+  EXPECT_EQ(menu->Interceptor, front->Value);
+  EXPECT_EQ(BattleScene.TargetLineTo, behind->Value);
+  EXPECT_NE(BattleScene.AreaGrid[3 * kGridRows + 1], 0) << "the area is where the blow lands";
+  EXPECT_EQ(BattleScene.AreaGrid[2 * kGridRows + 1], 0);
+  EXPECT_EQ(front->PoseCode, CBattleCharacter::kPoseJump) << "hops on the row's first frame";
+  EXPECT_EQ(front->KnockbackFrames, 8);
+  EXPECT_EQ(behind->KnockbackFrames, 0);
+  EXPECT_EQ(m.KnockbackFrames, 0) << "the member does not hop";
+
+  front->KnockbackFrames = 0;
+  for (int32_t i = 1; i < 60; ++i) {
+    Frame();
+    EXPECT_EQ(front->PoseCode, CBattleCharacter::kPoseReady) << i;
+    EXPECT_EQ(front->PoseFrames, 1) << i;
+    EXPECT_EQ(front->KnockbackFrames, 0) << i;
+  }
+  Frame();
+  EXPECT_EQ(front->KnockbackFrames, 8) << "again 60 frames on";
 }
 
 TEST_F(BattleMenus, MoveGridWrapsAndRefusesTakenCells) {
