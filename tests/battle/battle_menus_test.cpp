@@ -9,6 +9,7 @@
 #include "battle/battle_scheduler.h"
 #include "battle/battle_targeting.h"
 #include "database/action_data.h"
+#include "database/item_data.h"
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/input.h"
@@ -202,6 +203,73 @@ TEST_F(BattleMenus, TargetListRows) {
 // Aiming past the front enemy with a blow that it blocks: the preview shows
 // the area at the front enemy, which stands ready, and every 60 frames on the
 // row the combatants in the area hop.
+// The skill list keeps its cursor under a code of the kind and, for weapon
+// skills, of the main weapon's kind.
+TEST_F(BattleMenus, SkillListCursorCodes) {
+  CPlayerData* d = Member(0);
+  const uint32_t id = d->Value & 0xFF;
+  const int32_t row = d->FindEquipSlot(0x10100);
+  ASSERT_GE(row, 0) << "member 0 carries a weapon";
+  auto first_item = [](uint32_t word) {
+    for (int32_t item = 0; item < 256; ++item)
+      if (ItemTable.Contains(item) && ItemTable[item] != nullptr && ItemTable[item]->Flags == word)
+        return item;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    uint32_t word;  // the main weapon's, 0 for none
+    int32_t kind;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"sword skills", ItemFlags::SwordWord, 1, 0x80000100},
+      {"spear skills", ItemFlags::SpearWord, 1, 0x80000200},
+      {"axe skills", ItemFlags::AxeWord, 1, 0x80000300},
+      {"bow skills", ItemFlags::BowWord, 1, 0x80000400},
+      {"no weapon", 0, 1, 0x80000500},
+      {"magic", ItemFlags::SwordWord, 2, 0x80000600},
+      {"special", ItemFlags::SwordWord, 3, 0x80000700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    if (c.word != 0) {
+      const int32_t item = first_item(c.word);
+      ASSERT_GE(item, 0);
+      d->SetItemEntry(row, item);
+      d->MainWeaponRow = row;
+    } else {
+      d->MainWeaponRow = -1;
+    }
+    auto* menu = Open<CSelectSkill>(BattleMenuType::SelectSkill, 8 * 0 + c.kind);
+    EXPECT_EQ(menu->CursorCode, c.code + id);
+  }
+}
+
+// A whole-side action has the one row "全体", aimed at its usual side, or
+// at the other one for a member with ability 382.
+TEST_F(BattleMenus, WholeSideActionsAimAtASide) {
+  int32_t whole = -1;
+  for (int32_t id = 0; id < 256 && whole < 0; ++id) {
+    const CComSkillData* row = FindActionRow(id);
+    if (row != nullptr && row->AreaType == AreaType::WholeSide && row->TargetSide != 0) whole = id;
+  }
+  ASSERT_GE(whole, 0);
+  CPlayerCharacter& m = BattleScene.PartyPool[0];
+  for (bool traitor : {false, true}) {
+    SCOPED_TRACE(traitor);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    if (traitor) GiveCharacterAbility(0, 382);
+    m.QueuedAction = whole;
+    auto* menu = Open<CSetTarget>(BattleMenuType::SetTarget, 0);
+    ASSERT_EQ(menu->List.Count, 1);
+    EXPECT_STREQ(menu->List.Rows[0]->GetName(), "全体");
+    EXPECT_EQ(menu->Candidates[0], traitor ? kPartyFirst : kEnemyFirst);
+    EXPECT_EQ(menu->CursorCode, 0x80000900u + (m.Member->Value & 0xFF)) << "the enemies' code";
+  }
+}
+
 TEST_F(BattleMenus, TargetPreviewShowsWhoReallyTakesTheBlow) {
   const CComSkillData* strike = FindActionRow(0);
   ASSERT_NE(strike, nullptr);
