@@ -84,6 +84,18 @@ TEST_F(StatusRules, LPAndSPPopUps) {
   EXPECT_EQ(p[3].bottom, kRed);
 }
 
+// The LP damage number carries the amount asked; its text is what was dealt.
+TEST_F(StatusRules, LPDamageShowsTheAmountAskedAndTheTextOfWhatWasDealt) {
+  GiveCharacterAbility(kMember, 267);  // quarters LP damage
+  EXPECT_EQ(InflictLPDamage(kMember, 100, 9), 25);
+  auto* n = dynamic_cast<CNumberMessage*>(BattleScene.BattleMessageList.Next);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->Kind, CNumberMessage::kRed);
+  EXPECT_EQ(n->Value, 100);
+  EXPECT_STREQ(n->Text, "25");
+  EXPECT_EQ(n->ActionSerial, 9);
+}
+
 TEST_F(StatusRules, ChangeStat) {
   struct Case {
     const char* what;
