@@ -159,19 +159,25 @@ TEST_F(BattleMenus, ParalysedRowPassesTheTurn) {
 TEST_F(BattleMenus, CursorMemoryByOption) {
   const int32_t id = Member(0)->Value & 0xFF;
   SetBattleCursor(0x80000000u + id, GameState.BattleCursorMemory, 3);
-  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 2);
+  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 1);
   struct Case {
     int32_t option, command_row, item_row;
-  } cases[] = {{0, 0, 0}, {1, 3, 0}, {2, 3, 2}};
+  } cases[] = {{0, 0, 0}, {1, 3, 0}, {2, 3, 1}};
   for (const Case& c : cases) {
     GameState.BattleCursorMode = c.option;
     BattleScene.BattleMenuRoot.DeleteChain();
     auto* command = Open<CPersonal>(BattleMenuType::Personal, 0);
     EXPECT_EQ(command->List.Cursor, c.command_row) << "option " << c.option;
     auto* items = Open<CUseItem>(BattleMenuType::UseItem, 0);
-    EXPECT_EQ(items->List.Cursor, std::min(c.item_row, std::max(items->List.Count - 1, 0)))
-        << "option " << c.option;
+    ASSERT_GT(items->List.Count, 1) << "room for the remembered row";
+    EXPECT_EQ(items->List.Cursor, c.item_row) << "option " << c.option;
   }
+  // The slot the special skills share, left on a skill's ActionId: clamped
+  // into the item rows.
+  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 150);
+  BattleScene.BattleMenuRoot.DeleteChain();
+  auto* items = Open<CUseItem>(BattleMenuType::UseItem, 0);
+  EXPECT_EQ(items->List.Cursor, items->List.Count - 1);
 }
 
 TEST_F(BattleMenus, TargetListRows) {
