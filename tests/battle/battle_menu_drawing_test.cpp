@@ -1,5 +1,6 @@
-// What the move grid draws on the recorder: the pulsing bars of the party's
-// half, the ghosts of reserved moves and the lifted, lit-up moving member.
+// What the battle menus draw on the recorder: the move grid's pulsing bars,
+// the ghosts of reserved moves and the lifted, lit-up moving member; the
+// skill list's SP marker.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,52 @@ TEST_F(MoveGridDrawing, BarsGhostsAndTheMovingMember) {
   TakeDraws();
   grid->Draw();
   EXPECT_TRUE(TakeDraws().empty());
+}
+
+class SkillListDrawing : public EffectTest {
+ protected:
+  void TearDown() override {
+    BattleScene.BattleMenuRoot.DeleteChain();
+    EffectTest::TearDown();
+  }
+};
+
+// The marker slides 40 pixels left per skill level from the infinity sign;
+// it turns red over an empty pool.
+TEST_F(SkillListDrawing, TheSPMarkerSitsOverThePoolOfTheSkillLevel) {
+  auto* list = static_cast<CSelectSkill*>(
+      OpenSubmenu(&BattleScene.BattleMenuRoot, BattleMenuType::SelectSkill, 8 * 0 + 1));
+  ASSERT_NE(list, nullptr);
+  list->SPWindow.FinishOpening();
+  CCharacterData* d = BattleScene.PartyPool[0].Data;
+  ASSERT_NE(d, nullptr);
+  for (int32_t pool = 0; pool < 4; ++pool) {
+    d->SPMax[pool] = 5;
+    d->SPUsed[pool] = pool == 2 ? 5 : 0;  // pool 3 is empty
+  }
+  struct Case {
+    int32_t level;
+    uint32_t colour;
+  };
+  const Case cases[] = {{0, 0x80FF8040}, {1, 0x80FF8040}, {3, 0xFFFF0000}, {4, 0x80FF8040}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    list->ShownLevel = c.level;
+    list->LevelMarkerX = 40.0 * c.level;
+    TakeDraws();
+    list->Draw();
+    int found = 0;
+    for (const auto& call : TakeDraws()) {
+      if (call.state.texture != host::kNoTexture) continue;
+      const Rect r = Bounds(call);
+      if (r.x1 - r.x0 != 22 || r.y1 - r.y0 != 16) continue;
+      ++found;
+      EXPECT_EQ(r.x0, list->SPWindow.X + 16 + 215 - 40 * c.level);
+      EXPECT_EQ(r.y0, list->SPWindow.Y + 16 - 6);
+      EXPECT_EQ(call.v[0].color, c.colour);
+    }
+    EXPECT_EQ(found, 1);
+  }
 }
 
 }  // namespace
