@@ -1,13 +1,16 @@
 // What the battle menus draw on the recorder: the move grid's pulsing bars,
 // the ghosts of reserved moves and the lifted, lit-up moving member; the
-// skill list's SP marker.
+// skill list's SP marker; the result screen's experience bars.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_menus.h"
+#include "battle/battle_result.h"
 #include "effect_fixture.h"
 
 namespace {
@@ -113,7 +116,7 @@ TEST_F(MoveGridDrawing, BarsGhostsAndTheMovingMember) {
   EXPECT_TRUE(TakeDraws().empty());
 }
 
-class SkillListDrawing : public EffectTest {
+class MenuDrawing : public EffectTest {
  protected:
   void TearDown() override {
     BattleScene.BattleMenuRoot.DeleteChain();
@@ -123,7 +126,7 @@ class SkillListDrawing : public EffectTest {
 
 // The marker slides 40 pixels left per skill level from the infinity sign;
 // it turns red over an empty pool.
-TEST_F(SkillListDrawing, TheSPMarkerSitsOverThePoolOfTheSkillLevel) {
+TEST_F(MenuDrawing, TheSPMarkerSitsOverThePoolOfTheSkillLevel) {
   auto* list = static_cast<CSelectSkill*>(
       OpenSubmenu(&BattleScene.BattleMenuRoot, BattleMenuType::SelectSkill, 8 * 0 + 1));
   ASSERT_NE(list, nullptr);
@@ -156,6 +159,56 @@ TEST_F(SkillListDrawing, TheSPMarkerSitsOverThePoolOfTheSkillLevel) {
       EXPECT_EQ(call.v[0].color, c.colour);
     }
     EXPECT_EQ(found, 1);
+  }
+}
+
+// Each member's bar: a black frame, the grey track, in yellow what it will
+// have after the count and in green what it has.
+TEST_F(MenuDrawing, ResultScreenExperienceBars) {
+  auto* screen = static_cast<CResultExp*>(
+      OpenSubmenu(&BattleScene.BattleMenuRoot, BattleMenuType::ResultExp, 0));
+  ASSERT_NE(screen, nullptr);
+  screen->MemberWindow.FinishOpening();
+  CCharacterData* d = BattleScene.PartyPool[0].Data;
+  ASSERT_NE(d, nullptr);
+  struct Case {
+    double exp, gain;
+    float yellow, green;
+  };
+  const Case cases[] = {{500, 200.7, 700 * 190 / 1000, 500 * 190 / 1000},
+                        {900, 300, 190, 900 * 190 / 1000}};  // no further than the end
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exp);
+    d->Exp = c.exp;
+    screen->ExpGain[0] = c.gain;
+    TakeDraws();
+    screen->Draw();
+    // Slot 0's block: b = 25, in client coordinates 16 inside the window.
+    const float left = static_cast<float>(screen->MemberWindow.X) + 16 + 80;
+    const float top = static_cast<float>(screen->MemberWindow.Y) + 16 + 25 + 45;
+    std::vector<std::pair<Rect, uint32_t>> bars;
+    for (const auto& call : TakeDraws()) {
+      const Rect r = Bounds(call);
+      if (call.state.texture == host::kNoTexture && r.x0 >= left - 1 && r.x0 <= left &&
+          (r.y0 == top || r.y0 == top - 1))
+        bars.push_back({r, call.v[0].color});
+    }
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(bars[0].second, 0xFF000000u);
+    EXPECT_EQ(bars[0].first.x0, left - 1);
+    EXPECT_EQ(bars[0].first.y0, top - 1);
+    EXPECT_EQ(bars[0].first.x1 - bars[0].first.x0, 192);
+    EXPECT_EQ(bars[0].first.y1 - bars[0].first.y0, 6);
+    const uint32_t colours[] = {0xFF606060, 0xFFFFFF00, 0xFF00FF80};
+    const float widths[] = {190, c.yellow, c.green};
+    for (int i = 1; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(bars[i].second, colours[i - 1]);
+      EXPECT_EQ(bars[i].first.x0, left);
+      EXPECT_EQ(bars[i].first.y0, top);
+      EXPECT_EQ(bars[i].first.x1 - bars[i].first.x0, widths[i - 1]);
+      EXPECT_EQ(bars[i].first.y1 - bars[i].first.y0, 4);
+    }
   }
 }
 
