@@ -268,7 +268,9 @@ void CPersonal::Open(int32_t m) {
   int32_t selected = -1;
   if (CPlayerData* d = c.Member) {
     const int32_t current = d->FindEquipSlot(CPlayerData::kMainWeaponGroup);
-    for (int32_t i = 0; i < kWeaponEntries - 1; ++i) {
+    // Up to 17 lookups: a full list of 16 weapons still ends on the
+    // stopping -1, the no-weapon entry.
+    for (int32_t i = 0; i < kWeaponEntries; ++i) {
       const int32_t row = d->FindEquipSlot(0x10100 + i);
       WeaponRows[WeaponCount] = row;
       if (row < 0) {

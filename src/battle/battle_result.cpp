@@ -101,12 +101,14 @@ bool CResultExp::Update() {
   PromptWindow.Update();
   if (!focus) return false;
   if (FirstFrame(KeyDecide) || FirstFrame(KeyMenu) || FirstFrame(KeyCancel)) {
+    // Either way the count below still runs: a press on its last frame
+    // must not drop what is left of the gains.
     if (FrameCount >= kCountEnd - 1) {
       EndBattle(false);
       Close();
-      return false;
+    } else {
+      FrameCount = kCountEnd - 1;  // the count below finishes in this frame
     }
-    FrameCount = kCountEnd - 1;  // the count below finishes in this frame
   }
   for (int32_t& t : LevelUpTimer)
     if (t > 0) t -= 1;

@@ -211,8 +211,9 @@ int32_t InflictStatus(int32_t chance, int32_t source, int32_t target, int32_t st
     case StatusId::Seal: {
       const int32_t action = GetEffectiveAction(t, false);
       const CComSkillData* skill = FindActionRow(action);
-      const int32_t blocked = status == StatusId::Paralyse ? 0x1F : 0x20;
-      if (skill != nullptr && (skill->GetCategory() & blocked) != 0) EndTurn(target);
+      // The category bits of ActionFlags, not the icon's category number.
+      const uint32_t blocked = status == StatusId::Paralyse ? 0x1F : 0x20;
+      if (skill != nullptr && (skill->ActionFlags & blocked) != 0) EndTurn(target);
       break;
     }
     case StatusId::Mole:

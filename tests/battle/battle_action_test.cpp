@@ -14,7 +14,7 @@
 #include "database/action_data.h"
 #include "database/item_data.h"
 #include "grid_battle_fixture.h"
-#include "support/sound_effect_probe.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -114,11 +114,10 @@ TEST_F(BattleActionTest, NotEnoughSP) {
   EXPECT_EQ(BattleScene.ActionNameWindowList.front().ActionId, kLevel3Sword)
       << "the board made before the start keeps the skill's name";
 
-  SoundEffectProbe sounds({25});
-  ASSERT_TRUE(sounds.Ok());
+  SoundEffectLog sounds;
   EXPECT_EQ(action->Update(), -1);
   EXPECT_EQ(At(0)->FlinchFrames, 16) << "frame 1: the actor flinches";
-  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{25}) << "with sound 25";
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{25}) << "with sound 25";
   for (int32_t frame = 2; frame <= 17; ++frame) action->Update();
   EXPECT_EQ(At(0)->PoseCode, CBattleCharacter::kPoseFallen);
   EXPECT_EQ(At(0)->PoseFrames, 16);

@@ -11,7 +11,7 @@
 #include "database/action_data.h"
 #include "database/status_data.h"
 #include "support/menu_recorder.h"
-#include "support/sound_effect_probe.h"
+#include "support/sound_effect_log.h"
 #include "ui/menu_service.h"
 
 namespace {
@@ -265,13 +265,12 @@ TEST_F(BattleCharacter, TheLonelyDreamLosesAQuarterAtATime) {
     f.Ability(403);
     character.HP = 200;
     character.QueuedAction = 3;
-    SoundEffectProbe sounds({43});
-    ASSERT_TRUE(sounds.Ok());
+    SoundEffectLog sounds;
     EXPECT_EQ(TakeDamage(&character, false, c.damage, 0), 0) << "its LP takes no share";
     EXPECT_EQ(character.HP, c.hp_after);
     EXPECT_EQ(f.record.Damage, c.lp_damage);
     EXPECT_EQ(character.QueuedAction, c.crossed ? 204 : 3);
-    EXPECT_EQ(sounds.Playing(), c.crossed ? std::vector<int32_t>{43} : std::vector<int32_t>{});
+    EXPECT_EQ(sounds.Take(), c.crossed ? std::vector<int32_t>{43} : std::vector<int32_t>{});
   }
 }
 

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_scheduler.h"
+#include "battle/battle_targeting.h"
 #include "database/action_data.h"
+#include "database/item_data.h"
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/input.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -110,6 +113,16 @@ TEST_F(BattleMenus, WeaponSelectorEntries) {
   menu->ApplyWeaponChoice(0);
   EXPECT_EQ(e->MainWeaponRow, menu->WeaponRows[0]);
   EXPECT_EQ(e->FindEquipSlot(CPlayerData::kMainWeaponGroup), menu->WeaponRows[0]);
+  BattleScene.BattleMenuRoot.DeleteChain();
+
+  // A list of nothing but weapons still ends on the no-weapon entry.
+  const int32_t weapon = e->GetItemEntry(menu->WeaponRows[0]).Item;
+  e->ListSize = CPlayerData::kItemRows;
+  for (int32_t row = 0; row < CPlayerData::kItemRows; ++row) e->SetItemEntry(row, weapon);
+  menu = Open<CPersonal>(BattleMenuType::Personal, 1);
+  EXPECT_EQ(menu->WeaponCount, CPlayerData::kItemRows + 1);
+  EXPECT_EQ(menu->WeaponRows[CPlayerData::kItemRows], -1);
+  EXPECT_EQ(menu->WeaponSelector.Count, CPlayerData::kItemRows + 1);
 }
 
 TEST_F(BattleMenus, CommandMenuChoicesAndCancel) {
@@ -146,19 +159,25 @@ TEST_F(BattleMenus, ParalysedRowPassesTheTurn) {
 TEST_F(BattleMenus, CursorMemoryByOption) {
   const int32_t id = Member(0)->Value & 0xFF;
   SetBattleCursor(0x80000000u + id, GameState.BattleCursorMemory, 3);
-  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 2);
+  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 1);
   struct Case {
     int32_t option, command_row, item_row;
-  } cases[] = {{0, 0, 0}, {1, 3, 0}, {2, 3, 2}};
+  } cases[] = {{0, 0, 0}, {1, 3, 0}, {2, 3, 1}};
   for (const Case& c : cases) {
     GameState.BattleCursorMode = c.option;
     BattleScene.BattleMenuRoot.DeleteChain();
     auto* command = Open<CPersonal>(BattleMenuType::Personal, 0);
     EXPECT_EQ(command->List.Cursor, c.command_row) << "option " << c.option;
     auto* items = Open<CUseItem>(BattleMenuType::UseItem, 0);
-    EXPECT_EQ(items->List.Cursor, std::min(c.item_row, std::max(items->List.Count - 1, 0)))
-        << "option " << c.option;
+    ASSERT_GT(items->List.Count, 1) << "room for the remembered row";
+    EXPECT_EQ(items->List.Cursor, c.item_row) << "option " << c.option;
   }
+  // The slot the special skills share, left on a skill's ActionId: clamped
+  // into the item rows.
+  SetBattleCursor(0x80000700u + id, GameState.BattleCursorMemory, 150);
+  BattleScene.BattleMenuRoot.DeleteChain();
+  auto* items = Open<CUseItem>(BattleMenuType::UseItem, 0);
+  EXPECT_EQ(items->List.Cursor, items->List.Count - 1);
 }
 
 TEST_F(BattleMenus, TargetListRows) {
@@ -187,6 +206,112 @@ TEST_F(BattleMenus, TargetListRows) {
   EXPECT_EQ(State(), 72);
 }
 
+// Aiming past the front enemy with a blow that it blocks: the preview shows
+// the area at the front enemy, which stands ready, and every 60 frames on the
+// row the combatants in the area hop.
+// The skill list keeps its cursor under a code of the kind and, for weapon
+// skills, of the main weapon's kind.
+TEST_F(BattleMenus, SkillListCursorCodes) {
+  CPlayerData* d = Member(0);
+  const uint32_t id = d->Value & 0xFF;
+  const int32_t row = d->FindEquipSlot(0x10100);
+  ASSERT_GE(row, 0) << "member 0 carries a weapon";
+  auto first_item = [](uint32_t word) {
+    for (int32_t item = 0; item < 256; ++item)
+      if (ItemTable.Contains(item) && ItemTable[item] != nullptr && ItemTable[item]->Flags == word)
+        return item;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    uint32_t word;  // the main weapon's, 0 for none
+    int32_t kind;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"sword skills", ItemFlags::SwordWord, 1, 0x80000100},
+      {"spear skills", ItemFlags::SpearWord, 1, 0x80000200},
+      {"axe skills", ItemFlags::AxeWord, 1, 0x80000300},
+      {"bow skills", ItemFlags::BowWord, 1, 0x80000400},
+      {"no weapon", 0, 1, 0x80000500},
+      {"magic", ItemFlags::SwordWord, 2, 0x80000600},
+      {"special", ItemFlags::SwordWord, 3, 0x80000700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    if (c.word != 0) {
+      const int32_t item = first_item(c.word);
+      ASSERT_GE(item, 0);
+      d->SetItemEntry(row, item);
+      d->MainWeaponRow = row;
+    } else {
+      d->MainWeaponRow = -1;
+    }
+    auto* menu = Open<CSelectSkill>(BattleMenuType::SelectSkill, 8 * 0 + c.kind);
+    EXPECT_EQ(menu->CursorCode, c.code + id);
+  }
+}
+
+// A whole-side action has the one row "全体", aimed at its usual side, or
+// at the other one for a member with ability 382.
+TEST_F(BattleMenus, WholeSideActionsAimAtASide) {
+  int32_t whole = -1;
+  for (int32_t id = 0; id < 256 && whole < 0; ++id) {
+    const CComSkillData* row = FindActionRow(id);
+    if (row != nullptr && row->AreaType == AreaType::WholeSide && row->TargetSide != 0) whole = id;
+  }
+  ASSERT_GE(whole, 0);
+  CPlayerCharacter& m = BattleScene.PartyPool[0];
+  for (bool traitor : {false, true}) {
+    SCOPED_TRACE(traitor);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    if (traitor) GiveCharacterAbility(0, 382);
+    m.QueuedAction = whole;
+    auto* menu = Open<CSetTarget>(BattleMenuType::SetTarget, 0);
+    ASSERT_EQ(menu->List.Count, 1);
+    EXPECT_STREQ(menu->List.Rows[0]->GetName(), "全体");
+    EXPECT_EQ(menu->Candidates[0], traitor ? kPartyFirst : kEnemyFirst);
+    EXPECT_EQ(menu->CursorCode, 0x80000900u + (m.Member->Value & 0xFF)) << "the enemies' code";
+  }
+}
+
+TEST_F(BattleMenus, TargetPreviewShowsWhoReallyTakesTheBlow) {
+  const CComSkillData* strike = FindActionRow(0);
+  ASSERT_NE(strike, nullptr);
+  ASSERT_NE(strike->ActionFlags & ActionFlags::Contact, 0u) << "action 0 can be blocked";
+  CBattleCharacter* front = Stand(4, 3, 1);
+  CBattleCharacter* behind = Stand(5, 2, 1);
+  CPlayerCharacter& m = BattleScene.PartyPool[1];  // on (6, 1), in line with both
+  m.QueuedAction = 0;
+  auto* menu = Open<CSetTarget>(BattleMenuType::SetTarget, 1);
+  ASSERT_EQ(menu->List.Count, 2);
+  EXPECT_EQ(menu->Candidates[0], front->Value);
+  EXPECT_EQ(menu->Candidates[1], behind->Value);
+  EXPECT_EQ(menu->List.RowValues[1], 1) << "not reachable: grey";
+
+  menu->List.Cursor = 1;
+  Frame();
+  EXPECT_EQ(menu->Interceptor, front->Value);
+  EXPECT_EQ(BattleScene.TargetLineTo, behind->Value);
+  EXPECT_NE(BattleScene.AreaGrid[3 * kGridRows + 1], 0) << "the area is where the blow lands";
+  EXPECT_EQ(BattleScene.AreaGrid[2 * kGridRows + 1], 0);
+  EXPECT_EQ(front->PoseCode, CBattleCharacter::kPoseJump) << "hops on the row's first frame";
+  EXPECT_EQ(front->KnockbackFrames, 8);
+  EXPECT_EQ(behind->KnockbackFrames, 0);
+  EXPECT_EQ(m.KnockbackFrames, 0) << "the member does not hop";
+
+  front->KnockbackFrames = 0;
+  for (int32_t i = 1; i < 60; ++i) {
+    Frame();
+    EXPECT_EQ(front->PoseCode, CBattleCharacter::kPoseReady) << i;
+    EXPECT_EQ(front->PoseFrames, 1) << i;
+    EXPECT_EQ(front->KnockbackFrames, 0) << i;
+  }
+  Frame();
+  EXPECT_EQ(front->KnockbackFrames, 8) << "again 60 frames on";
+}
+
 TEST_F(BattleMenus, MoveGridWrapsAndRefusesTakenCells) {
   auto* menu = Open<CMoveCharcter>(BattleMenuType::MoveCharacter, 0);
   EXPECT_EQ(menu->Column, 6);
@@ -207,6 +332,66 @@ TEST_F(BattleMenus, MoveGridWrapsAndRefusesTakenCells) {
   // A cell another member has reserved is refused too.
   EXPECT_FALSE(ReserveMoveCell(5, 1, 3));
   EXPECT_TRUE(ReserveMoveCell(5, 1, 2));
+}
+
+// Opening plays 1, a cancel 2, a refusal 4, a grid step 0.
+TEST_F(BattleMenus, Sounds) {
+  SoundEffectLog sounds;
+  Open<CTurnStart>(BattleMenuType::TurnStart, 0);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+
+  Open<CCheck>(BattleMenuType::Check, 0);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+  Frame({KeyCancel});
+  EXPECT_EQ(sounds.Take(), std::vector<int>{2});
+
+  // A category without any skill is refused.
+  auto* personal = Open<CPersonal>(BattleMenuType::Personal, 0);
+  int32_t empty = -1;
+  for (int32_t k = 0; k < 3 && empty < 0; ++k)
+    if (!personal->CategoryUsable[k]) empty = k;
+  ASSERT_GE(empty, 0) << "the new game's member 0 lacks some kind of skill";
+  personal->List.Cursor = empty;
+  sounds.Take();
+  Frame({KeyDecide});
+  EXPECT_EQ(sounds.Take(), std::vector<int>{4});
+  EXPECT_EQ(State(), 0);
+
+  struct Case {
+    const char* what;
+    int32_t type, param;
+  };
+  const Case lists[] = {
+      {"the skill list", BattleMenuType::SelectSkill, 8 * 0 + 1},
+      {"the item list", BattleMenuType::UseItem, 0},
+      {"the target list", BattleMenuType::SetTarget, 0},
+      {"the move grid", BattleMenuType::MoveCharacter, 0},
+  };
+  for (const Case& c : lists) {
+    SCOPED_TRACE(c.what);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    sounds.Take();
+    CBattleMenu* menu = OpenSubmenu(&BattleScene.BattleMenuRoot, c.type, c.param);
+    EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+    Frame({KeyCancel});
+    EXPECT_EQ(sounds.Take(), std::vector<int>{2});
+    EXPECT_EQ(menu->CloseFrames, 1);
+  }
+
+  BattleScene.BattleMenuRoot.DeleteChain();
+  auto* grid = Open<CMoveCharcter>(BattleMenuType::MoveCharacter, 0);
+  sounds.Take();
+  Frame({KeyUp, KeyLeft});
+  EXPECT_EQ(sounds.Take(), (std::vector<int>{0, 0}));
+  grid->Column = 6;  // member 3 stands on (6, 3)
+  Frame({KeyDecide});
+  EXPECT_EQ(sounds.Take(), std::vector<int>{4});
+  grid->Column = 5;
+  Frame({KeyDecide});
+  const std::vector<int> accepted = sounds.Take();
+  ASSERT_FALSE(accepted.empty());
+  EXPECT_EQ(accepted[0], 1);
+  EXPECT_EQ(State(), 72);
 }
 
 }  // namespace

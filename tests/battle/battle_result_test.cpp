@@ -11,6 +11,7 @@
 #include "game/game_frame.h"
 #include "grid_battle_fixture.h"
 #include "platform/input.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -102,8 +103,14 @@ TEST_F(ResultScreen, FrameTapeWithALevelUp) {
   ASSERT_GT(gain, 60);  // enough to cross 1000 within the count
   const int32_t money = screen->MoneyGain;
   int32_t level_up_frame = -1;
+  SoundEffectLog sounds;
   for (int32_t frame = 1; frame <= 180; ++frame) {
     Frame();
+    // One level-up sound for each member whose mark starts this frame.
+    std::vector<int> level_ups;
+    for (int32_t t : screen->LevelUpTimer)
+      if (t == 60) level_ups.push_back(21);
+    EXPECT_EQ(sounds.Take(), level_ups) << frame;
     ASSERT_EQ(screen->FrameCount, frame);
     if (frame < 120) {
       EXPECT_EQ(Member(0)->Level, 5) << frame;
@@ -152,6 +159,23 @@ TEST_F(ResultScreen, KeySkipsTheCountThenEnds) {
   GameSystem.VirtualKeyCounters[KeyMenu] = 1;
   Frame();
   EXPECT_TRUE(BattleOutFade.Active);
+}
+
+// A press on the count's last frame ends the battle and still counts the rest.
+TEST_F(ResultScreen, KeyOnTheLastCountFrameKeepsTheRestOfTheGains) {
+  CResultExp* screen = OpenScreen();
+  const int32_t money = screen->MoneyGain;
+  for (int32_t frame = 1; frame < 179; ++frame) Frame();
+  ASSERT_GT(screen->MoneyGain, 0);
+  ASSERT_GT(screen->ExpGain[0], 0.0);
+  GameSystem.VirtualKeyCounters[KeyDecide] = 1;
+  Frame();
+  EXPECT_EQ(screen->FrameCount, 179);
+  EXPECT_TRUE(BattleOutFade.Active);
+  EXPECT_EQ(screen->CloseFrames, 1);
+  EXPECT_EQ(GameState.Money, 100 + money);
+  EXPECT_EQ(screen->MoneyGain, 0);
+  EXPECT_NEAR(screen->ExpGain[0], 0.0, 1e-6);
 }
 
 TEST_F(ResultScreen, ReserveMembersShareWithSouvenirStories) {

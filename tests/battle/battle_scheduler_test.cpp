@@ -16,7 +16,7 @@
 #include "database/action_data.h"
 #include "database/skill_data.h"
 #include "grid_battle_fixture.h"
-#include "support/sound_effect_probe.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -350,8 +350,7 @@ TEST_F(Scheduler, TheActorApproachesByItsActionsKind) {
     actor->WarpToCell(6, 0, 1);  // at home: nothing else moves it
     Stand(1, 7, 0);
     Stand(4, 3, 0);
-    SoundEffectProbe sounds({5});
-    ASSERT_TRUE(sounds.Ok());
+    SoundEffectLog sounds;
     BattleScene.ActorStepPending = 1;
     NextActor();
     ASSERT_EQ(NewestActor(), 0);
@@ -366,7 +365,7 @@ TEST_F(Scheduler, TheActorApproachesByItsActionsKind) {
     }
     EXPECT_EQ(effect, c.effect);
     EXPECT_EQ(actor->TurnAround, c.turned);
-    EXPECT_EQ(sounds.Playing(), c.sound ? std::vector<int32_t>{5} : std::vector<int32_t>{});
+    EXPECT_EQ(sounds.Take(), c.sound ? std::vector<int32_t>{5} : std::vector<int32_t>{});
     EXPECT_GT(GridBlockMax(At(c.target)->Column, At(c.target)->Row, 1, BattleScene.AreaGrid), 0)
         << "the area is shown";
     TearDown();

@@ -18,7 +18,7 @@
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/random.h"
-#include "support/sound_effect_probe.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -90,13 +90,12 @@ TEST_F(BattleStateSteps, TheMemberWalk) {
     SetUp();
     if (c.asleep >= 0) At(c.asleep)->AddStatus(StatusId::Sleep, 3);
     if (c.charmed >= 0) At(c.charmed)->AddStatus(StatusId::Charm, 3);
-    SoundEffectProbe sounds({1});
-    ASSERT_TRUE(sounds.Ok());
+    SoundEffectLog sounds;
     SetBattleState(&BattleScene, c.state);
     EXPECT_EQ(BattleScene.State, c.state_after);
     // Every menu opens with sound 1, and so does the step past the last member.
     const bool sound = c.menu != None || c.state_after == ActionPhase;
-    EXPECT_EQ(sounds.Playing(), sound ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+    EXPECT_EQ(sounds.Take(), sound ? std::vector<int32_t>{1} : std::vector<int32_t>{});
     CBattleMenu* m = LastMenu();
     int32_t member = -1;
     Menu menu = None;
@@ -154,8 +153,7 @@ TEST_F(BattleStateSteps, FirstStrikeStunRolls) {
     if (c.evasion_skill >= 0) GiveCharacterAbility(4, c.evasion_skill);
     if (c.fallen) enemy->HP = 0;
     enemy->QueuedAction = 0;
-    SoundEffectProbe sounds({17, 18});
-    ASSERT_TRUE(sounds.Ok());
+    SoundEffectLog sounds;
     SetBattleState(&BattleScene, Opening);
     for (int32_t f = 0; f < 20; ++f) UpdateBattle();
     EXPECT_EQ(BattleScene.State, Opening) << "still opening on the 20th frame";
@@ -168,7 +166,7 @@ TEST_F(BattleStateSteps, FirstStrikeStunRolls) {
     EXPECT_EQ(StatusLasts(enemy, StatusId::Stun), c.stunned);
     EXPECT_EQ(Texts(), c.text != nullptr ? std::vector<std::string>{c.text}
                                          : std::vector<std::string>{});
-    EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{c.sound});
+    EXPECT_EQ(sounds.Take(), (std::vector<int32_t>{c.sound, 1})) << "then the turn's menu opens";
     if (c.stunned) {
       EXPECT_EQ(enemy->QueuedAction, -1);
       EXPECT_EQ(enemy->FlinchFrames, 16) << "the hit reaction";
@@ -337,10 +335,11 @@ TEST_F(BattleStateSteps, RoundEndPoisonThenTerrain) {
     const int32_t cell = member->Column * kGridRows + member->Row;
     BattleScene.TerrainGrid[cell] = 1 << kRoundsShift | 0x100000 | 0x10000 | 30;
     BattleScene.TerrainGrid[0] = 3 << kRoundsShift | 0x100000 | 0x10000 | 30;
-    SoundEffectProbe sounds({25, 22});
-    ASSERT_TRUE(sounds.Ok());
+    SoundEffectLog sounds;
     EndRound(&BattleScene);
-    EXPECT_EQ(sounds.Playing(), c.sounds);
+    std::vector<int32_t> heard = c.sounds;
+    heard.push_back(1);  // the next round's menu
+    EXPECT_EQ(sounds.Take(), heard);
     std::vector<int32_t> colours;
     for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
       if (auto* n = dynamic_cast<CNumberMessage*>(m); n != nullptr && n->CharacterIndex == 1)
@@ -364,8 +363,7 @@ class BattleStateEnds : public BattleStateSteps {};
 TEST_F(BattleStateEnds, TheRunnersOfAFailedEscapeComeBack) {
   for (int32_t i = 0; i < kPartyCount; ++i) At(i)->WarpToCell(6, i, 1);
   BattleScene.Flags = 0x2;
-  SoundEffectProbe sounds({17});
-  ASSERT_TRUE(sounds.Ok());
+  SoundEffectLog sounds;
   SetBattleState(&BattleScene, Escape);
   ASSERT_EQ(BattleScene.State, EscapeFailed);
   EXPECT_GT(At(0)->DestX, 576) << "off to the right";
@@ -376,7 +374,7 @@ TEST_F(BattleStateEnds, TheRunnersOfAFailedEscapeComeBack) {
   }
   EXPECT_EQ(frames, 41);
   EXPECT_EQ(BattleScene.State, ActionPhase);
-  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{17});
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>(kPartyCount, 17)) << "one hop home each";
   for (int32_t i = 0; i < kPartyCount; ++i) {
     EXPECT_EQ(At(i)->DestX, 64 * 6) << i;
     EXPECT_LE(At(i)->X, 576.0) << i;
@@ -415,13 +413,12 @@ TEST_F(BattleStateEnds, TheMusicAtTheEnd) {
 }
 
 TEST_F(BattleStateEnds, TheGameOverSoundsOnItsThirtySecondFrame) {
-  SoundEffectProbe sounds({47});
-  ASSERT_TRUE(sounds.Ok());
+  SoundEffectLog sounds;
   SetBattleState(&BattleScene, GameOver);
   for (int32_t f = 1; f < 32; ++f) UpdateBattle();
-  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{});
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{});
   UpdateBattle();
-  EXPECT_EQ(sounds.Playing(), std::vector<int32_t>{47});
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{47});
 }
 
 }  // namespace

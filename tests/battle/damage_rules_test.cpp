@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_action.h"
+#include "battle/battle_effect.h"
+#include "battle/effect_classes.h"
 #include "battle/damage_rules.h"
 #include "battle/status_rules.h"
 #include "database/status_data.h"
 #include "rules_fixture.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -18,7 +21,25 @@ constexpr int32_t kCritable = 0x120;
 // A blow in contact, against defence, no variance.
 constexpr int32_t kContact = 0x180;
 
-class AttackRules : public RulesTest {};
+class AttackRules : public RulesTest {
+ protected:
+  // The one standard flash a reflection or a barrier shows on `target`.
+  static void ExpectFlashOn(CBattleCharacter* target, uint32_t colour) {
+    CBattleEffect* e = BattleScene.FrontEffectList.next;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->next, nullptr);
+    EXPECT_NE(dynamic_cast<CStandardEffect*>(e), nullptr);
+    EXPECT_EQ(dynamic_cast<CLargeEffect*>(e), nullptr);
+    EXPECT_EQ(e->blend, 2);
+    EXPECT_EQ(e->colour, colour);
+    EXPECT_EQ(e->x, GetScreenCenterX(target));
+    EXPECT_EQ(e->y, GetScreenCenterY(target) + 32);
+  }
+  void TearDown() override {
+    ClearEffectList(&BattleScene.FrontEffectList);
+    RulesTest::TearDown();
+  }
+};
 
 TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
   struct Case {
@@ -41,6 +62,24 @@ TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
     EXPECT_EQ(ApplyAttack(c.attacker, target->Value, 100, c.base, kPlain, 1, 0, -1, 100, nullptr),
               c.damage);
     EXPECT_EQ(RandomDraws() - before, 3) << "critical roll and two wake rolls";
+  }
+}
+
+TEST_F(AttackRules, PowerFieldsRaiseOneKindAndHalveTheOther) {
+  constexpr int32_t kMagicValue = kPlain | 1;  // magic attack value
+  struct Case {
+    int32_t field, type, damage;
+  };
+  const Case cases[] = {
+      {5, kPlain, 150}, {5, kMagicValue, 50}, {6, kPlain, 50}, {6, kMagicValue, 150},
+      {1, kPlain, 100}, {0, kMagicValue, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "field " << c.field << " type " << c.type);
+    SetUp();
+    BattleScene.FieldMagic = c.field;
+    member_->Data->MagicAttack = 100;
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, 0, -1, 100, nullptr), c.damage);
   }
 }
 
@@ -129,8 +168,11 @@ TEST_F(AttackRules, GuardAndBarrierTogetherLeaveOneTwentieth) {
     EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, nullptr), c.damage);
     if (c.barrier) {
       EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Barrier), 1) << "one charge a hit";
-      ASSERT_NE(BattleScene.FrontEffectList.next, nullptr) << "the barrier's flash";
+      ExpectFlashOn(enemy_, 0x40FFFFFF);
+    } else {
+      EXPECT_EQ(BattleScene.FrontEffectList.next, nullptr);
     }
+    ClearEffectList(&BattleScene.FrontEffectList);
   }
 }
 
@@ -145,7 +187,8 @@ TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
   EXPECT_EQ(enemy_->HP, 100000);
   EXPECT_EQ(member_->HP, 100000 - 100);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"REFLECT!", "100"}));
-  ASSERT_NE(BattleScene.FrontEffectList.next, nullptr);
+  ExpectFlashOn(enemy_, 0x80FFFFFF);
+  ClearEffectList(&BattleScene.FrontEffectList);
 
   // The reflecting ability uses nothing up.
   SetUp();
@@ -153,6 +196,32 @@ TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
   EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kSpell, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr),
             0);
   EXPECT_EQ(member_->HP, 100000 - 100);
+}
+
+// Ability 354 turns blows into magic (which can be reflected) and magic into
+// blows (which cannot).
+TEST_F(AttackRules, TheKindSwapDecidesWhatCanBeReflected) {
+  constexpr int32_t kSpell = 0x345;
+  struct Case {
+    const char* what;
+    int32_t type;
+    bool reflected;
+  };
+  const Case cases[] = {
+      {"a blow becomes magic", kContact, true},
+      {"magic becomes a blow", kSpell, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    GiveCharacterAbility(kMember, 354);
+    enemy_->AddStatus(StatusId::Reflect, 1);
+    const int32_t n =
+        ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+    EXPECT_EQ(n, c.reflected ? 0 : 100);
+    EXPECT_EQ(StatusLasts(enemy_, StatusId::Reflect), !c.reflected);
+    EXPECT_EQ(enemy_->HP, c.reflected ? 100000 : 100000 - 100);
+  }
 }
 
 TEST_F(AttackRules, OneActionNeverDealsMoreThanTheCapToOneTarget) {
@@ -220,14 +289,30 @@ TEST_F(AttackRules, AHitWakesASleeperWithChanceTwoInTurnsPlusTwo) {
 }
 
 TEST_F(AttackRules, ANeedleWithOneTurnSendsTheBlowBackAndEnds) {
+  SoundEffectLog sounds;
   enemy_->AddStatus(StatusId::Needle, 1);
-  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100,
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, 5, 100,
                         nullptr),
             100);
   EXPECT_FALSE(StatusLasts(enemy_, StatusId::Needle));
-  // The hit back is fixed damage with variance.
-  EXPECT_GE(member_->HP, 100000 - 104);
-  EXPECT_LE(member_->HP, 100000 - 95);
+  // The hit back is fixed damage without variance: exactly the blow dealt.
+  EXPECT_EQ(member_->HP, 100000 - 100);
+  EXPECT_EQ(sounds.Take(), (std::vector<int>{5, 30})) << "the blow's sound, then the hit back's";
+
+  // Two turns: one is used and the blow still comes back.
+  SetUp();
+  enemy_->AddStatus(StatusId::Needle, 2);
+  ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+  EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 1);
+  EXPECT_EQ(member_->HP, 100000 - 100);
+
+  // A blow that reaches flyers does not set it off.
+  SetUp();
+  enemy_->AddStatus(StatusId::Needle, 2);
+  ApplyAttack(kMember, kEnemy, 100, 0, kContact | AttackType::ReachesFlyers, 1,
+              AttackFlag::IgnoreDefence, -1, 100, nullptr);
+  EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 2);
+  EXPECT_EQ(member_->HP, 100000);
 }
 
 TEST_F(AttackRules, AttacksThatCannotApplyDoNothingAndDrawNothing) {
@@ -354,18 +439,29 @@ TEST_F(AttackRules, HitRolls) {
 }
 
 TEST_F(AttackRules, AMissShowsMissAndReturnsMinusOne) {
+  SoundEffectLog sounds;
   enemy_->Data->Speed = 100;
   ScriptRandom({Percent(4)});
   const int64_t before = RandomDraws();
-  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, -1, 100, nullptr), -1);
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, 5, 100, nullptr), -1);
   EXPECT_EQ(RandomDraws() - before, 1) << "the hit roll only";
   EXPECT_EQ(Texts(), std::vector<std::string>{"MISS!"});
   EXPECT_EQ(enemy_->HP, 100000);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{18}) << "the miss sound, not the hit's";
+  EXPECT_EQ(enemy_->KnockbackFrames, 8);
+  EXPECT_EQ(enemy_->PoseCode, CBattleCharacter::kPoseJump);
+  EXPECT_EQ(enemy_->PoseFrames, 8);
 }
 
 TEST_F(AttackRules, NoTargetsPlaysASoundAndGivesNoResults) {
+  SoundEffectLog sounds;
   TargetList none;
   EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xB0, 1, 0, 5, nullptr), nullptr);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{18}) << "an evadable attack: the miss sound";
+  EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xA0, 1, 0, 5, nullptr), nullptr);
+  EXPECT_EQ(sounds.Take(), std::vector<int>{5}) << "any other: its own sound";
+  EXPECT_EQ(ApplyAttackToTargets(none, kMember, 100, 0, 0xA0, 1, 0, -1, nullptr), nullptr);
+  EXPECT_TRUE(sounds.Take().empty());
   TargetList two;
   two.Add(kEnemy | 100 << 16);
   two.Add(kMember | 50 << 16);
@@ -375,6 +471,63 @@ TEST_F(AttackRules, NoTargetsPlaysASoundAndGivesNoResults) {
   EXPECT_EQ(r[0], 200) << "CHARGE! doubles";
   EXPECT_EQ(r[1], 100);
   EXPECT_EQ(GetStatusTurns(member_, StatusId::Charge), 1) << "and runs out at the next count-down";
+  sounds.Take();
+  ApplyAttackToTargets(two, kMember, 100, 0, kPlain, 1, 0, 7, nullptr);
+  EXPECT_EQ(sounds.Take(), (std::vector<int>{7, 7})) << "the sound of every hit";
+}
+
+// The numbers a hit shows: the element's colour (+5 when resisted), red for
+// the LP damage of a party member or of a 0x400 hit, red alone on the fallen,
+// and the serial of the action (the scene's without one).
+TEST_F(AttackRules, NumberPopUps) {
+  constexpr int32_t kFireKind = 0xA;
+  struct Number {
+    int32_t kind, colour, value;
+  };
+  struct Case {
+    const char* what;
+    int32_t target, element, flags, resistance, hp;
+    std::vector<Number> numbers;
+  };
+  const Case cases[] = {
+      {"non-elemental", kEnemy, Element::None, 0, 0, 100000, {{0, 0, 100}}},
+      {"fire", kEnemy, Element::Fire, 0, 0, 100000, {{0, 1, 100}}},
+      {"ice", kEnemy, Element::Ice, 0, 0, 100000, {{0, 2, 100}}},
+      {"wind", kEnemy, Element::Wind, 0, 0, 100000, {{0, 3, 100}}},
+      {"earth", kEnemy, Element::Earth, 0, 0, 100000, {{0, 4, 100}}},
+      {"resisted fire", kEnemy, Element::Fire, 0, 50, 100000, {{0, 6, 50}}},
+      {"half to LP on an enemy", kEnemy, Element::None, 0x400, 0, 100000, {{0, 0, 100}, {1, 0, 50}}},
+      {"a party member's LP", kMember, Element::None, 0x400, 0, 100000, {{0, 0, 100}, {1, 0, 50}}},
+      {"a felled enemy: no LP number", kEnemy, Element::None, 0, 0, 50, {{0, 0, 100}}},
+      {"the fallen: red only", kEnemy, Element::None, 0, 0, 0, {{1, 0, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.resistance) GiveKind(c.target, kFireKind, c.resistance);
+    At(c.target)->HP = c.hp;
+    const int32_t attacker = c.target == kMember ? kEnemy : kMember;
+    ApplyAttack(attacker, c.target, 100, 0, kPlain, c.element, c.flags, -1, 100, nullptr);
+    std::vector<CNumberMessage*> shown;
+    for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
+      if (auto* n = dynamic_cast<CNumberMessage*>(m)) shown.push_back(n);
+    ASSERT_EQ(shown.size(), c.numbers.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown[i]->Kind, c.numbers[i].kind);
+      EXPECT_EQ(shown[i]->ColourIndex, c.numbers[i].colour);
+      EXPECT_EQ(shown[i]->Value, c.numbers[i].value);
+      EXPECT_EQ(shown[i]->ActionSerial, 7);
+      EXPECT_EQ(shown[i]->CharacterIndex, c.target);
+    }
+  }
+  SetUp();
+  CBattleAction action;
+  action.Serial = 12;
+  ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, &action);
+  auto* n = dynamic_cast<CNumberMessage*>(BattleScene.BattleMessageList.Next);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->ActionSerial, 12);
 }
 
 // What the round end deals with no attacker.

@@ -199,6 +199,13 @@ TEST_F(EnemyAI, Thresholds) {
     EXPECT_EQ(ActionThreshold(e), c.action) << std::hex << c.ai_flags << " " << c.battle_flags;
     EXPECT_EQ(TargetThreshold(e), c.target) << std::hex << c.ai_flags << " " << c.battle_flags;
   }
+  // Every modifier at once, in their order, each division truncated on the way.
+  e->Enemy.AIThreshold = 51;
+  e->Enemy.EnemyAIFlags = 0x100 | 0x200 | 0x1000000 | 0x2000000;
+  BattleScene.Flags = 0x1000 | 0x40000 | 0x800000;
+  BattleScene.Round = 0;
+  EXPECT_EQ(ActionThreshold(e), 51 / 2 * 3 * 3 / 2);
+  EXPECT_EQ(TargetThreshold(e), 51 / 2 / 4 * 3 * 2 / 2);
 }
 
 TEST_F(EnemyAI, PolicyByRoundFavoursTheRoundsSkill) {
@@ -316,11 +323,13 @@ TEST_F(EnemyTargets, EachPolicyRanksTheCandidates) {
   b->Column = 6;
   b->AddStatus(StatusId::Poison, 2);
   b->AddStatus(StatusId::Guard, 2);
+  a->Data->Attack = 500;  // the stronger hitter
+  b->Data->Defence = 500;  // the harder to hurt
   struct Case {
     int32_t policy;
     CBattleCharacter* expected;
   } cases[] = {
-      {1, a}, {2, b}, {3, a}, {4, b}, {7, a}, {8, b}, {13, b},
+      {1, a}, {2, b}, {3, a}, {4, b}, {7, a}, {8, b}, {9, a}, {12, b}, {13, b},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Policy(c.policy), c.expected->Value) << "policy " << c.policy;

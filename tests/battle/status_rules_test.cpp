@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/status_rules.h"
+#include "battle/battle_targeting.h"
+#include "database/action_data.h"
 #include "database/character_data.h"
 #include "database/status_data.h"
 #include "rules_fixture.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -74,10 +77,23 @@ TEST_F(StatusRules, LPAndSPPopUps) {
   EXPECT_EQ(p[0].text, "200");
   EXPECT_EQ(p[0].top, kCyan);
   EXPECT_EQ(p[1].text, "50");
+  EXPECT_EQ(p[1].top, kRed);
   EXPECT_EQ(p[2].text, "SP2 +2");
   EXPECT_EQ(p[2].bottom, kCyan);
   EXPECT_EQ(p[3].text, "SP2 -20");
   EXPECT_EQ(p[3].bottom, kRed);
+}
+
+// The LP damage number carries the amount asked; its text is what was dealt.
+TEST_F(StatusRules, LPDamageShowsTheAmountAskedAndTheTextOfWhatWasDealt) {
+  GiveCharacterAbility(kMember, 267);  // quarters LP damage
+  EXPECT_EQ(InflictLPDamage(kMember, 100, 9), 25);
+  auto* n = dynamic_cast<CNumberMessage*>(BattleScene.BattleMessageList.Next);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->Kind, CNumberMessage::kRed);
+  EXPECT_EQ(n->Value, 100);
+  EXPECT_STREQ(n->Text, "25");
+  EXPECT_EQ(n->ActionSerial, 9);
 }
 
 TEST_F(StatusRules, ChangeStat) {
@@ -197,6 +213,39 @@ TEST_F(StatusRules, StatusesThatChangeTheQueuedAction) {
   EXPECT_GE(enemy_->ActionsThisRound, 1000);
 }
 
+// PARALYSE ends the turn of one about to use a weapon skill or plain hit,
+// SEAL that of one about to cast; neither touches the other kind.
+TEST_F(StatusRules, ParalyseAndSealEndTheTurnOfTheKindTheyBlock) {
+  // An action of exactly these category bits (ActionFlags bits 0-6).
+  auto first_of = [](uint32_t category) {
+    for (int32_t id = 0; id < 256; ++id) {
+      const CComSkillData* row = FindActionRow(id);
+      if (row != nullptr && (row->ActionFlags & 0x7F) == category) return id;
+    }
+    return -1;
+  };
+  const int32_t blow = first_of(0x2), spell = first_of(0x20);
+  ASSERT_GE(blow, 0);
+  ASSERT_GE(spell, 0);
+  struct Case {
+    int32_t status, queued;
+    bool turn_ends;
+  };
+  const Case cases[] = {
+      {StatusId::Paralyse, blow, true},
+      {StatusId::Paralyse, spell, false},
+      {StatusId::Seal, spell, true},
+      {StatusId::Seal, blow, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.queued);
+    SetUp();
+    enemy_->QueuedAction = c.queued;
+    ASSERT_GT(InflictStatus(100, kMember, kEnemy, c.status, -1, false), 0);
+    EXPECT_EQ(enemy_->ActionsThisRound, c.turn_ends ? 1 : 0);
+  }
+}
+
 TEST_F(StatusRules, CureEndsACharmedBerserkersTurnOnce) {
   enemy_->AddStatus(StatusId::Charm, 3);
   enemy_->AddStatus(StatusId::Berserk, 3);
@@ -256,6 +305,47 @@ TEST_F(StatusRules, TryCancelAction) {
   GiveCharacterAbility(kEnemy, 362);
   EXPECT_FALSE(TryCancelAction(kEnemy, kMember, 100));
   EXPECT_EQ(RandomDraws(), before);
+}
+
+// Each rule's sound, and the rules that play none.
+TEST_F(StatusRules, Sounds) {
+  struct Case {
+    const char* what;
+    std::function<void()> rule;
+    std::vector<int> played;
+  };
+  const Case cases[] = {
+      {"HP recovery", [] { RecoverHP(kMember, kEnemy, 10, 7, false); }, {21}},
+      {"HP recovery of the fallen: none", [this] {
+         enemy_->HP = 0;
+         RecoverHP(kMember, kEnemy, 10, 7, false);
+       }, {}},
+      {"LP recovery", [] { RecoverLP(kEnemy, 10); }, {21}},
+      {"LP damage: none", [] { InflictLPDamage(kEnemy, 10, 7); }, {}},
+      {"SP recovery", [] { RecoverSP(0, 1, kEnemy); }, {21}},
+      {"SP drain: none", [] { DrainSP(0, kEnemy, 1); }, {}},
+      {"a raising", [] { ChangeStat(5, kMember, kEnemy, StatBit::Speed); }, {23}},
+      {"a lowering", [] { ChangeStat(-5, kMember, kEnemy, StatBit::Speed); }, {25}},
+      {"a change of 0: none", [] { ChangeStat(0, kMember, kEnemy, StatBit::Speed); }, {}},
+      {"a status: its own sound", [] { InflictStatus(100, kMember, kEnemy, StatusId::Poison, -1, false); },
+       {StatusTable[StatusId::Poison].Sound}},
+      {"a failed status: none", [] { InflictStatus(0, kMember, kEnemy, StatusId::Poison, -1, true); },
+       {}},
+      {"a cure", [this] {
+         enemy_->AddStatus(StatusId::Ink, 3);
+         CureStatuses(kEnemy);
+       }, {39}},
+      {"nothing to cure: none", [] { CureStatuses(kEnemy); }, {}},
+      {"a dispel, even of nothing", [] { DispelStatuses(kEnemy); }, {31}},
+  };
+  ASSERT_GE(StatusTable[StatusId::Poison].Sound, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    SoundEffectLog sounds;
+    c.rule();
+    EXPECT_EQ(sounds.Take(), c.played);
+  }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include "game/game_state.h"
 #include "game/sound_helpers.h"
+#include "sound/sound_calls.h"
 #include "sound/vesk_sound.h"
 
 SoundEffectLog::SoundEffectLog() : effects_were_on_(GameState.SoundEffectsOn) {
+  ResetSoundLibrary();  // no effect loaded by an earlier test
   GameState.SoundEffectsOn = 1;
   CVeskSound::SetLogSink([this](const char* line) {
     static constexpr char kPlay[] = "VeskSound_Play: Warning! ";
