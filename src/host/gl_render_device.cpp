@@ -298,8 +298,11 @@ struct CommandList {
 // keeps it: a huge batch goes out in draws of at most this many vertices.
 constexpr uint32_t kMaxDrawVertices = 3 * 16384;
 
-// A list this large goes to the render thread even before the frame ends.
+// A list this large goes to the render thread even before the frame ends:
+// so many vertices, or so many texels to upload (a picture uploaded in
+// bands then never has its texels in memory whole beside the texture).
 constexpr size_t kSubmitVertices = 1 << 20;
+constexpr size_t kSubmitTexels = 256 * 1024;
 
 GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   GLuint shader = gl.CreateShader(kind);
@@ -1040,6 +1043,7 @@ bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h
   c.y = y;
   c.w = w;
   c.h = h;
+  if (recording_.texels.size() >= kSubmitTexels) Submit(false);
   return true;
 }
 

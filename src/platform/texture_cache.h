@@ -12,9 +12,9 @@
 //   a texture: drawing with it draws nothing and returns false.
 // - A record whose last user let it go keeps its texture and name until a new
 //   image reuses it, so asking for that file again reads nothing.
-// - Loader threads read and decode only; the texture is made on the device by
-//   the game thread on first use (or by UploadPendingTextures), because the
-//   device belongs to that thread. Users see the same order either way: bound
+// - Loader threads read and check the file only; the texture is made and the
+//   file decoded into it by the game thread on first use (or by
+//   UploadPendingTextures), because the device belongs to that thread. Users see the same order either way: bound
 //   record first, then the loaded flag.
 // - Every operation here except the loader threads' own work runs on the game
 //   thread.
