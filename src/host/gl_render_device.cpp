@@ -40,7 +40,6 @@ namespace {
   X(CullFace)                                         \
   X(FrontFace)                                       \
   X(ReadPixels)                                     \
-  X(ReadBuffer)                                     \
   X(DrawArrays)                                     \
   X(GetError)                                         \
   X(Finish)                                             \
