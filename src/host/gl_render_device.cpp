@@ -308,7 +308,7 @@ constexpr uint32_t kMaxDrawVertices = 3 * 16384;
 // so many vertices, or so many texels to upload (a picture uploaded in
 // bands then never has its texels in memory whole beside the texture).
 constexpr size_t kSubmitVertices = 1 << 20;
-constexpr size_t kSubmitTexels = 256 * 1024;
+constexpr size_t kSubmitTexels = 64 * 1024;
 
 GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   GLuint shader = gl.CreateShader(kind);
