@@ -103,7 +103,7 @@ void EnsureReleaseHook(CacheState& s) {
 }
 
 // Binds the handle to the first free record (or a new one) holding the given
-// texture or decoded image. The caller holds the cache lock.
+// texture or the file of one to come. The caller holds the cache lock.
 void RegisterTexture(CacheState& s, bool is_render_target, uint32_t colour_key,
                            TextureHandle& handle, host::TextureId texture,
                            std::vector<uint8_t>* pending, const std::string& name, int width,

@@ -47,7 +47,7 @@ class TextureHandle {
   // (byte-exact); otherwise drops the reference and returns true.
   bool ReleaseIfOtherName(const char* name);
   // True while the handle is bound to a record (a texture or one still to be
-  // made from a decoded image).
+  // made from its file).
   bool HasRecord();
 
  private:
@@ -68,7 +68,7 @@ bool LoadTextureAsync(TextureHandle& handle, const char* path, uint32_t colour_k
 // False, the handle holding nothing, when no texture could be made.
 bool CreateRenderTargetTexture(TextureHandle& handle);
 
-// Makes every decoded image that waits for the device into its texture.
+// Decodes every picture whose file waits for the device into its texture.
 // The frame loop may call it once a frame; drawing does it on first use.
 void UploadPendingTextures();
 
