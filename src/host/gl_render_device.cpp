@@ -96,8 +96,14 @@ struct GL {
   }
     TAVROSIL_GL_FUNCTIONS(TAVROSIL_GL_LOAD)
 #undef TAVROSIL_GL_LOAD
+    // Optional: without it the back buffer is always a framebuffer object.
+    if (SDL_GL_ExtensionSupported("GL_ARB_clip_control")) {
+      ClipControl =
+          reinterpret_cast<decltype(&glClipControl)>(SDL_GL_GetProcAddress("glClipControl"));
+    }
     return true;
   }
+  decltype(&glClipControl) ClipControl = nullptr;
 };
 
 // Positions arrive in the game's pixel space, where pixel centres lie on
@@ -298,8 +304,11 @@ struct CommandList {
 // keeps it: a huge batch goes out in draws of at most this many vertices.
 constexpr uint32_t kMaxDrawVertices = 3 * 16384;
 
-// A list this large goes to the render thread even before the frame ends.
+// A list this large goes to the render thread even before the frame ends:
+// so many vertices, or so many texels to upload (a picture uploaded in
+// bands then never has its texels in memory whole beside the texture).
 constexpr size_t kSubmitVertices = 1 << 20;
+constexpr size_t kSubmitTexels = 64 * 1024;
 
 GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   GLuint shader = gl.CreateShader(kind);
@@ -321,7 +330,7 @@ GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
 // the render thread.
 class GLExecutor {
  public:
-  explicit GLExecutor(Window& window) : window_(window) {}
+  GLExecutor(Window& window, GLDeviceOptions options) : window_(window), options_(options) {}
   bool Init(SDL_GLContext context, std::string* error);
   void Execute(const CommandList& list);
   // One draw, off screen, with one of the blends the game uses and one
@@ -331,6 +340,14 @@ class GLExecutor {
   bool WarmUpStep(int step);
   void Shutdown();
   int MaxTextureSize() const { return max_texture_size_; }
+  // Whether a frame presented on a drawable of this size is followed by one
+  // drawn straight into the window. Fixed once Init has run.
+  bool IntoWindow(int drawable_w, int drawable_h) const {
+    return can_draw_into_window_ && drawable_w == kBackBufferWidth &&
+           drawable_h == kBackBufferHeight;
+  }
+  // The way the first frame is drawn; read once Init has run.
+  bool StartsIntoWindow() const { return into_window_; }
 
  private:
   struct Texture {
@@ -344,6 +361,8 @@ class GLExecutor {
                : nullptr;
   }
   void BindTarget(TextureId target);
+  void SetClipOrigin(GLenum origin);
+  void ReadBackBuffer(const Command& c);
   void ApplyBatch(const BatchState& batch);
   void Create(const Command& c);
   void Destroy(TextureId id);
@@ -352,8 +371,12 @@ class GLExecutor {
   void Present(int w, int h);
 
   Window& window_;
+  GLDeviceOptions options_;
   SDL_GLContext context_ = nullptr;
   GL gl_;
+  bool can_draw_into_window_ = false;
+  bool into_window_ = false;           // the back buffer is the window's own this frame
+  GLenum clip_origin_ = GL_LOWER_LEFT;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLuint samplers_[3] = {};
   GLint u_to_ndc_ = -1, u_tex_ = -1;
@@ -383,6 +406,25 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
   // Presenting waits for the retrace, as the game's default presentation
   // does; a headless run must not be held to a display's rate.
   SDL_GL_SetSwapInterval(window_.Headless() ? 0 : 1);
+
+  // The window's framebuffer can stand for the back buffer only in the
+  // back buffer's own format. Drawn with its origin at the top left (clip
+  // control), it rasterises exactly as the framebuffer object does: the
+  // renderer keeps its rows in the same order and applies the same edge
+  // rule to both.
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+  SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+  SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+  SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
+  can_draw_into_window_ = gl_.ClipControl && red == 8 && green == 8 && blue == 8 &&
+                          alpha == 8 &&
+                          (!window_.Headless() || options_.draw_into_headless_window);
+  {
+    int w = 0, h = 0;
+    window_.DrawableSize(&w, &h);
+    into_window_ = IntoWindow(w, h);
+  }
 
   GLuint vs = Compile(gl_, GL_VERTEX_SHADER, kVertexShader, error);
   if (!vs) return false;
@@ -487,9 +529,15 @@ void GLExecutor::Shutdown() {
   context_ = nullptr;
 }
 
+void GLExecutor::SetClipOrigin(GLenum origin) {
+  if (origin == clip_origin_ || !gl_.ClipControl) return;
+  gl_.ClipControl(origin, GL_NEGATIVE_ONE_TO_ONE);
+  clip_origin_ = origin;
+}
+
 void GLExecutor::BindTarget(TextureId target) {
   int w = kBackBufferWidth, h = kBackBufferHeight;
-  GLuint framebuffer = back_framebuffer_;
+  GLuint framebuffer = into_window_ ? 0 : back_framebuffer_;
   target_ = kNoTexture;
   if (Texture* t = Find(target); t && t->framebuffer) {
     w = t->width;
@@ -497,6 +545,7 @@ void GLExecutor::BindTarget(TextureId target) {
     framebuffer = t->framebuffer;
     target_ = target;
   }
+  SetClipOrigin(framebuffer == 0 ? GL_UPPER_LEFT : GL_LOWER_LEFT);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   gl_.Viewport(0, 0, w, h);
   gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
@@ -581,7 +630,9 @@ bool GLExecutor::WarmUpStep(int step) {
   constexpr int kDrawSteps = static_cast<int>(std::size(kBlends)) * kSamplers;
   if (step < 0 || step > kDrawSteps) return false;
   if (step == kDrawSteps) {
-    if (!window_.Headless()) {
+    // Drawing straight into the window needs no copy (and a copy now
+    // would land in the frame being drawn there).
+    if (!window_.Headless() && !into_window_) {
       int w = 0, h = 0;
       window_.DrawableSize(&w, &h);
       Blit(w, h);
@@ -600,6 +651,7 @@ bool GLExecutor::WarmUpStep(int step) {
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     gl_.Viewport(0, 0, 8, 8);
     gl_.Uniform4f(u_to_ndc_, 2.0f / 8, 2.0f / 8, -1.0f, -1.0f);
+    SetClipOrigin(GL_LOWER_LEFT);
     gl_.ClearColor(0, 0, 0, 0);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
     const GLVertex v[6] = {
@@ -633,11 +685,25 @@ void GLExecutor::Present(int w, int h) {
   // hold several frames' worth of work in memory.
   if (window_.Headless()) {
     gl_.Finish();
-  } else {
+  } else if (!into_window_) {
     Blit(w, h);
   }
   SDL_GL_SwapWindow(window_.Sdl());
+  into_window_ = IntoWindow(w, h);
   BindTarget(target_);
+}
+
+// The window's rows run bottom-up in GL's terms, while the top-left origin
+// kept the picture's top row at the top: read the rows mirrored, then put
+// them back in order.
+void GLExecutor::ReadBackBuffer(const Command& c) {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.ReadPixels(c.x, kBackBufferHeight - c.y - c.h, c.w, c.h, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, c.out);
+  const size_t row = static_cast<size_t>(c.w);
+  for (int top = 0, bottom = c.h - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(c.out + top * row, c.out + (top + 1) * row, c.out + bottom * row);
+  }
 }
 
 void GLExecutor::Blit(int w, int h) {
@@ -696,6 +762,11 @@ void GLExecutor::Execute(const CommandList& list) {
       case Command::Kind::Fill: Fill(c.id, c.color); break;
       case Command::Kind::Destroy: Destroy(c.id); break;
       case Command::Kind::Read: {
+        if (c.id == kNoTexture && into_window_) {
+          ReadBackBuffer(c);
+          BindTarget(target_);
+          break;
+        }
         GLuint framebuffer = back_framebuffer_;
         if (c.id != kNoTexture) {
           const Texture* t = Find(c.id);
@@ -718,7 +789,8 @@ void GLExecutor::Execute(const CommandList& list) {
 // the rasteriser except where it reads pixels back.
 class GLRenderDevice final : public RenderDevice {
  public:
-  explicit GLRenderDevice(Window& window) : window_(window), executor_(window) {}
+  GLRenderDevice(Window& window, GLDeviceOptions options)
+      : window_(window), executor_(window, options) {}
   ~GLRenderDevice() override;
 
   bool Init(std::string* error);
@@ -749,6 +821,7 @@ class GLRenderDevice final : public RenderDevice {
   int MaxTextureSize() const override { return max_texture_size_; }
   void Present() override;
   int DrawCallsLastFrame() const override { return last_frame_draw_calls_; }
+  bool IntoWindow() const { return into_window_; }
 
  private:
   struct TextureInfo {
@@ -777,6 +850,7 @@ class GLRenderDevice final : public RenderDevice {
   Window& window_;
   GLExecutor executor_;
   int max_texture_size_ = 0;
+  bool into_window_ = false;  // the render thread's choice for the frame being recorded
   DrawState state_;
   TextureId target_ = kNoTexture;
   std::vector<TextureInfo> textures_;
@@ -862,6 +936,7 @@ bool GLRenderDevice::Init(std::string* error) {
     return false;
   }
   max_texture_size_ = executor_.MaxTextureSize();
+  into_window_ = executor_.StartsIntoWindow();
   return true;
 }
 
@@ -1040,6 +1115,7 @@ bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h
   c.y = y;
   c.w = w;
   c.h = h;
+  if (recording_.texels.size() >= kSubmitTexels) Submit(false);
   return true;
 }
 
@@ -1095,6 +1171,7 @@ void GLRenderDevice::Present() {
   Command& c = Push(Command::Kind::Present);
   c.w = w;
   c.h = h;
+  into_window_ = executor_.IntoWindow(w, h);
   last_frame_draw_calls_ = frame_draw_calls_;
   frame_draw_calls_ = 0;
   Submit(false);
@@ -1102,14 +1179,20 @@ void GLRenderDevice::Present() {
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* error) {
-  auto device = std::make_unique<GLRenderDevice>(window);
+std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* error,
+                                                   GLDeviceOptions options) {
+  auto device = std::make_unique<GLRenderDevice>(window, options);
   std::string why;
   if (!device->Init(&why)) {
     if (error) *error = why;
     return nullptr;
   }
   return device;
+}
+
+bool DrawsIntoWindow(const RenderDevice& device) {
+  const auto* gl = dynamic_cast<const GLRenderDevice*>(&device);
+  return gl && gl->IntoWindow();
 }
 
 }  // namespace host

@@ -1,8 +1,12 @@
 #pragma once
-// The OpenGL 3.3 core render device on the main window. The back buffer is
-// a 640x480 framebuffer object; presenting scales it into the window (aspect
-// kept, nearest filtering) and waits for the retrace unless the video driver
-// is headless. Strips are gathered into as few draw calls as the picture
+// The OpenGL 3.3 core render device on the main window. While the window's
+// drawable is exactly 640x480 the back buffer is the window's own: drawing
+// goes straight into it and presenting only swaps. Otherwise (full screen,
+// a scaled desktop, a headless window) the back buffer is a 640x480
+// framebuffer object that presenting scales into the window (aspect kept,
+// nearest filtering). Either way reading the back buffer gives the same
+// pixels. Presenting waits for the retrace unless the video driver is
+// headless; the way chosen when presenting holds for the next frame. Strips are gathered into as few draw calls as the picture
 // allows: a strip joins a batch of its blend and texture (untextured strips
 // any batch of their blend) unless it touches a strip drawn after that batch
 // began, so every pixel still sees the drawing in the game's order.
@@ -22,8 +26,20 @@ namespace host {
 
 class Window;
 
+struct GLDeviceOptions {
+  // Tests: a headless 640x480 window is drawn into straight as well (it is
+  // otherwise never drawn into), so that both ways run on the offscreen
+  // driver.
+  bool draw_into_headless_window = false;
+};
+
 // Null, with the reason in `error`, when no OpenGL 3.3 core context can be
 // made on the window. The window must outlive the device.
-std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* error);
+std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* error,
+                                                   GLDeviceOptions options = {});
+
+// Whether the frame being drawn on a device CreateGLRenderDevice made goes
+// straight into the window; false for any other device.
+bool DrawsIntoWindow(const RenderDevice& device);
 
 }  // namespace host

@@ -5,12 +5,17 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace host {
@@ -24,6 +29,43 @@ iconv_t g_to_utf32 = reinterpret_cast<iconv_t>(-1);
 FT_Library Library() {
   if (!g_library && FT_Init_FreeType(&g_library) != 0) g_library = nullptr;
   return g_library;
+}
+
+// A font file mapped once for every face opened on it: the slots share a
+// few files, and each face mapping the file itself would bring the same
+// tables into memory once per slot.
+class MappedFont {
+ public:
+  MappedFont(const void* data, size_t size) : data_(data), size_(size) {}
+  ~MappedFont() { munmap(const_cast<void*>(data_), size_); }
+  MappedFont(const MappedFont&) = delete;
+  MappedFont& operator=(const MappedFont&) = delete;
+  const FT_Byte* Data() const { return static_cast<const FT_Byte*>(data_); }
+  FT_Long Size() const { return static_cast<FT_Long>(size_); }
+
+ private:
+  const void* data_;
+  size_t size_;
+};
+
+// Null when the file cannot be opened or mapped. The caller holds the library lock.
+std::shared_ptr<MappedFont> MapFontFile(const std::string& path) {
+  static auto* mapped = new std::map<std::string, std::weak_ptr<MappedFont>>;
+  if (auto it = mapped->find(path); it != mapped->end()) {
+    if (auto font = it->second.lock()) return font;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* data = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  auto font = std::make_shared<MappedFont>(data, static_cast<size_t>(st.st_size));
+  (*mapped)[path] = font;
+  return font;
 }
 
 bool FindFontFile(const std::string& family, bool bold, std::string& file, int& index,
@@ -99,6 +141,7 @@ uint32_t Cp932ToCodePoint(Cp932Code code) {
 }
 
 struct GlyphFace::Impl {
+  std::shared_ptr<MappedFont> file;  // outlives the face
   FT_Face face = nullptr;
   FT_Pos bold_x = 0;  // 26.6 pixels added to every glyph's width and advance
   FT_Pos bold_y = 0;
@@ -132,7 +175,9 @@ std::unique_ptr<GlyphFace> GlyphFace::Open(const std::string& family, int cell_h
   {
     std::lock_guard<std::mutex> lock(g_library_lock);
     FT_Library library = Library();
-    if (!library || FT_New_Face(library, file.c_str(), index, &impl.face) != 0) {
+    impl.file = library ? MapFontFile(file) : nullptr;
+    if (!impl.file ||
+        FT_New_Memory_Face(library, impl.file->Data(), impl.file->Size(), index, &impl.face) != 0) {
       impl.face = nullptr;
       return nullptr;
     }

@@ -90,10 +90,27 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // The format of the device's own back buffer, so that a 640x480 window
+    // can be drawn into straight with the same pixels, alpha included (SDL
+    // keeps the window opaque on screen).
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   }
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* sdl = SDL_CreateWindow(CaptionUtf8(caption).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                      SDL_WINDOWPOS_UNDEFINED, kClientWidth, kClientHeight, flags);
+  if (!sdl && opengl) {
+    // A display without such a format: any will do, the device then draws
+    // into its own back buffer and copies it.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 3);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 3);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 2);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    sdl = SDL_CreateWindow(CaptionUtf8(caption).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                           SDL_WINDOWPOS_UNDEFINED, kClientWidth, kClientHeight, flags);
+  }
   if (!sdl) {
     if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;

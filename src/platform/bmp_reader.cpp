@@ -150,14 +150,88 @@ bool PadBmpImage(std::span<const uint8_t> file, PaddedBmp& out, int max_side) {
 
 bool ReadBmpPadded(std::string_view path, PaddedBmp& out, int max_side) {
   std::vector<uint8_t> file;
-  // No picture the reader accepts comes near this; it bounds what a bad file costs.
-  const size_t max_bytes = size_t{64} << 20;
-  if (!host::ReadWholeFile(path, file, max_bytes)) {
+  if (!host::ReadWholeFile(path, file, kMaxBmpFileBytes)) {
     out.bytes.clear();
     out.side = 0;
     return false;
   }
   return PadBmpImage(file, out, max_side);
+}
+
+bool CheckBmpFile(std::span<const uint8_t> file, int* side, int max_side) {
+  if (file.empty()) return false;
+  const ShiftedBytes in(file, file[0] == 'B' ? 0 : 1);
+  BmpInfo info;
+  if (!ParseHeader(in, max_side, info)) return false;
+  if (side) *side = static_cast<int>(info.side);
+  return true;
+}
+
+bool DecodeBmpRows(std::span<const uint8_t> file, int side, uint32_t colour_key, int first_row,
+                   int rows, uint32_t* argb) {
+  if (file.empty() || side <= 0) return false;
+  const int shift = file[0] == 'B' ? 0 : 1;
+  const ShiftedBytes in(file, shift);
+  BmpInfo info;
+  if (!ParseHeader(in, side, info) || info.side != side) return false;
+  if (first_row < 0 || rows < 0 || first_row > side - rows) return false;
+
+  uint32_t palette[256] = {};
+  if (info.bytes_per_pixel == 1) {
+    const uint8_t* p = file.data() + (kFileHeaderSize + info.header_size - shift);
+    for (int i = 0; i < info.palette_entries; ++i, p += info.palette_entry_size) {
+      palette[i] = 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    }
+    // Indices past the palette read as opaque black.
+    for (int i = info.palette_entries; i < 256; ++i) palette[i] = 0xFF000000u;
+  }
+  const size_t width = static_cast<size_t>(side);
+  const size_t height = static_cast<size_t>(info.height);
+  const size_t row_length = static_cast<size_t>(info.row_length);
+  const size_t bpp = static_cast<size_t>(info.bytes_per_pixel);
+  // A padded row holds the file row's bytes, its own end padding included,
+  // then zeros: those bytes are decoded like any other.
+  const size_t padded_row = width * bpp;
+  const size_t copied = std::min(row_length, padded_row);
+  std::vector<uint8_t> row(padded_row);
+  const uint8_t* pixels = file.data() + (static_cast<size_t>(info.data_offset) - shift);
+  for (int r = first_row; r < first_row + rows; ++r) {
+    uint32_t* dst = argb + static_cast<size_t>(r - first_row) * width;
+    // Bottom-up rows: picture row r is file row height - 1 - r.
+    const uint8_t* src = row.data();
+    if (static_cast<size_t>(r) < height) {
+      const uint8_t* file_row = pixels + (height - 1 - static_cast<size_t>(r)) * row_length;
+      if (copied == padded_row) {
+        src = file_row;
+      } else {
+        std::memcpy(row.data(), file_row, copied);
+        std::fill(row.begin() + static_cast<ptrdiff_t>(copied), row.end(), 0);
+      }
+    } else {
+      std::fill(row.begin(), row.end(), 0);
+    }
+    switch (bpp) {
+      case 1:
+        for (size_t x = 0; x < width; ++x) dst[x] = palette[src[x]];
+        break;
+      case 3:
+        for (size_t x = 0; x < width; ++x, src += 3) {
+          dst[x] = 0xFF000000u | uint32_t{src[2]} << 16 | uint32_t{src[1]} << 8 | src[0];
+        }
+        break;
+      default:
+        for (size_t x = 0; x < width; ++x, src += 4) {
+          dst[x] = 0xFF000000u | uint32_t{src[2]} << 16 | uint32_t{src[1]} << 8 | src[0];
+        }
+        break;
+    }
+    if (colour_key != 0) {
+      for (size_t x = 0; x < width; ++x) {
+        if (dst[x] == colour_key) dst[x] = 0;
+      }
+    }
+  }
+  return true;
 }
 
 bool DecodeBmpImage(const PaddedBmp& image, uint32_t colour_key, std::vector<uint32_t>& argb) {
@@ -167,42 +241,6 @@ bool DecodeBmpImage(const PaddedBmp& image, uint32_t colour_key, std::vector<uin
   BmpInfo info;
   if (!ParseHeader(in, image.side, info)) return false;
   if (info.width != image.side || info.height != image.side) return false;
-
-  const size_t side = static_cast<size_t>(image.side);
-  argb.assign(side * side, 0);
-  uint32_t palette[256] = {};
-  if (info.bytes_per_pixel == 1) {
-    const uint8_t* p = image.bytes.data() + kFileHeaderSize + info.header_size;
-    for (int i = 0; i < info.palette_entries; ++i, p += info.palette_entry_size) {
-      palette[i] = 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-    }
-    // Indices past the palette read as opaque black.
-    for (int i = info.palette_entries; i < 256; ++i) palette[i] = 0xFF000000u;
-  }
-  const uint8_t* rows = image.bytes.data() + info.data_offset;
-  for (size_t r = 0; r < side; ++r) {
-    const uint8_t* src = rows + r * static_cast<size_t>(info.row_length);
-    uint32_t* dst = argb.data() + (side - 1 - r) * side;
-    switch (info.bytes_per_pixel) {
-      case 1:
-        for (size_t x = 0; x < side; ++x) dst[x] = palette[src[x]];
-        break;
-      case 3:
-        for (size_t x = 0; x < side; ++x, src += 3) {
-          dst[x] = 0xFF000000u | uint32_t{src[2]} << 16 | uint32_t{src[1]} << 8 | src[0];
-        }
-        break;
-      default:
-        for (size_t x = 0; x < side; ++x, src += 4) {
-          dst[x] = 0xFF000000u | uint32_t{src[2]} << 16 | uint32_t{src[1]} << 8 | src[0];
-        }
-        break;
-    }
-  }
-  if (colour_key != 0) {
-    for (uint32_t& px : argb) {
-      if (px == colour_key) px = 0;
-    }
-  }
-  return true;
+  argb.assign(static_cast<size_t>(image.side) * image.side, 0);
+  return DecodeBmpRows(image.bytes, image.side, colour_key, 0, image.side, argb.data());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "host/file_system.h"
 #include "platform/bmp_reader.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
@@ -22,8 +23,11 @@ struct TextureRecord {
   int Height = 0;
   uint32_t ColourKey = 0;
   bool IsRenderTarget = false;
-  // Decoded by a loader thread; made into Texture by the game thread.
-  std::vector<uint32_t> Pending;
+  // The file as a loader thread read and checked it; decoded into Texture by
+  // the game thread when first drawn. A file kept is a quarter of its pixels
+  // (8-bit files) or less, and pictures a scene loads but never draws are
+  // never decoded.
+  std::vector<uint8_t> Pending;
   bool HasPending = false;
 };
 
@@ -99,10 +103,10 @@ void EnsureReleaseHook(CacheState& s) {
 }
 
 // Binds the handle to the first free record (or a new one) holding the given
-// texture or decoded image. The caller holds the cache lock.
+// texture or the file of one to come. The caller holds the cache lock.
 void RegisterTexture(CacheState& s, bool is_render_target, uint32_t colour_key,
                            TextureHandle& handle, host::TextureId texture,
-                           std::vector<uint32_t>* pending, const std::string& name, int width,
+                           std::vector<uint8_t>* pending, const std::string& name, int width,
                            int height) {
   TextureRecord* record = nullptr;
   for (auto& r : s.records) {
@@ -143,25 +147,29 @@ TextureRecord* FindTextureRecord(CacheState& s, const std::string& name) {
   return nullptr;
 }
 
-// The loader's work: read, pad, decode, register; then the loaded flag. The
+// The loader's work: read, check, register; then the loaded flag. The
 // device is not touched here.
 void TextureLoaderThread(const TextureLoadRequest& request) {
   CacheState& s = State();
   std::lock_guard<std::mutex> loader(s.loader_lock);
-  PaddedBmp padded;
-  std::vector<uint32_t> pixels;
+  std::vector<uint8_t> file;
+  int side = 0;
   s.files_read.fetch_add(1, std::memory_order_relaxed);
-  if (ReadBmpPadded(request.path, padded, request.max_side) &&
-      DecodeBmpImage(padded, request.colour_key, pixels)) {
-    padded.bytes = {};
+  if (host::ReadWholeFile(request.path, file, kMaxBmpFileBytes) &&
+      CheckBmpFile(file, &side, request.max_side)) {
+    file.shrink_to_fit();
     std::lock_guard<std::mutex> lock(s.cache_lock);
     RegisterTexture(s, false, request.colour_key, *request.handle, host::kNoTexture,
-                          &pixels, request.path, padded.side, padded.side);
+                          &file, request.path, side, side);
   }
   SetLoaded(*request.handle, true);
 }
 
-// Makes a waiting decoded image into its texture. Game thread, cache lock held.
+// Texels decoded and handed to the device at a time: a large picture never
+// stands whole in memory beside its texture.
+constexpr size_t kUploadBandTexels = 64 * 1024;
+
+// Decodes a waiting file into its texture. Game thread, cache lock held.
 void UploadLocked(TextureRecord& record) {
   if (!record.HasPending) return;
   host::RenderDevice* device = Framework.Device();
@@ -170,8 +178,19 @@ void UploadLocked(TextureRecord& record) {
     record.Texture = device->CreateTexture(record.Width, record.Height, false);
   }
   if (record.Texture != host::kNoTexture) {
-    device->UploadTexture(record.Texture, 0, 0, record.Width, record.Height,
-                          record.Pending.data(), record.Width);
+    const int band = static_cast<int>(
+        std::max<size_t>(1, kUploadBandTexels / static_cast<size_t>(record.Width)));
+    static std::vector<uint32_t>* scratch = new std::vector<uint32_t>;
+    scratch->resize(static_cast<size_t>(band) * record.Width);
+    for (int row = 0; row < record.Height; row += band) {
+      const int rows = std::min(band, record.Height - row);
+      if (!DecodeBmpRows(record.Pending, record.Width, record.ColourKey, row, rows,
+                         scratch->data())) {
+        break;
+      }
+      device->UploadTexture(record.Texture, 0, row, record.Width, rows, scratch->data(),
+                            record.Width);
+    }
   }
   record.Pending = {};
   record.HasPending = false;

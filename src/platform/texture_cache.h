@@ -12,9 +12,9 @@
 //   a texture: drawing with it draws nothing and returns false.
 // - A record whose last user let it go keeps its texture and name until a new
 //   image reuses it, so asking for that file again reads nothing.
-// - Loader threads read and decode only; the texture is made on the device by
-//   the game thread on first use (or by UploadPendingTextures), because the
-//   device belongs to that thread. Users see the same order either way: bound
+// - Loader threads read and check the file only; the texture is made and the
+//   file decoded into it by the game thread on first use (or by
+//   UploadPendingTextures), because the device belongs to that thread. Users see the same order either way: bound
 //   record first, then the loaded flag.
 // - Every operation here except the loader threads' own work runs on the game
 //   thread.
@@ -47,7 +47,7 @@ class TextureHandle {
   // (byte-exact); otherwise drops the reference and returns true.
   bool ReleaseIfOtherName(const char* name);
   // True while the handle is bound to a record (a texture or one still to be
-  // made from a decoded image).
+  // made from its file).
   bool HasRecord();
 
  private:
@@ -68,7 +68,7 @@ bool LoadTextureAsync(TextureHandle& handle, const char* path, uint32_t colour_k
 // False, the handle holding nothing, when no texture could be made.
 bool CreateRenderTargetTexture(TextureHandle& handle);
 
-// Makes every decoded image that waits for the device into its texture.
+// Decodes every picture whose file waits for the device into its texture.
 // The frame loop may call it once a frame; drawing does it on first use.
 void UploadPendingTextures();
 

@@ -38,6 +38,24 @@ TEST(GlyphFace, FindsTheInstalledFacesAndSizesByCell) {
   EXPECT_EQ(host::GlyphFace::Open("IPAPGothic", 0, 0, false), nullptr);
 }
 
+// Faces on one font file share its mapping: one let go first leaves the
+// others drawing what a face of their own would draw.
+TEST(GlyphFace, FacesOnOneFileOutliveEachOther) {
+  auto first = host::GlyphFace::Open("IPAPGothic", 15, 0, false);
+  auto second = host::GlyphFace::Open("IPAPGothic", 22, 1000, false);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const host::GlyphBitmap before = second->Rasterize(0x8A9D);  // 漢
+  first.reset();
+  const host::GlyphBitmap after = second->Rasterize(0x8A9D);
+  EXPECT_GT(after.width, 10);
+  EXPECT_EQ(after.coverage, before.coverage);
+  auto again = host::GlyphFace::Open("IPAPGothic", 22, 1000, false);
+  ASSERT_NE(again, nullptr);
+  second.reset();
+  EXPECT_EQ(again->Rasterize(0x8A9D).coverage, before.coverage);
+}
+
 TEST(GlyphFace, FixedFacesGiveHalfWidthsAndBoldIsSynthesised) {
   auto fixed = host::GlyphFace::Open("IPAGothic", 16, 0, false);
   auto bold = host::GlyphFace::Open("IPAGothic", 16, 1000, false);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "datagen/bmp_writer.h"
@@ -119,6 +121,68 @@ void Put32(std::vector<uint8_t>& f, size_t at, uint32_t v) {
   for (int b = 0; b < 4; ++b) f[at + b] = static_cast<uint8_t>(v >> (8 * b));
 }
 
+// The rows decoded straight from the file, in bands, are the padded image's
+// pixels: also where a row's end padding holds stray bytes that the padded
+// image carries into its picture.
+TEST(BmpReader, RowsDecodedFromTheFileMatchThePaddedImage) {
+  const std::vector<uint32_t> palette = {0xFF000000u, datagen::kColourKey, 0xFFFF0000u};
+  std::vector<uint8_t> indices(7 * 5);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 3);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"24 bits, odd width", datagen::EncodeBmp24(Gradient(101, 37))},
+      {"24 bits, square", datagen::EncodeBmp24(Gradient(64, 64))},
+      {"24 bits, core header", datagen::EncodeBmp24(Gradient(33, 17), BmpHeader::Core)},
+      {"8 bits", datagen::EncodeBmp8(7, 5, indices, palette)},
+      {"8 bits, core header", datagen::EncodeBmp8(7, 5, indices, palette, BmpHeader::Core)},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Stray bytes in every row's end padding (none in the square).
+    const uint32_t offset = c.file[10] | c.file[11] << 8 | c.file[12] << 16;
+    const bool core = c.file[14] == 12;
+    const int w = c.file[18] | c.file[19] << 8;
+    const int bpp = (core ? c.file[24] : c.file[28]) / 8;
+    const size_t row = (static_cast<size_t>(w) * bpp + 3) / 4 * 4;
+    for (size_t at = offset; at + row <= c.file.size(); at += row) {
+      for (size_t b = static_cast<size_t>(w) * bpp; b < row; ++b) c.file[at + b] = 0x5A;
+    }
+    for (uint32_t key : {0u, datagen::kColourKey, 0xFF000000u}) {
+      PaddedBmp padded;
+      ASSERT_TRUE(PadBmpImage(c.file, padded));
+      std::vector<uint32_t> want;
+      ASSERT_TRUE(DecodeBmpImage(padded, key, want));
+      for (size_t drop : {0, 1}) {  // with and without the leading "B"
+        const std::span<const uint8_t> file(c.file.data() + drop, c.file.size() - drop);
+        int side = 0;
+        ASSERT_TRUE(CheckBmpFile(file, &side));
+        ASSERT_EQ(side, padded.side);
+        std::vector<uint32_t> got(want.size(), 0xDEADBEEFu);
+        const int band = 3;  // bands that do not divide the side
+        for (int r = 0; r < side; r += band) {
+          const int rows = std::min(band, side - r);
+          ASSERT_TRUE(DecodeBmpRows(file, side, key, r, rows, got.data() + static_cast<size_t>(r) * side));
+        }
+        EXPECT_EQ(got, want);
+      }
+    }
+  }
+}
+
+TEST(BmpReader, RowsOutsideTheSquareOrOfAnotherSideAreRefused) {
+  const std::vector<uint8_t> file = datagen::EncodeBmp24(Gradient(100, 60));  // side 128
+  std::vector<uint32_t> out(128 * 128);
+  EXPECT_TRUE(DecodeBmpRows(file, 128, 0, 127, 1, out.data()));
+  EXPECT_FALSE(DecodeBmpRows(file, 64, 0, 0, 1, out.data()));
+  EXPECT_FALSE(DecodeBmpRows(file, 256, 0, 0, 1, out.data()));
+  EXPECT_FALSE(DecodeBmpRows(file, 128, 0, 127, 2, out.data()));
+  EXPECT_FALSE(DecodeBmpRows(file, 128, 0, -1, 1, out.data()));
+  int side = 0;
+  EXPECT_FALSE(CheckBmpFile(file, &side, 64));  // beyond the caller's limit
+}
+
 // Each case breaks one header value of a good file; the reader must refuse it
 // (the sanitizers catch any read or write outside the buffers).
 TEST(BmpReader, MalformedFilesAreUnreadable) {
@@ -156,9 +220,11 @@ TEST(BmpReader, MalformedFilesAreUnreadable) {
     PaddedBmp padded;
     EXPECT_FALSE(PadBmpImage(file, padded));
     EXPECT_TRUE(padded.bytes.empty());
+    EXPECT_FALSE(CheckBmpFile(file, nullptr));
     if (!file.empty()) {  // the same without the leading "B"
       std::vector<uint8_t> cut(file.begin() + 1, file.end());
       EXPECT_FALSE(PadBmpImage(cut, padded));
+      EXPECT_FALSE(CheckBmpFile(cut, nullptr));
     }
   }
   PaddedBmp padded;

@@ -7,11 +7,14 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "host/gl_render_device.h"
 #include "platform/draw.h"
+#include "platform/font.h"
 #include "platform/framework.h"
 #include "support/gl_test_device.h"
 
@@ -19,12 +22,23 @@ namespace {
 
 using host::BlendFactor;
 
-class GLPixelTest : public ::testing::Test {
+// Every test runs on both back buffers: the device's framebuffer object and
+// the 640x480 window's own framebuffer.
+enum class BackBuffer { FramebufferObject, Window };
+
+host::GLDeviceOptions OptionsFor(BackBuffer back_buffer) {
+  host::GLDeviceOptions options;
+  options.draw_into_headless_window = back_buffer == BackBuffer::Window;
+  return options;
+}
+
+class GLPixelTest : public ::testing::TestWithParam<BackBuffer> {
  protected:
   void SetUp() override {
-    gl = std::make_unique<testing_support::GLTestDevice>();
+    gl = std::make_unique<testing_support::GLTestDevice>(OptionsFor(GetParam()));
     if (!gl->Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << gl->Error();
     dev = gl->Device();
+    ASSERT_EQ(host::DrawsIntoWindow(*dev), GetParam() == BackBuffer::Window);
     dev->Clear(0x00000000);
   }
   void TearDown() override { gl.reset(); }
@@ -49,7 +63,7 @@ class GLPixelTest : public ::testing::Test {
   host::RenderDevice* dev = nullptr;
 };
 
-TEST_F(GLPixelTest, FullScreenRectCoversEveryPixelExactlyOnce) {
+TEST_P(GLPixelTest, FullScreenRectCoversEveryPixelExactlyOnce) {
   // Adding the same colour twice would double it, so every pixel shows how
   // often it was covered.
   dev->SetBlend(BlendFactor::One, BlendFactor::One);
@@ -59,7 +73,7 @@ TEST_F(GLPixelTest, FullScreenRectCoversEveryPixelExactlyOnce) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(GLPixelTest, RectCoversFromFirstCornerUpToSecondExclusive) {
+TEST_P(GLPixelTest, RectCoversFromFirstCornerUpToSecondExclusive) {
   SetBlendMode(BlendOpaque);
   FillGradientRect(10, 20, 30, 40, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000);
   const auto area = Read(8, 18, 24, 24);
@@ -71,7 +85,7 @@ TEST_F(GLPixelTest, RectCoversFromFirstCornerUpToSecondExclusive) {
   }
 }
 
-TEST_F(GLPixelTest, SpriteIsCopiedTexelForTexel) {
+TEST_P(GLPixelTest, SpriteIsCopiedTexelForTexel) {
   std::vector<uint32_t> texels(64 * 64);
   for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
   TextureView tex = Texture(64, 64, texels);
@@ -129,7 +143,7 @@ int CountWrongPixels(const std::vector<uint32_t>& got, int area_w, int area_h,
   return wrong;
 }
 
-TEST_F(GLPixelTest, RotatedSpriteShowsEachTexelOnceAtAQuarterTurnsSteps) {
+TEST_P(GLPixelTest, RotatedSpriteShowsEachTexelOnceAtAQuarterTurnsSteps) {
   const std::vector<uint32_t> texels = NumberedTexels(64, 64);
   TextureView tex = Texture(64, 64, texels);
   SetBlendMode(BlendOpaque);
@@ -176,7 +190,7 @@ TEST_F(GLPixelTest, RotatedSpriteShowsEachTexelOnceAtAQuarterTurnsSteps) {
   }
 }
 
-TEST_F(GLPixelTest, StretchedSpriteRepeatsEachTexelOverItsShare) {
+TEST_P(GLPixelTest, StretchedSpriteRepeatsEachTexelOverItsShare) {
   const std::vector<uint32_t> texels = NumberedTexels(16, 16);
   TextureView tex = Texture(16, 16, texels);
   SetBlendMode(BlendOpaque);
@@ -210,7 +224,7 @@ TEST_F(GLPixelTest, StretchedSpriteRepeatsEachTexelOverItsShare) {
   }
 }
 
-TEST_F(GLPixelTest, ThickLinesAndTurnedRectanglesCoverTheirPixels) {
+TEST_P(GLPixelTest, ThickLinesAndTurnedRectanglesCoverTheirPixels) {
   SetBlendMode(BlendOpaque);
   const uint32_t kInk = 0xFF20C040;
   struct Case {
@@ -287,7 +301,7 @@ uint32_t ExpectedBlend(int mode, uint32_t texel, uint32_t vertex, uint32_t dst) 
   return out;
 }
 
-TEST_F(GLPixelTest, EachBlendModeGivesItsPixel) {
+TEST_P(GLPixelTest, EachBlendModeGivesItsPixel) {
   const uint32_t kTexel = 0x80C08040, kVertex = 0xC0FF80FF, kBackground = 0xFF2060A0;
   TextureView tex = Texture(4, 4, std::vector<uint32_t>(16, kTexel));
   dev->Clear(kBackground);
@@ -305,13 +319,13 @@ TEST_F(GLPixelTest, EachBlendModeGivesItsPixel) {
   }
 }
 
-TEST_F(GLPixelTest, UntexturedDrawingCountsAsWhiteTexture) {
+TEST_P(GLPixelTest, UntexturedDrawingCountsAsWhiteTexture) {
   SetBlendMode(BlendOpaque);
   FillGradientRect(0, 0, 2, 2, 0x80336699, 0x80336699, 0x80336699, 0x80336699);
   EXPECT_EQ(Pixel(0, 0), 0x80336699u);
 }
 
-TEST_F(GLPixelTest, RenderTargetSnapshotDrawnBackIsUpright) {
+TEST_P(GLPixelTest, RenderTargetSnapshotDrawnBackIsUpright) {
   TextureView snapshot = Texture(640, 480, {}, true);
   EXPECT_EQ(Read(0, 0, 1, 1, snapshot.texture)[0], 0u);  // starts transparent black
   SetBlendMode(BlendOpaque);
@@ -328,7 +342,7 @@ TEST_F(GLPixelTest, RenderTargetSnapshotDrawnBackIsUpright) {
   EXPECT_EQ(Pixel(5, 240), 0u);
 }
 
-TEST_F(GLPixelTest, MirroredQuadIsCulledOnlyWhereCullingIsOn) {
+TEST_P(GLPixelTest, MirroredQuadIsCulledOnlyWhereCullingIsOn) {
   TextureView tex = Texture(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
   SetBlendMode(BlendOpaque);
   // A negative width turns the strip counter-clockwise on the screen, which
@@ -355,7 +369,7 @@ TEST_F(GLPixelTest, MirroredQuadIsCulledOnlyWhereCullingIsOn) {
   EXPECT_EQ(Pixel(205, 15), 0u);
 }
 
-TEST_F(GLPixelTest, MirrorAddressingReflectsBeyondTheEdge) {
+TEST_P(GLPixelTest, MirrorAddressingReflectsBeyondTheEdge) {
   std::vector<uint32_t> texels = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004};
   TextureView tex = Texture(4, 1, texels);
   SetBlendMode(BlendOpaque);
@@ -373,7 +387,7 @@ TEST_F(GLPixelTest, MirrorAddressingReflectsBeyondTheEdge) {
   dev->SetAddressMode(host::AddressMode::Wrap);
 }
 
-TEST_F(GLPixelTest, BatchedStripsKeepTheirOrder) {
+TEST_P(GLPixelTest, BatchedStripsKeepTheirOrder) {
   SetBlendMode(BlendOpaque);
   // Same state throughout, so these go out as one draw; the later one wins.
   FillGradientRect(0, 0, 20, 20, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000);
@@ -386,7 +400,7 @@ TEST_F(GLPixelTest, BatchedStripsKeepTheirOrder) {
 
 // Textured and untextured strips, either colour operation and a culled
 // strip between them need one draw call, and each keeps its own pixels.
-TEST_F(GLPixelTest, StripsOfOneTextureAndBlendShareADrawCall) {
+TEST_P(GLPixelTest, StripsOfOneTextureAndBlendShareADrawCall) {
   TextureView tex = Texture(2, 2, std::vector<uint32_t>(4, 0xFF4080C0));
   const uint32_t white = 0xFFFFFFFF, red = 0xFFFF0000;
   SetBlendMode(BlendNormal);
@@ -406,7 +420,7 @@ TEST_F(GLPixelTest, StripsOfOneTextureAndBlendShareADrawCall) {
 // A strip may join an earlier batch of its texture only past strips it does
 // not touch; the later strip stays on top wherever they meet. Strips wholly
 // off the target cost nothing.
-TEST_F(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
+TEST_P(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
   TextureView a = Texture(1, 1, {0xFFFF0000}), b = Texture(1, 1, {0xFF0000FF});
   const uint32_t w = 0xFFFFFFFF;
   struct Case {
@@ -441,7 +455,7 @@ TEST_F(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
   }
 }
 
-TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
+TEST_P(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
   TextureView tex = Texture(64, 32, {});
   ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
   EXPECT_FALSE(dev->FillTexture(tex.texture + 100, 0xFF20A040));
@@ -453,7 +467,7 @@ TEST_F(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
 // One frame of 100,000 strips (14 MB of vertices) and a large upload, then
 // ordinary frames: the device's lists give that memory back, and the
 // renderer keeps no working storage sized to one huge draw.
-TEST_F(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
+TEST_P(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
   auto in_use = [] {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
@@ -483,7 +497,7 @@ TEST_F(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
   EXPECT_LT(in_use(), before + 2 * 1024 * 1024);
 }
 
-TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
+TEST_P(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
   TextureView snapshot = Texture(640, 480, {}, true);
   TextureView sprite = Texture(2, 1, {0xFF112233, 0xFF445566});
   SetBlendMode(BlendOpaque);
@@ -503,7 +517,7 @@ TEST_F(GLPixelTest, DisplaySwitchKeepsRenderTargetContentAndTextures) {
   }
 }
 
-TEST_F(GLPixelTest, DrawsKeepTheTexelsTheyWereGivenAndIdsAreReusedInOrder) {
+TEST_P(GLPixelTest, DrawsKeepTheTexelsTheyWereGivenAndIdsAreReusedInOrder) {
   SetBlendMode(BlendOpaque);
   TextureView tex = Texture(1, 1, {0xFF0000FF});
   DrawSpriteRect(tex, 0, 0, 0, 1, 1, 0, 0);
@@ -516,6 +530,91 @@ TEST_F(GLPixelTest, DrawsKeepTheTexelsTheyWereGivenAndIdsAreReusedInOrder) {
   DrawSpriteRect(next, 0, 0, 0, 1, 1, 2, 0);
   const auto row = Read(0, 0, 3, 1);
   EXPECT_EQ(row, (std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00, 0xFFFF0000}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackBuffers, GLPixelTest,
+                         ::testing::Values(BackBuffer::FramebufferObject, BackBuffer::Window),
+                         [](const ::testing::TestParamInfo<BackBuffer>& info) {
+                           return info.param == BackBuffer::Window ? "Window" : "FramebufferObject";
+                         });
+
+// Edges on and between pixel centres, turned and stretched pictures, every
+// blend mode, text and a render target drawn back: drawn into the window,
+// the frame is the framebuffer object's pixel for pixel, read whole, in odd
+// pieces, and after presenting.
+TEST(GLBackBuffers, TheWindowShowsExactlyTheFramebufferObjectsPixels) {
+  struct Frame {
+    std::vector<uint32_t> whole, pieces, presented;
+  };
+  auto draw = [](BackBuffer back_buffer, Frame* out) {
+    testing_support::GLTestDevice gl(OptionsFor(back_buffer));
+    if (!gl.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << gl.Error();
+    host::RenderDevice* dev = gl.Device();
+    ASSERT_EQ(host::DrawsIntoWindow(*dev), back_buffer == BackBuffer::Window);
+    CreateFontSlot(0, 16, 0, false, nullptr);
+    std::vector<uint32_t> texels(64 * 64);
+    for (size_t i = 0; i < texels.size(); ++i) {
+      texels[i] = static_cast<uint32_t>(i * 2654435761u) | (i % 3 ? 0xFF000000u : 0x80000000u);
+    }
+    TextureView tex{dev->CreateTexture(64, 64, false), 64, 64, false};
+    ASSERT_TRUE(dev->UploadTexture(tex.texture, 0, 0, 64, 64, texels.data(), 64));
+    TextureView snapshot{dev->CreateTexture(640, 480, true), 640, 480, true};
+    dev->Clear(0xFF203040);
+    for (int mode = 0; mode < 5; ++mode) {
+      SetBlendMode(mode);
+      const double a = 0.37 * mode;
+      DrawTextureRotated(mode % 2, 3, 5, 40, 30, 60 + 110 * mode, 70, 47 + mode, 33, 0xFFFFFFFF,
+                         0xC0FF8040, 0xFF40FF80, 0x808080FF, a, tex);
+      DrawTextureStretched(0, 0, 0, 64, 64, 20.5 + 100 * mode, 150.25, 77.3, 41.6, 0xFFFFFFFF,
+                           0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, tex);
+      FillRotatedRect(60 + 110 * mode, 260, 31, 12, -a, 0x90FFC020);
+      DrawThickLine(10 + 100 * mode, 300.5, 90 + 100 * mode, 340, 3, 0xFF00FFFF);
+      FillGradientRect(10 + 120 * mode, 360, 100 + 120 * mode, 400, 0xFF0000FF, 0x80FF0000,
+                       0x4000FF00, 0xFFFFFFFF);
+    }
+    SetBlendMode(BlendNormal);
+    DrawFontText(10, 420, 600, 40, 0, "Straight into the window", 0xFFFFFF00, TextLeft);
+    ASSERT_TRUE(SetRenderTargetTexture(snapshot));
+    dev->Clear(0x00000000);
+    DrawSpriteRect(tex, 0, 0, 0, 64, 64, 5, 7);
+    ASSERT_TRUE(SetRenderTargetSurface());
+    DrawTextureStretched(0, 0, 0, 320, 240, 400, 400, 160, 60, 0xFFFFFFFF, 0xFFFFFFFF,
+                         0xFFFFFFFF, 0xFFFFFFFF, snapshot);
+    CloseSpriteBatch();
+    out->whole.resize(640 * 480);
+    ASSERT_TRUE(dev->ReadPixels(0, 0, 0, 640, 480, out->whole.data()));
+    for (const auto& [x, y, w, h] : {std::array{0, 0, 1, 1}, std::array{639, 479, 1, 1},
+                                     std::array{13, 101, 77, 3}, std::array{0, 0, 640, 1},
+                                     std::array{200, 17, 5, 463}}) {
+      std::vector<uint32_t> piece(static_cast<size_t>(w) * h);
+      ASSERT_TRUE(dev->ReadPixels(0, x, y, w, h, piece.data()));
+      out->pieces.insert(out->pieces.end(), piece.begin(), piece.end());
+    }
+    dev->Present();
+    out->presented.resize(640 * 480);
+    ASSERT_TRUE(dev->ReadPixels(0, 0, 0, 640, 480, out->presented.data()));
+    ResetFontSlots();
+  };
+  Frame fbo, window;
+  draw(BackBuffer::FramebufferObject, &fbo);
+  if (HasFatalFailure() || IsSkipped()) return;
+  draw(BackBuffer::Window, &window);
+  if (HasFatalFailure() || IsSkipped()) return;
+  const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+  };
+  EXPECT_EQ(differing(fbo.whole, window.whole), 0u);
+  EXPECT_EQ(differing(fbo.pieces, window.pieces), 0u);
+  EXPECT_EQ(differing(fbo.presented, window.presented), 0u);
+  EXPECT_EQ(differing(fbo.whole, fbo.presented), 0u);
+  // The scene is not blank, and not symmetric enough to hide a mirrored read.
+  std::vector<uint32_t> mirrored(fbo.whole.size());
+  for (int y = 0; y < 480; ++y) {
+    std::copy_n(fbo.whole.begin() + (479 - y) * 640, 640, mirrored.begin() + y * 640);
+  }
+  EXPECT_GT(differing(fbo.whole, mirrored), 50000u);
 }
 
 }  // namespace

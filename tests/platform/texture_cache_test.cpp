@@ -10,6 +10,7 @@
 #include "datagen/bmp_writer.h"
 #include "host/input_device.h"
 #include "host/render_device.h"
+#include "platform/bmp_reader.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
 
@@ -92,6 +93,34 @@ TEST_P(TextureCacheTest, ImagesArePaddedSquares) {
   uint32_t texel = 0;
   ASSERT_TRUE(rec->ReadPixels(va.texture, 99, 59, 1, 1, &texel));
   EXPECT_EQ(texel, 0xFF204060u);
+}
+
+// A picture loaded but never drawn stays its file and costs the device
+// nothing; drawn, it is decoded in bands, which must join up exactly.
+TEST_P(TextureCacheTest, PicturesBecomeTexturesWhenFirstUsedAndEveryBandLandsInPlace) {
+  Picture p(300, 260);  // a 512 square: several bands
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) p.At(x, y) = 0xFF000000u | x << 12 | y;
+  p.At(5, 200) = kColourKey;
+  const std::vector<uint8_t> file = datagen::EncodeBmp24(p);
+  ASSERT_TRUE(datagen::WriteBmpFile(Path("large"), file));
+  TextureHandle large, never_drawn;
+  LoadTextureAsync(large, Path("large").c_str(), kColourKey);
+  LoadTextureAsync(never_drawn, Path("b").c_str(), 0);
+  EXPECT_TRUE(large.HasRecord());
+  EXPECT_TRUE(never_drawn.HasRecord());
+  EXPECT_EQ(rec->LiveTextureCount(), 0);
+
+  const TextureView view = ResolveTexture(large);
+  EXPECT_EQ(rec->LiveTextureCount(), 1);
+  ASSERT_EQ(view.width, 512);
+  PaddedBmp padded;
+  ASSERT_TRUE(PadBmpImage(file, padded));
+  std::vector<uint32_t> want, got(512 * 512);
+  ASSERT_TRUE(DecodeBmpImage(padded, kColourKey, want));
+  ASSERT_TRUE(rec->ReadPixels(view.texture, 0, 0, 512, 512, got.data()));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(got[200 * 512 + 5], 0u);
 }
 
 TEST_P(TextureCacheTest, UnreadableFilesLeaveTheHandleLoadedWithoutATexture) {

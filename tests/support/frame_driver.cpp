@@ -127,8 +127,9 @@ FrameDriver::FrameDriver(Options options) : recorder_(options.device == Device::
     UseHeadlessDrivers();
     start.window = host::Window::Create("", false, true, &error_);
     if (!start.window) return;
-    start.device = host::CreateGLRenderDevice(*start.window, &error_);
+    start.device = host::CreateGLRenderDevice(*start.window, &error_, TestDeviceOptions());
     if (!start.device) return;
+    ExpectBackBufferAsAsked(*start.device, TestDeviceOptions());
   }
   ok_ = StartGame(std::move(start), &error_);
 }

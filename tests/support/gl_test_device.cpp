@@ -1,6 +1,9 @@
 #include "support/gl_test_device.h"
 
 #include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "host/gl_render_device.h"
 #include "host/input_device.h"
@@ -14,13 +17,28 @@ void UseHeadlessDrivers() {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
 }
 
-GLTestDevice::GLTestDevice() {
+host::GLDeviceOptions TestDeviceOptions() {
+  host::GLDeviceOptions options;
+  const char* into_window = std::getenv("TAVROSIL_DRAW_INTO_WINDOW");
+  options.draw_into_headless_window = into_window && std::string(into_window) == "1";
+  return options;
+}
+
+void ExpectBackBufferAsAsked(const host::RenderDevice& device, host::GLDeviceOptions options) {
+  // A run asked to draw into the window that silently did not would prove nothing.
+  if (options.draw_into_headless_window && !host::DrawsIntoWindow(device)) {
+    ADD_FAILURE() << "the device was asked to draw into the window but draws into its own back buffer";
+  }
+}
+
+GLTestDevice::GLTestDevice(host::GLDeviceOptions options) {
   UseHeadlessDrivers();
   Framework.Release(true);
   window_ = host::Window::Create("test", false, true, &error_);
   if (!window_) return;
-  auto device = host::CreateGLRenderDevice(*window_, &error_);
+  auto device = host::CreateGLRenderDevice(*window_, &error_, options);
   if (!device) return;
+  ExpectBackBufferAsAsked(*device, options);
   device_ = device.get();
   if (!Framework.InitWithDevice(std::move(device), std::make_unique<host::ScriptedInput>())) {
     device_ = nullptr;

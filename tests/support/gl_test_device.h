@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/gl_render_device.h"
 #include "host/render_device.h"
 #include "host/window.h"
 
@@ -14,11 +15,20 @@ namespace testing_support {
 // audio, unless the caller's environment already chose a driver.
 void UseHeadlessDrivers();
 
+// The device options tests run with: TAVROSIL_DRAW_INTO_WINDOW=1 in the
+// environment has the headless window drawn into straight, so that a suite
+// runs again on that way of presenting.
+host::GLDeviceOptions TestDeviceOptions();
+
+// A test failure when the options asked for drawing into the window and the
+// device does not.
+void ExpectBackBufferAsAsked(const host::RenderDevice& device, host::GLDeviceOptions options);
+
 class GLTestDevice {
  public:
   // Opens a hidden window and the GL device and installs them into the
   // framework with a scripted input set. Check Ok() (and Error()) after.
-  GLTestDevice();
+  explicit GLTestDevice(host::GLDeviceOptions options = TestDeviceOptions());
   ~GLTestDevice();
 
   bool Ok() const { return device_ != nullptr; }
