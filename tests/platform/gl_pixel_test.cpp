@@ -483,17 +483,14 @@ TEST_P(GLPixelTest, AnUnusuallyLargeFrameDoesNotKeepItsMemory) {
   Pixel(0, 0);  // everything drawn
   const size_t before = in_use();
   frame(100'000);
-  Pixel(0,0); fprintf(stderr, "huge %zd\n", (ssize_t)(in_use() - before));
-  for (int i = 0; i < 3; ++i) { frame(100); Pixel(0,0); fprintf(stderr, "small %zd\n", (ssize_t)(in_use() - before)); }
+  for (int i = 0; i < 3; ++i) frame(100);
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(dev->UploadTexture(big.texture, 0, 0, 1024, 1024,
                                    std::vector<uint32_t>(1024 * 1024, 0xFF000000).data(), 1024));
     frame(100);
   }
-  Pixel(0,0); fprintf(stderr, "uploads %zd\n", (ssize_t)(in_use() - before));
   for (int i = 0; i < 8; ++i) frame(100);
   Pixel(0, 0);
-  fprintf(stderr, "end %zd\n", (ssize_t)(in_use() - before));
   EXPECT_LT(in_use(), before + 2 * 1024 * 1024);
 }
 
