@@ -113,10 +113,10 @@ TEST_F(BattleMenus, WeaponSelectorEntries) {
   menu->ApplyWeaponChoice(0);
   EXPECT_EQ(e->MainWeaponRow, menu->WeaponRows[0]);
   EXPECT_EQ(e->FindEquipSlot(CPlayerData::kMainWeaponGroup), menu->WeaponRows[0]);
+  const int32_t weapon = e->GetItemEntry(menu->WeaponRows[0]).Item;
   BattleScene.BattleMenuRoot.DeleteChain();
 
   // A list of nothing but weapons still ends on the no-weapon entry.
-  const int32_t weapon = e->GetItemEntry(menu->WeaponRows[0]).Item;
   e->ListSize = CPlayerData::kItemRows;
   for (int32_t row = 0; row < CPlayerData::kItemRows; ++row) e->SetItemEntry(row, weapon);
   menu = Open<CPersonal>(BattleMenuType::Personal, 1);
