@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -16,6 +17,9 @@
 #include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/framework.h"
+#include "platform/texture_cache.h"
+
+bool FieldLeavesOutCoveredParts = true;
 
 const char* const MonthNameTable[13] = {
     "",     "January", "February", "March",     "April",   "May",      "June",
@@ -55,6 +59,177 @@ void DrawBackground() {
   SetMirrorAddressing(false);
 }
 
+// A block that is not see-through is a solid box: its picture's top face and
+// sides fill the hexagon, so a cell whose top and both front neighbours are
+// such blocks is painted over whole.
+bool WhollyCovered(int x, int y, int z, const FieldMapRecord& map) {
+  auto solid = [&](int dx, int dy, int dz) {
+    return !(GetChipAttribute(x + dx, y + dy, z + dz, map) & ChipSeeThrough);
+  };
+  return solid(0, 0, 1) && solid(0, 1, 0) && solid(1, 0, 0);
+}
+
+// The rows of a block's picture whose every texel is opaque: the sides just
+// under the top face run the picture's full width there.
+constexpr int kBandFirstRow = 16, kBandEndRow = 32;
+
+// Whether the cell is a block that RenderFieldMap draws after its back
+// neighbours with its opaque band painted. Its own cut never reaches the band;
+// a cell left out whole is not counted on, since its cover was judged by
+// attributes alone.
+bool PaintsBand(int x, int y, int z, const FieldMapRecord& map) {
+  if (x < 1 || x >= map.sizeX || y < 1 || y >= map.sizeY || z < 1 || z > 30) return false;
+  if (x + y >= kDiagonals) return false;
+  const int chip = map.At(x, y, z);
+  if (chip < 20 || chip / 20 > kChipSheetCount) return false;
+  if (ChipAttributeTable[chip / 20] & ChipSeeThrough) return false;
+  return !WhollyCovered(x, y, z, map);
+}
+
+// One axis of a picture drawn stretched: edges e0 (pixel centres from e0 on)
+// to e1 (up to, not at e1), texture coordinates c0 to c1 over `texels`.
+struct Axis {
+  double e0, e1;
+  float c0, c1;
+  int texels;
+  int First() const { return static_cast<int>(std::ceil(e0)); }
+  int Count() const { return static_cast<int>(std::ceil(e1)) - First(); }
+  double EdgeAfter(int k) const { return e0 + k; }  // keeps e0's phase: k whole pixels in
+  float CoordAt(double e) const {
+    return static_cast<float>(c0 + (c1 - c0) * ((e - e0) / (e1 - e0)));
+  }
+  // Texel position (0 .. texels) sampled at pixel centre j.
+  double TexelAt(double j) const { return (j - e0) * texels / (e1 - e0); }
+  // The pixels [begin, end), counted from First(), whose centres sample
+  // texels [t0, t1) of another picture drawn along `other` well inside.
+  std::pair<int, int> Under(const Axis& other, int t0, int t1) const {
+    constexpr double kMargin = 1e-3;  // texels
+    const double per_texel = (other.e1 - other.e0) / other.texels;
+    const double b0 = other.e0 + (t0 + kMargin) * per_texel;
+    const double b1 = other.e0 + (t1 - kMargin) * per_texel;
+    const int lo = std::max(First(), static_cast<int>(std::ceil(b0)));
+    const int hi = std::min(First() + Count(), static_cast<int>(std::floor(b1)) + 1);
+    return {lo - First(), std::max(lo, hi) - First()};
+  }
+  // Whether some pixel centre samples close to a texel edge, where a cut
+  // quad's own interpolation could round to the neighbouring texel.
+  bool NearTexelEdge() const;
+};
+
+bool Axis::NearTexelEdge() const {
+  // Only the first centre's offset from e0, the length and the texels
+  // matter, and a frame meets few of them.
+  struct Entry {
+    double offset = -1, length = 0;
+    int texels = 0;
+    bool near = false;
+  };
+  static std::array<Entry, 8> seen;
+  static size_t next = 0;
+  const double offset = First() - e0, length = e1 - e0;
+  for (const Entry& e : seen) {
+    if (e.offset == offset && e.length == length && e.texels == texels) return e.near;
+  }
+  bool near = false;
+  for (int k = 0; k < Count() && !near; ++k) {
+    const double t = TexelAt(First() + k);
+    near = std::abs(t - std::round(t)) < 1e-3;
+  }
+  seen[next] = Entry{offset, length, texels, near};
+  next = (next + 1) % seen.size();
+  return near;
+}
+
+// Part [k0, k1) x [m0, m1) of the picture (columns, rows counted from each
+// axis's first pixel), sampled as the whole quad samples it.
+void DrawChipPart(const Axis& across, const Axis& down, int k0, int k1, int m0, int m1,
+                  host::RenderDevice* device) {
+  if (k0 >= k1 || m0 >= m1) return;
+  auto edge = [](const Axis& a, int k, int count) { return k == count ? a.e1 : a.EdgeAfter(k); };
+  const double x0 = across.EdgeAfter(k0), x1 = edge(across, k1, across.Count());
+  const double y0 = down.EdgeAfter(m0), y1 = edge(down, m1, down.Count());
+  const float u0 = k0 == 0 ? across.c0 : across.CoordAt(x0);
+  const float u1 = k1 == across.Count() ? across.c1 : across.CoordAt(x1);
+  const float v0 = m0 == 0 ? down.c0 : down.CoordAt(y0);
+  const float v1 = m1 == down.Count() ? down.c1 : down.CoordAt(y1);
+  auto vertex = [](double x, double y, float u, float v) {
+    host::Vertex p;
+    p.x = static_cast<float>(x);
+    p.y = static_cast<float>(y);
+    p.color = 0xFFFFFFFF;
+    p.u = u;
+    p.v = v;
+    return p;
+  };
+  const host::Vertex quad[4] = {vertex(x0, y0, u0, v0), vertex(x1, y0, u1, v0),
+                                vertex(x0, y1, u0, v1), vertex(x1, y1, u1, v1)};
+  device->DrawStrip(quad);
+}
+
+// The chip's picture, less what later blocks are sure to paint over: the
+// block on top covers the box's top rows with its band, the front-left and
+// front-right blocks its lower left and lower right quarters with theirs.
+// What is drawn samples exactly the texels the whole box would.
+void DrawChipPicture(int x, int y, int z, double sx, double sy, int src_x, int src_y,
+                     TextureHandle& sheet) {
+  const FieldMapRecord& map = FieldMap;
+  const double Z = FieldZoom;
+  const bool on_top = PaintsBand(x, y, z + 1, map);
+  const bool front_left = PaintsBand(x, y + 1, z, map);
+  const bool front_right = PaintsBand(x + 1, y, z, map);
+  const TextureView view = ResolveTexture(sheet);
+  host::RenderDevice* device = Framework.Device();
+  if (!FieldLeavesOutCoveredParts || (!on_top && !front_left && !front_right) || !device ||
+      view.texture == host::kNoTexture || view.width <= 0 || view.height <= 0) {
+    DrawTextureStretched(0, src_x, src_y, 64, 48, sx, sy, 2 * Z, 1.5 * Z, 0xFFFFFFFF, 0xFFFFFFFF,
+                         0xFFFFFFFF, 0xFFFFFFFF, view);
+    return;
+  }
+  // The same corners and coordinates as the whole picture's quad.
+  const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+  const Axis across{static_cast<float>(sx - 0.5), static_cast<float>(sx + 2 * Z), src_x / w,
+                    (src_x + 64) / w, 64};
+  const Axis down{static_cast<float>(sy - 0.5), static_cast<float>(sy + 1.5 * Z), src_y / h,
+                  (src_y + 48) / h, 48};
+  auto shifted = [](const Axis& a, double by) { return Axis{a.e0 + by, a.e1 + by, 0, 0, a.texels}; };
+  const int cols = across.Count(), rows = down.Count();
+  // Rows from the top that the block on top paints; none unless the band
+  // starts at the first row.
+  int top_rows = 0;
+  if (on_top) {
+    const auto [m0, m1] = down.Under(shifted(down, -Z / 2), kBandFirstRow, kBandEndRow);
+    if (m0 == 0) top_rows = m1;
+  }
+  // The first row of the bottom quarters the front blocks paint, if their
+  // bands reach the last row, and the columns they paint.
+  int low_row = rows, left_end = 0, right_begin = cols;
+  if (front_left || front_right) {
+    const auto [m0, m1] = down.Under(shifted(down, Z / 2), kBandFirstRow, kBandEndRow);
+    if (m1 == rows) low_row = m0;
+  }
+  if (front_left) {
+    const auto [k0, k1] = across.Under(shifted(across, -Z), 32, 64);
+    if (k0 == 0) left_end = k1;
+  }
+  if (front_right) {
+    const auto [k0, k1] = across.Under(shifted(across, Z), 0, 32);
+    if (k1 == cols) right_begin = k0;
+  }
+  if (left_end == 0 && right_begin == cols) low_row = rows;
+  low_row = std::max(low_row, top_rows);
+  if ((top_rows == 0 && low_row == rows) || across.NearTexelEdge() || down.NearTexelEdge()) {
+    DrawTextureStretched(0, src_x, src_y, 64, 48, sx, sy, 2 * Z, 1.5 * Z, 0xFFFFFFFF, 0xFFFFFFFF,
+                         0xFFFFFFFF, 0xFFFFFFFF, view);
+    return;
+  }
+  // As the textured drawing calls set it up.
+  CloseSpriteBatch();
+  device->SetCullMode(host::CullMode::CounterClockwise);
+  device->SetTexture(view.texture);
+  DrawChipPart(across, down, 0, cols, top_rows, low_row, device);
+  DrawChipPart(across, down, left_end, right_begin, low_row, rows, device);
+}
+
 void DrawCell(int x, int y, int z, int scrollX, int scrollY) {
   FieldMapRecord& map = FieldMap;
   const int chip = map.At(x, y, z);
@@ -79,10 +254,9 @@ void DrawCell(int x, int y, int z, int scrollX, int scrollY) {
   auto A = [&](int dx, int dy, int dz) { return GetChipAttribute(x + dx, y + dy, z + dz, map); };
   auto open = [&](int dx, int dy, int dz) { return (A(dx, dy, dz) & ChipNoOutline) != 0; };
   const bool top = A(0, 0, 1) & ChipSeeThrough;
-  if (!top && !(A(0, 1, 0) & ChipSeeThrough) && !(A(1, 0, 0) & ChipSeeThrough)) return;
+  if (WhollyCovered(x, y, z, map)) return;
 
-  DrawTextureStretched(0, (picture % 4) * 64, (picture / 4) * 48, 64, 48, sx, sy, 2 * Z, 1.5 * Z,
-                       0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, map.chipSheets[sheet - 1]);
+  DrawChipPicture(x, y, z, sx, sy, (picture % 4) * 64, (picture / 4) * 48, map.chipSheets[sheet - 1]);
 
   if (top && (!(attr & ChipNoOutline) || (attr & ChipShaded))) {
     for (int k = z + 1; k <= 30; ++k) {
