@@ -179,8 +179,11 @@ void DrawChipPicture(int x, int y, int z, double sx, double sy, int src_x, int s
   const bool front_right = PaintsBand(x + 1, y, z, map);
   const TextureView view = ResolveTexture(sheet);
   host::RenderDevice* device = Framework.Device();
-  if (!FieldLeavesOutCoveredParts || (!on_top && !front_left && !front_right) || !device ||
-      view.texture == host::kNoTexture || view.width <= 0 || view.height <= 0) {
+  // The blocks over it must replace what they cover: in normal mode they do,
+  // and the mode stays normal for the rest of the map once it is.
+  if (!FieldLeavesOutCoveredParts || CurrentBlendMode() != BlendNormal ||
+      (!on_top && !front_left && !front_right) || !device || view.texture == host::kNoTexture ||
+      view.width <= 0 || view.height <= 0) {
     DrawTextureStretched(0, src_x, src_y, 64, 48, sx, sy, 2 * Z, 1.5 * Z, 0xFFFFFFFF, 0xFFFFFFFF,
                          0xFFFFFFFF, 0xFFFFFFFF, view);
     return;

@@ -92,6 +92,7 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
     int z, size;
     std::vector<Place> around;
     bool top, middle, lower_left, lower_right;  // parts of the box drawn
+    int mode = BlendNormal;                      // the blend mode the map is drawn in
   };
   const int kSeeThrough = 10 * 20, kNoPicture = 32 * 20;
   const std::vector<Case> cases = {
@@ -111,6 +112,8 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
       {"at the top level, under the level never drawn", 30, 10, {{5, 5, 31, kBlock}},
        true, true, true, true},
       {"behind the map's last row", 1, 6, {{5, 6, 1, kBlock}}, true, true, true, true},
+      // Blocks drawn additively do not hide what is under them.
+      {"under a block, adding", 1, 10, {{5, 5, 2, kBlock}}, true, true, true, true, BlendAdditive},
   };
   for (const Case& c : cases) {
     ClearMapGrid(FieldMap);
@@ -118,6 +121,7 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
     FieldMap.At(5, 5, c.z) = kBlock + 3;
     for (const Place& p : c.around) FieldMap.At(p.x, p.y, p.z) = p.chip;
     // Every case's box from y = 288.
+    SetBlendMode(c.mode);
     RenderFieldMap(0, (10 - c.z) * 32 - 288);
     std::vector<Call> strips;
     for (const Call& s : OfTexture(TakeDraws(), Sheet(1))) {
