@@ -166,26 +166,39 @@ void DrawChipPart(const Axis& across, const Axis& down, int k0, int k1, int m0, 
   device->DrawStrip(quad);
 }
 
-// The chip's picture, less what later blocks are sure to paint over: the
-// block on top covers the box's top rows with its band, the front-left and
-// front-right blocks its lower left and lower right quarters with theirs.
-// What is drawn samples exactly the texels the whole box would.
+// Later blocks whose band can lie over part of a chip's box, (dx, dy, dz)
+// from its cell: the band lies (dx + dy - dz + 1) half-zooms below the box's
+// top and (dx - dy) zooms to the right, so each covers the box's top, middle
+// or bottom rows, over its width or one half of it.
+constexpr int kCovers[][3] = {
+    {0, 0, 1}, {1, 1, 3}, {0, 1, 2}, {1, 0, 2},  // top rows
+    {1, 1, 2}, {0, 1, 1}, {1, 0, 1},             // middle rows
+    {1, 1, 1}, {0, 1, 0}, {1, 0, 0},             // bottom rows
+};
+constexpr size_t kCoverCount = std::size(kCovers);
+
+// Pixels of a box, columns [k0, k1) by rows [m0, m1), counted from its first.
+struct Part {
+  int k0, k1, m0, m1;
+};
+
+// The chip's picture, less what later blocks are sure to paint over with
+// their bands. What is drawn samples exactly the texels the whole box would.
 void DrawChipPicture(int x, int y, int z, double sx, double sy, int src_x, int src_y,
                      TextureHandle& sheet) {
   const FieldMapRecord& map = FieldMap;
   const double Z = FieldZoom;
-  const bool on_top = PaintsBand(x, y, z + 1, map);
-  const bool front_left = PaintsBand(x, y + 1, z, map);
-  const bool front_right = PaintsBand(x + 1, y, z, map);
   const TextureView view = ResolveTexture(sheet);
   host::RenderDevice* device = Framework.Device();
-  // The blocks over it must replace what they cover: in normal mode they do,
-  // and the mode stays normal for the rest of the map once it is.
-  if (!FieldLeavesOutCoveredParts || CurrentBlendMode() != BlendNormal ||
-      (!on_top && !front_left && !front_right) || !device || view.texture == host::kNoTexture ||
-      view.width <= 0 || view.height <= 0) {
+  auto whole = [&] {
     DrawTextureStretched(0, src_x, src_y, 64, 48, sx, sy, 2 * Z, 1.5 * Z, 0xFFFFFFFF, 0xFFFFFFFF,
                          0xFFFFFFFF, 0xFFFFFFFF, view);
+  };
+  // The blocks over it must replace what they cover: in normal mode they do,
+  // and the mode stays normal for the rest of the map once it is.
+  if (!FieldLeavesOutCoveredParts || CurrentBlendMode() != BlendNormal || !device ||
+      view.texture == host::kNoTexture || view.width <= 0 || view.height <= 0) {
+    whole();
     return;
   }
   // The same corners and coordinates as the whole picture's quad.
@@ -196,41 +209,75 @@ void DrawChipPicture(int x, int y, int z, double sx, double sy, int src_x, int s
                   (src_y + 48) / h, 48};
   auto shifted = [](const Axis& a, double by) { return Axis{a.e0 + by, a.e1 + by, 0, 0, a.texels}; };
   const int cols = across.Count(), rows = down.Count();
-  // Rows from the top that the block on top paints; none unless the band
-  // starts at the first row.
-  int top_rows = 0;
-  if (on_top) {
-    const auto [m0, m1] = down.Under(shifted(down, -Z / 2), kBandFirstRow, kBandEndRow);
-    if (m0 == 0) top_rows = m1;
+
+  std::array<Part, kCoverCount> covered;
+  size_t count = 0;
+  for (const auto& d : kCovers) {
+    if (!PaintsBand(x + d[0], y + d[1], z + d[2], map)) continue;
+    const auto [m0, m1] =
+        down.Under(shifted(down, (d[0] + d[1] - d[2]) * Z / 2), kBandFirstRow, kBandEndRow);
+    const auto [k0, k1] = across.Under(shifted(across, (d[0] - d[1]) * Z), 0, 64);
+    if (m0 < m1 && k0 < k1) covered[count++] = Part{k0, k1, m0, m1};
   }
-  // The first row of the bottom quarters the front blocks paint, if their
-  // bands reach the last row, and the columns they paint.
-  int low_row = rows, left_end = 0, right_begin = cols;
-  if (front_left || front_right) {
-    const auto [m0, m1] = down.Under(shifted(down, Z / 2), kBandFirstRow, kBandEndRow);
-    if (m1 == rows) low_row = m0;
-  }
-  if (front_left) {
-    const auto [k0, k1] = across.Under(shifted(across, -Z), 32, 64);
-    if (k0 == 0) left_end = k1;
-  }
-  if (front_right) {
-    const auto [k0, k1] = across.Under(shifted(across, Z), 0, 32);
-    if (k1 == cols) right_begin = k0;
-  }
-  if (left_end == 0 && right_begin == cols) low_row = rows;
-  low_row = std::max(low_row, top_rows);
-  if ((top_rows == 0 && low_row == rows) || across.NearTexelEdge() || down.NearTexelEdge()) {
-    DrawTextureStretched(0, src_x, src_y, 64, 48, sx, sy, 2 * Z, 1.5 * Z, 0xFFFFFFFF, 0xFFFFFFFF,
-                         0xFFFFFFFF, 0xFFFFFFFF, view);
+  if (count == 0 || across.NearTexelEdge() || down.NearTexelEdge()) {
+    whole();
     return;
   }
-  // As the textured drawing calls set it up.
+
+  // Slabs of rows between the covered parts' edges; in each, the columns no
+  // part covers. Slabs alike in a row make one quad.
+  std::array<int, 2 * kCoverCount + 2> edges;
+  size_t edge_count = 0;
+  edges[edge_count++] = 0;
+  edges[edge_count++] = rows;
+  for (size_t i = 0; i < count; ++i) {
+    edges[edge_count++] = covered[i].m0;
+    edges[edge_count++] = covered[i].m1;
+  }
+  std::sort(edges.begin(), edges.begin() + edge_count);
+  edge_count = std::unique(edges.begin(), edges.begin() + edge_count) - edges.begin();
+
+  using Spans = std::array<std::pair<int, int>, 3>;  // column spans, end 0 after the last
+  auto open_spans = [&](int m0, int m1) {
+    Spans spans{};
+    int n = 0;
+    spans[n++] = {0, cols};
+    for (size_t i = 0; i < count; ++i) {
+      const Part& p = covered[i];
+      if (p.m0 > m0 || p.m1 < m1) continue;
+      Spans kept{};
+      int k = 0;
+      for (int j = 0; j < n; ++j) {
+        const auto [a, b] = spans[j];
+        if (a < p.k0 && k < 3) kept[k++] = {a, std::min(b, p.k0)};
+        if (b > p.k1 && k < 3) kept[k++] = {std::max(a, p.k1), b};
+      }
+      spans = kept;
+      n = k;
+    }
+    return spans;
+  };
   CloseSpriteBatch();
   device->SetCullMode(host::CullMode::CounterClockwise);
   device->SetTexture(view.texture);
-  DrawChipPart(across, down, 0, cols, top_rows, low_row, device);
-  DrawChipPart(across, down, left_end, right_begin, low_row, rows, device);
+  Spans run{};
+  int run_from = 0;
+  auto flush = [&](int run_to) {
+    for (const auto& [a, b] : run) {
+      if (a < b) DrawChipPart(across, down, a, b, run_from, run_to, device);
+    }
+  };
+  for (size_t e = 0; e + 1 < edge_count; ++e) {
+    const int m0 = edges[e], m1 = edges[e + 1];
+    if (m0 >= rows) break;
+    const Spans spans = open_spans(m0, m1);
+    if (spans != run) {
+      flush(m0);
+      run = spans;
+      run_from = m0;
+    }
+  }
+  flush(rows);
 }
 
 void DrawCell(int x, int y, int z, int scrollX, int scrollY) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "database/month_data.h"
@@ -81,8 +82,9 @@ TEST_F(FieldRenderTest, CoveredBlockIsNotDrawn) {
 }
 
 // Block (5, 5, z) as picture 3 of sheet 1, with the given chips placed
-// around it: where its strips reach, and whether they sample its picture as
-// the whole box would.
+// around it: which sixths of its box its strips reach (top, middle and
+// bottom rows, left and right halves; X drawn, . left out), and whether they
+// sample its picture as the whole box would.
 TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
   struct Place {
     int x, y, z, chip;
@@ -91,31 +93,35 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
     const char* what;
     int z, size;
     std::vector<Place> around;
-    bool top, middle, lower_left, lower_right;  // parts of the box drawn
-    int mode = BlendNormal;                      // the blend mode the map is drawn in
+    std::string drawn;         // "top middle bottom", each left and right
+    int mode = BlendNormal;    // the blend mode the map is drawn in
   };
   const int kSeeThrough = 10 * 20, kNoPicture = 32 * 20;
   const std::vector<Case> cases = {
-      {"alone", 1, 10, {}, true, true, true, true},
-      {"under a block", 1, 10, {{5, 5, 2, kBlock}}, false, true, true, true},
-      {"behind a block on the left", 1, 10, {{5, 6, 1, kBlock}}, true, true, false, true},
-      {"behind a block on the right", 1, 10, {{6, 5, 1, kBlock}}, true, true, true, false},
-      {"behind both", 1, 10, {{5, 6, 1, kBlock}, {6, 5, 1, kBlock}}, true, true, false, false},
-      {"under a block, behind one", 1, 10, {{5, 5, 2, kBlock}, {6, 5, 1, kBlock}},
-       false, true, true, false},
-      {"under see-through", 1, 10, {{5, 5, 2, kSeeThrough}}, true, true, true, true},
-      {"under a chip with no picture", 1, 10, {{5, 5, 2, kNoPicture}}, true, true, true, true},
-      // Left out by its neighbours' attributes, one of which has no picture.
+      {"alone", 1, 10, {}, "XX XX XX"},
+      {"under a block", 1, 10, {{5, 5, 2, kBlock}}, ".. XX XX"},
+      {"behind a block on the left", 1, 10, {{5, 6, 1, kBlock}}, "XX XX .X"},
+      {"behind a block on the right", 1, 10, {{6, 5, 1, kBlock}}, "XX XX X."},
+      {"behind both", 1, 10, {{5, 6, 1, kBlock}, {6, 5, 1, kBlock}}, "XX XX .."},
+      {"under a block, behind one", 1, 10, {{5, 5, 2, kBlock}, {6, 5, 1, kBlock}}, ".. XX X."},
+      {"behind a step up in front", 1, 10, {{6, 6, 2, kBlock}}, "XX XX .."},
+      {"behind a wall two high in front", 1, 10, {{6, 6, 2, kBlock}, {6, 6, 3, kBlock}},
+       "XX .. .."},
+      {"behind blocks up on the left", 1, 10, {{5, 6, 2, kBlock}, {5, 6, 3, kBlock}}, ".X .X XX"},
+      {"under see-through", 1, 10, {{5, 5, 2, kSeeThrough}}, "XX XX XX"},
+      {"under a chip with no picture", 1, 10, {{5, 5, 2, kNoPicture}}, "XX XX XX"},
+      // Left out by its neighbours' attributes, one of which has no picture:
+      // only its neighbours in front count.
       {"under a block left out whole", 1, 10,
        {{5, 5, 2, kBlock}, {5, 5, 3, kNoPicture}, {5, 6, 2, kBlock}, {6, 5, 2, kBlock}},
-       true, true, true, true},
-      {"at the top level, under the level never drawn", 30, 10, {{5, 5, 31, kBlock}},
-       true, true, true, true},
-      {"behind the map's last row", 1, 6, {{5, 6, 1, kBlock}}, true, true, true, true},
+       "XX .. XX"},
+      {"at the top level, under the level never drawn", 30, 10, {{5, 5, 31, kBlock}}, "XX XX XX"},
+      {"behind the map's last row", 1, 6, {{5, 6, 1, kBlock}}, "XX XX XX"},
       // Blocks drawn additively do not hide what is under them.
-      {"under a block, adding", 1, 10, {{5, 5, 2, kBlock}}, true, true, true, true, BlendAdditive},
+      {"under a block, adding", 1, 10, {{5, 5, 2, kBlock}}, "XX XX XX", BlendAdditive},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ClearMapGrid(FieldMap);
     FieldMap.sizeX = FieldMap.sizeY = c.size;
     FieldMap.At(5, 5, c.z) = kBlock + 3;
@@ -127,7 +133,6 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
     for (const Call& s : OfTexture(TakeDraws(), Sheet(1))) {
       if (s.v[0].u >= 192.0f / 256 - 1e-4f && s.v[3].v <= 48.0f / 256 + 1e-4f) strips.push_back(s);
     }
-    ASSERT_FALSE(strips.empty()) << c.what;
     // The whole box: x from -0.5 to 128, y from sy - 0.5 to sy + 96.
     const double sy = 288;
     auto drawn = [&](double px, double py) {
@@ -135,14 +140,16 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
         return px > s.v[0].x && px < s.v[3].x && py > s.v[0].y && py < s.v[3].y;
       });
     };
-    EXPECT_EQ(drawn(64, sy + 10), c.top) << c.what;
-    EXPECT_EQ(drawn(64, sy + 48), c.middle) << c.what;
-    EXPECT_EQ(drawn(32, sy + 85), c.lower_left) << c.what;
-    EXPECT_EQ(drawn(96, sy + 85), c.lower_right) << c.what;
+    std::string got;
+    for (double py : {sy + 10, sy + 48, sy + 85}) {
+      if (!got.empty()) got += ' ';
+      for (double px : {32.0, 96.0}) got += drawn(px, py) ? 'X' : '.';
+    }
+    EXPECT_EQ(got, c.drawn);
     for (const Call& s : strips) {
       for (const host::Vertex& v : s.v) {
-        EXPECT_NEAR(v.u, 192.0 / 256 + (v.x + 0.5) / 128.5 * 64 / 256, 1e-6) << c.what;
-        EXPECT_NEAR(v.v, (v.y - sy + 0.5) / 96.5 * 48 / 256, 1e-6) << c.what;
+        EXPECT_NEAR(v.u, 192.0 / 256 + (v.x + 0.5) / 128.5 * 64 / 256, 1e-6);
+        EXPECT_NEAR(v.v, (v.y - sy + 0.5) / 96.5 * 48 / 256, 1e-6);
       }
     }
   }
