@@ -74,9 +74,9 @@ bool WhollyCovered(int x, int y, int z, const FieldMapRecord& map) {
 constexpr int kBandFirstRow = 16, kBandEndRow = 32;
 
 // Whether the cell is a block that RenderFieldMap draws after its back
-// neighbours with its opaque band painted. Its own cut never reaches the band;
-// a cell left out whole is not counted on, since its cover was judged by
-// attributes alone.
+// neighbours with its opaque band painted: where its own band is left out, a
+// still later band paints it. A cell left out whole is not counted on, since
+// its cover was judged by attributes alone.
 bool PaintsBand(int x, int y, int z, const FieldMapRecord& map) {
   if (x < 1 || x >= map.sizeX || y < 1 || y >= map.sizeY || z < 1 || z > 30) return false;
   if (x + y >= kDiagonals) return false;
