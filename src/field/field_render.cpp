@@ -171,9 +171,9 @@ void DrawChipPart(const Axis& across, const Axis& down, int k0, int k1, int m0, 
 // top and (dx - dy) zooms to the right, so each covers the box's top, middle
 // or bottom rows, over its width or one half of it.
 constexpr int kCovers[][3] = {
-    {0, 0, 1}, {1, 1, 3}, {0, 1, 2}, {1, 0, 2},  // top rows
-    {1, 1, 2}, {0, 1, 1}, {1, 0, 1},             // middle rows
-    {1, 1, 1}, {0, 1, 0}, {1, 0, 0},             // bottom rows
+    {0, 0, 1}, {1, 1, 3}, {0, 1, 2}, {1, 0, 2}, {2, 2, 5}, {1, 2, 4}, {2, 1, 4},  // top rows
+    {1, 1, 2}, {0, 1, 1}, {1, 0, 1}, {2, 2, 4}, {1, 2, 3}, {2, 1, 3},             // middle rows
+    {1, 1, 1}, {0, 1, 0}, {1, 0, 0}, {2, 2, 3}, {1, 2, 2}, {2, 1, 2},             // bottom rows
 };
 constexpr size_t kCoverCount = std::size(kCovers);
 

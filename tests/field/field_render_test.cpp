@@ -108,6 +108,9 @@ TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
       {"behind a wall two high in front", 1, 10, {{6, 6, 2, kBlock}, {6, 6, 3, kBlock}},
        "XX .. .."},
       {"behind blocks up on the left", 1, 10, {{5, 6, 2, kBlock}, {5, 6, 3, kBlock}}, ".X .X XX"},
+      {"behind a block two steps in front, three up", 1, 10, {{7, 7, 4, kBlock}}, "XX XX .."},
+      {"behind a block two steps in front, five up", 1, 10, {{7, 7, 6, kBlock}}, ".. XX XX"},
+      {"behind a block two steps in front, six up", 1, 10, {{7, 7, 7, kBlock}}, "XX XX XX"},
       {"under see-through", 1, 10, {{5, 5, 2, kSeeThrough}}, "XX XX XX"},
       {"under a chip with no picture", 1, 10, {{5, 5, 2, kNoPicture}}, "XX XX XX"},
       // Left out by its neighbours' attributes, one of which has no picture:
