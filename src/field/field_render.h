@@ -14,6 +14,10 @@
 // without a party leader it draws nothing (the view needs one).
 
 void RenderFieldMap(int scrollX, int scrollY);
+
+// True (the start value): a chip's picture leaves out what later solid
+// blocks are sure to paint over. Tests turn it off to compare pictures.
+extern bool FieldLeavesOutCoveredParts;
 void DrawMapTitle();
 void DrawMonthTitle();
 

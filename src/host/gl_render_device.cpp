@@ -139,6 +139,19 @@ void main() {
 }
 )";
 
+// What the shader above gives an untextured strip, without the texture
+// lookup the renderer makes for every fragment whether used or not. The
+// test of the mode keeps it off the software renderer's shortcut for a bare
+// colour, which rounds gradients in the window's framebuffer otherwise.
+constexpr const char* kColourFragmentShader = R"(#version 330 core
+in vec4 v_color;
+flat in vec2 v_mode;
+out vec4 frag;
+void main() {
+  frag = v_mode.x == 0.0 ? v_color : vec4(0.0);
+}
+)";
+
 GLenum BlendEnum(BlendFactor f) {
   switch (f) {
     case BlendFactor::Zero: return GL_ZERO;
@@ -255,7 +268,15 @@ struct OpenBatch {
   std::vector<GLVertex> vertices;
   std::vector<StripShape> shapes;  // one a strip
   Box bounds{};
+  // The untextured strips before the first textured one: their vertices
+  // and the pixels their boxes cover.
+  uint32_t untextured_lead = 0;
+  double untextured_lead_area = 0;
 };
+
+// Untextured strips covering this much go to the colour-only shader, at the
+// price of a draw call of their own when textured strips follow.
+constexpr double kColourOnlyArea = kBackBufferWidth * kBackBufferHeight / 4.0;
 
 // How many open batches back a strip may go to find its own.
 constexpr size_t kBatchLookBack = 16;
@@ -265,6 +286,7 @@ struct Command {
   Kind kind = Kind::Draw;
   bool render_target = false;  // Create
   BatchState batch;            // Draw
+  bool colour_only = false;    // Draw: untextured strips only, drawn without the texture lookup
   TextureId id = kNoTexture;   // SetTarget, Create, Upload, Destroy, Read
   uint32_t first = 0;          // Draw: first vertex; Upload: first texel in the list
   uint32_t count = 0;          // Draw: vertices, three a triangle
@@ -326,6 +348,34 @@ GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
+// The vertex shader with the given fragment shader; 0 and `error` set when
+// either does not compile or they do not link.
+GLuint Link(GL& gl, const char* fragment_source, std::string* error) {
+  GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment_source, error);
+  if (!fs) {
+    gl.DeleteShader(vs);
+    return 0;
+  }
+  GLuint program = gl.CreateProgram();
+  gl.AttachShader(program, vs);
+  gl.AttachShader(program, fs);
+  gl.LinkProgram(program);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint linked = 0;
+  gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+    *error = std::string("shader does not link: ") + log;
+    gl.DeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 // The OpenGL side: owns the context and every GL object, and runs only on
 // the render thread.
 class GLExecutor {
@@ -363,6 +413,19 @@ class GLExecutor {
   void BindTarget(TextureId target);
   void SetClipOrigin(GLenum origin);
   void ReadBackBuffer(const Command& c);
+  void UseProgram(GLuint program) {
+    if (program != current_program_) gl_.UseProgram(program);
+    current_program_ = program;
+  }
+  // Both programs map the target's pixels the same way.
+  void SetTargetSize(int w, int h) {
+    const GLuint was = current_program_;
+    UseProgram(colour_program_);
+    gl_.Uniform4f(u_colour_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
+    UseProgram(program_);
+    gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
+    UseProgram(was ? was : program_);
+  }
   void ApplyBatch(const BatchState& batch);
   void Create(const Command& c);
   void Destroy(TextureId id);
@@ -377,9 +440,10 @@ class GLExecutor {
   bool can_draw_into_window_ = false;
   bool into_window_ = false;           // the back buffer is the window's own this frame
   GLenum clip_origin_ = GL_LOWER_LEFT;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLuint program_ = 0, colour_program_ = 0, vao_ = 0, vbo_ = 0;
+  GLuint current_program_ = 0;
   GLuint samplers_[3] = {};
-  GLint u_to_ndc_ = -1, u_tex_ = -1;
+  GLint u_to_ndc_ = -1, u_tex_ = -1, u_colour_to_ndc_ = -1;
   GLuint back_texture_ = 0, back_framebuffer_ = 0;
   GLuint fill_framebuffer_ = 0;  // a texture is attached to it while it is filled
   int max_texture_size_ = 0;
@@ -426,30 +490,14 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     into_window_ = IntoWindow(w, h);
   }
 
-  GLuint vs = Compile(gl_, GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  GLuint fs = Compile(gl_, GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    gl_.DeleteShader(vs);
-    return false;
-  }
-  program_ = gl_.CreateProgram();
-  gl_.AttachShader(program_, vs);
-  gl_.AttachShader(program_, fs);
-  gl_.LinkProgram(program_);
-  gl_.DeleteShader(vs);
-  gl_.DeleteShader(fs);
-  GLint linked = 0;
-  gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-    *error = std::string("shader does not link: ") + log;
-    return false;
-  }
+  program_ = Link(gl_, kFragmentShader, error);
+  if (!program_) return false;
+  colour_program_ = Link(gl_, kColourFragmentShader, error);
+  if (!colour_program_) return false;
   u_to_ndc_ = gl_.GetUniformLocation(program_, "to_ndc");
   u_tex_ = gl_.GetUniformLocation(program_, "tex");
-  gl_.UseProgram(program_);
+  u_colour_to_ndc_ = gl_.GetUniformLocation(colour_program_, "to_ndc");
+  UseProgram(program_);
   gl_.Uniform1i(u_tex_, 0);
 
   gl_.GenVertexArrays(1, &vao_);
@@ -523,6 +571,7 @@ void GLExecutor::Shutdown() {
     if (vbo_) gl_.DeleteBuffers(1, &vbo_);
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
     if (program_) gl_.DeleteProgram(program_);
+    if (colour_program_) gl_.DeleteProgram(colour_program_);
   }
   SDL_GL_MakeCurrent(window_.Sdl(), nullptr);
   SDL_GL_DeleteContext(context_);
@@ -548,7 +597,7 @@ void GLExecutor::BindTarget(TextureId target) {
   SetClipOrigin(framebuffer == 0 ? GL_UPPER_LEFT : GL_LOWER_LEFT);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   gl_.Viewport(0, 0, w, h);
-  gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
+  SetTargetSize(w, h);
 }
 
 void GLExecutor::ApplyBatch(const BatchState& b) {
@@ -627,7 +676,10 @@ bool GLExecutor::WarmUpStep(int step) {
       {BlendFactor::Zero, BlendFactor::InvSrcColor},
   };
   constexpr int kSamplers = 3;  // one per address mode
-  constexpr int kDrawSteps = static_cast<int>(std::size(kBlends)) * kSamplers;
+  constexpr int kBlendCount = static_cast<int>(std::size(kBlends));
+  // Each blend with each address mode, then each blend in the colour-only program.
+  constexpr int kTexturedSteps = kBlendCount * kSamplers;
+  constexpr int kDrawSteps = kTexturedSteps + kBlendCount;
   if (step < 0 || step > kDrawSteps) return false;
   if (step == kDrawSteps) {
     // Drawing straight into the window needs no copy (and a copy now
@@ -650,7 +702,7 @@ bool GLExecutor::WarmUpStep(int step) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     gl_.Viewport(0, 0, 8, 8);
-    gl_.Uniform4f(u_to_ndc_, 2.0f / 8, 2.0f / 8, -1.0f, -1.0f);
+    SetTargetSize(8, 8);
     SetClipOrigin(GL_LOWER_LEFT);
     gl_.ClearColor(0, 0, 0, 0);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
@@ -662,10 +714,13 @@ bool GLExecutor::WarmUpStep(int step) {
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl_.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
     gl_.BindTexture(GL_TEXTURE_2D, back_texture_);
-    const auto& blend = kBlends[step / kSamplers];
+    const bool textured = step < kTexturedSteps;
+    const auto& blend = kBlends[textured ? step / kSamplers : step - kTexturedSteps];
     gl_.BlendFunc(BlendEnum(blend[0]), BlendEnum(blend[1]));
-    gl_.BindSampler(0, samplers_[step % kSamplers]);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 6);
+    gl_.BindSampler(0, samplers_[textured ? step % kSamplers : 0]);
+    UseProgram(textured ? program_ : colour_program_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, textured ? 6 : 3);
+    UseProgram(program_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.DeleteFramebuffers(1, &framebuffer);
     gl_.DeleteTextures(1, &texture);
@@ -739,6 +794,7 @@ void GLExecutor::Execute(const CommandList& list) {
     switch (c.kind) {
       case Command::Kind::Draw:
         ApplyBatch(c.batch);
+        UseProgram(c.colour_only ? colour_program_ : program_);
         for (uint32_t done = 0; done < c.count; done += kMaxDrawVertices) {
           gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first + done),
                          static_cast<GLsizei>(std::min(c.count - done, kMaxDrawVertices)));
@@ -1035,6 +1091,12 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     batch->state.src_blend = state_.src_blend;
     batch->state.dst_blend = state_.dst_blend;
     batch->bounds = box;
+    batch->untextured_lead = 0;
+    batch->untextured_lead_area = 0;
+  }
+  if (!textured && batch->state.texture == kNoTexture) {
+    batch->untextured_lead += 3 * static_cast<uint32_t>(shape.count);
+    batch->untextured_lead_area += static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
   }
   if (textured && batch->state.texture == kNoTexture) {
     batch->state.texture = state_.texture;
@@ -1058,15 +1120,30 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
 }
 
 void GLRenderDevice::CloseBatches() {
-  for (size_t n = 0; n < open_count_; ++n) {
-    OpenBatch& b = open_[n];
+  auto draw = [this](const BatchState& state, bool colour_only, uint32_t first, uint32_t count) {
     Command& c = recording_.commands.emplace_back();
     c.kind = Command::Kind::Draw;
-    c.batch = b.state;
-    c.first = static_cast<uint32_t>(recording_.vertices.size());
-    c.count = static_cast<uint32_t>(b.vertices.size());
+    c.batch = state;
+    c.colour_only = colour_only;
+    c.first = first;
+    c.count = count;
+    frame_draw_calls_ += static_cast<int>((count + kMaxDrawVertices - 1) / kMaxDrawVertices);
+  };
+  for (size_t n = 0; n < open_count_; ++n) {
+    OpenBatch& b = open_[n];
+    const auto first = static_cast<uint32_t>(recording_.vertices.size());
+    const auto count = static_cast<uint32_t>(b.vertices.size());
     recording_.vertices.insert(recording_.vertices.end(), b.vertices.begin(), b.vertices.end());
-    frame_draw_calls_ += static_cast<int>((c.count + kMaxDrawVertices - 1) / kMaxDrawVertices);
+    if (b.state.texture == kNoTexture) {
+      draw(b.state, true, first, count);
+    } else if (b.untextured_lead > 0 && b.untextured_lead_area >= kColourOnlyArea) {
+      BatchState lead = b.state;
+      lead.texture = kNoTexture;
+      draw(lead, true, first, b.untextured_lead);
+      draw(b.state, false, first + b.untextured_lead, count - b.untextured_lead);
+    } else {
+      draw(b.state, false, first, count);
+    }
     Recycle(b.vertices);
     Recycle(b.shapes);
   }

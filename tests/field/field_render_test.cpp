@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "database/month_data.h"
@@ -77,6 +78,83 @@ TEST_F(FieldRenderTest, CoveredBlockIsNotDrawn) {
   for (const auto& c : OfTexture(TakeDraws(), Sheet(1))) {
     EXPECT_FALSE(std::fabs(c.v[0].u - 192.0f / 256) < 1e-4 && std::fabs(c.v[0].v) < 1e-4)
         << "picture 3 drawn";
+  }
+}
+
+// Block (5, 5, z) as picture 3 of sheet 1, with the given chips placed
+// around it: which sixths of its box its strips reach (top, middle and
+// bottom rows, left and right halves; X drawn, . left out), and whether they
+// sample its picture as the whole box would.
+TEST_F(FieldRenderTest, PartsThatLaterSolidBlocksPaintOverAreLeftOut) {
+  struct Place {
+    int x, y, z, chip;
+  };
+  struct Case {
+    const char* what;
+    int z, size;
+    std::vector<Place> around;
+    std::string drawn;         // "top middle bottom", each left and right
+    int mode = BlendNormal;    // the blend mode the map is drawn in
+  };
+  const int kSeeThrough = 10 * 20, kNoPicture = 32 * 20;
+  const std::vector<Case> cases = {
+      {"alone", 1, 10, {}, "XX XX XX"},
+      {"under a block", 1, 10, {{5, 5, 2, kBlock}}, ".. XX XX"},
+      {"behind a block on the left", 1, 10, {{5, 6, 1, kBlock}}, "XX XX .X"},
+      {"behind a block on the right", 1, 10, {{6, 5, 1, kBlock}}, "XX XX X."},
+      {"behind both", 1, 10, {{5, 6, 1, kBlock}, {6, 5, 1, kBlock}}, "XX XX .."},
+      {"under a block, behind one", 1, 10, {{5, 5, 2, kBlock}, {6, 5, 1, kBlock}}, ".. XX X."},
+      {"behind a step up in front", 1, 10, {{6, 6, 2, kBlock}}, "XX XX .."},
+      {"behind a wall two high in front", 1, 10, {{6, 6, 2, kBlock}, {6, 6, 3, kBlock}},
+       "XX .. .."},
+      {"behind blocks up on the left", 1, 10, {{5, 6, 2, kBlock}, {5, 6, 3, kBlock}}, ".X .X XX"},
+      {"behind a block two steps in front, three up", 1, 10, {{7, 7, 4, kBlock}}, "XX XX .."},
+      {"behind a block two steps in front, five up", 1, 10, {{7, 7, 6, kBlock}}, ".. XX XX"},
+      {"behind a block two steps in front, six up", 1, 10, {{7, 7, 7, kBlock}}, "XX XX XX"},
+      {"under see-through", 1, 10, {{5, 5, 2, kSeeThrough}}, "XX XX XX"},
+      {"under a chip with no picture", 1, 10, {{5, 5, 2, kNoPicture}}, "XX XX XX"},
+      // Left out by its neighbours' attributes, one of which has no picture:
+      // only its neighbours in front count.
+      {"under a block left out whole", 1, 10,
+       {{5, 5, 2, kBlock}, {5, 5, 3, kNoPicture}, {5, 6, 2, kBlock}, {6, 5, 2, kBlock}},
+       "XX .. XX"},
+      {"at the top level, under the level never drawn", 30, 10, {{5, 5, 31, kBlock}}, "XX XX XX"},
+      {"behind the map's last row", 1, 6, {{5, 6, 1, kBlock}}, "XX XX XX"},
+      // Blocks drawn additively do not hide what is under them.
+      {"under a block, adding", 1, 10, {{5, 5, 2, kBlock}}, "XX XX XX", BlendAdditive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMapGrid(FieldMap);
+    FieldMap.sizeX = FieldMap.sizeY = c.size;
+    FieldMap.At(5, 5, c.z) = kBlock + 3;
+    for (const Place& p : c.around) FieldMap.At(p.x, p.y, p.z) = p.chip;
+    // Every case's box from y = 288.
+    SetBlendMode(c.mode);
+    RenderFieldMap(0, (10 - c.z) * 32 - 288);
+    std::vector<Call> strips;
+    for (const Call& s : OfTexture(TakeDraws(), Sheet(1))) {
+      if (s.v[0].u >= 192.0f / 256 - 1e-4f && s.v[3].v <= 48.0f / 256 + 1e-4f) strips.push_back(s);
+    }
+    // The whole box: x from -0.5 to 128, y from sy - 0.5 to sy + 96.
+    const double sy = 288;
+    auto drawn = [&](double px, double py) {
+      return std::any_of(strips.begin(), strips.end(), [&](const Call& s) {
+        return px > s.v[0].x && px < s.v[3].x && py > s.v[0].y && py < s.v[3].y;
+      });
+    };
+    std::string got;
+    for (double py : {sy + 10, sy + 48, sy + 85}) {
+      if (!got.empty()) got += ' ';
+      for (double px : {32.0, 96.0}) got += drawn(px, py) ? 'X' : '.';
+    }
+    EXPECT_EQ(got, c.drawn);
+    for (const Call& s : strips) {
+      for (const host::Vertex& v : s.v) {
+        EXPECT_NEAR(v.u, 192.0 / 256 + (v.x + 0.5) / 128.5 * 64 / 256, 1e-6);
+        EXPECT_NEAR(v.v, (v.y - sy + 0.5) / 96.5 * 48 / 256, 1e-6);
+      }
+    }
   }
 }
 

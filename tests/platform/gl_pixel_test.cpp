@@ -455,6 +455,44 @@ TEST_P(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
   }
 }
 
+// A large untextured lead of a batch (the screen's background) goes out in a
+// draw call of its own by a shader without the texture lookup; its pixels and
+// those of the strips after it are the ones one draw call gives.
+TEST_P(GLPixelTest, ALargeUntexturedLeadDrawsAloneWithTheSamePixels) {
+  const auto texels = NumberedTexels(32, 32);
+  TextureView tex = Texture(32, 32, texels);
+  TextureView target = Texture(400, 300, {}, true);
+  const uint32_t top = 0xFF0010FF, bottom = 0xFFFFF000;
+  struct Case {
+    bool small_texture_first;  // the fill is no lead then
+    int draws;
+  };
+  for (TextureView* t : {static_cast<TextureView*>(nullptr), &target}) {
+    const int w = t ? t->width : 640, h = t ? t->height : 480;
+    std::vector<uint32_t> pictures[2];
+    for (const Case c : {Case{false, 2}, Case{true, 1}}) {
+      SCOPED_TRACE(testing::Message() << (t ? "target " : "back buffer ") << c.small_texture_first);
+      ASSERT_TRUE(t ? SetRenderTargetTexture(*t) : SetRenderTargetSurface());
+      SetBlendMode(BlendNormal);
+      dev->Clear(0);
+      if (c.small_texture_first) DrawSpriteRect(tex, 0, 0, 0, 1, 1, 0, 0);
+      FillGradientRect(0, 0, w, h, top, top, bottom, bottom);
+      DrawSpriteRect(tex, 0, 0, 0, 32, 32, 50, 60);
+      FillGradientRect(60, 70, 70, 80, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00);
+      dev->Present();
+      EXPECT_EQ(dev->DrawCallsLastFrame(), c.draws);
+      pictures[c.small_texture_first] = Read(0, 0, w, h, t ? t->texture : 0);
+      const auto& p = pictures[c.small_texture_first];
+      EXPECT_EQ(p[60 * w + 50], texels[0]);
+      EXPECT_EQ(p[91 * w + 81], texels[31 * 32 + 31]);
+      EXPECT_EQ(p[75 * w + 65], 0xFF00FF00u);
+      EXPECT_NE(p[0], p[(h - 1) * w]) << "a gradient";
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+  SetRenderTargetSurface();
+}
+
 TEST_P(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
   TextureView tex = Texture(64, 32, {});
   ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
