@@ -1,6 +1,6 @@
 #pragma once
 // Targeting on the battle grid: the candidates an action may aim at, whether
-// a shot is intercepted on its way, which characters stand in an action's
+// a shot is intercepted on its way, which characters are inside an action's
 // area, and random picks for those who act on their own.
 //
 // A target entry (TargetEntry) is CharacterIndex | percent << 16, the share

@@ -40,8 +40,7 @@ TEST_F(ActionPicture, ABlowAndARevival) {
   StartSmallEnemyBattle(harness);
   if (HasFatalFailure()) return;
   harness.Step(30);
-  std::vector<int32_t> party, enemies;
-  for (int32_t i : harness.PresentCombatants()) (i < kEnemyFirst ? party : enemies).push_back(i);
+  const auto [party, enemies] = SplitPresentSides(harness);
   ASSERT_GE(party.size(), 2u);
   ASSERT_GE(enemies.size(), 1u);
 

@@ -47,8 +47,7 @@ TEST_F(AttackPicture, ACriticalHitAMissAndAStatus) {
   if (HasFatalFailure()) return;
   harness.Step(30);
 
-  std::vector<int32_t> party, enemies;
-  for (int32_t i : harness.PresentCombatants()) (i < kEnemyFirst ? party : enemies).push_back(i);
+  const auto [party, enemies] = SplitPresentSides(harness);
   ASSERT_GE(party.size(), 1u);
   ASSERT_GE(enemies.size(), 3u);
   for (int32_t i : {party[0], enemies[0], enemies[1]}) harness.Combatant(i)->Data->Speed = 50;

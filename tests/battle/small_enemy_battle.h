@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/battle_scene.h"
 #include "database/enemy_type.h"
 #include "support/battle_harness.h"
 
@@ -31,4 +32,16 @@ inline void StartSmallEnemyBattle(testing_support::BattleHarness& harness, int32
   request.Count = count;
   request.Field = 3;
   ASSERT_TRUE(harness.StartBattle(request));
+}
+
+// The present combatants split by side, in index order.
+struct PresentSides {
+  std::vector<int32_t> party, enemies;
+};
+
+inline PresentSides SplitPresentSides(testing_support::BattleHarness& harness) {
+  PresentSides sides;
+  for (int32_t i : harness.PresentCombatants())
+    (i < kEnemyFirst ? sides.party : sides.enemies).push_back(i);
+  return sides;
 }
