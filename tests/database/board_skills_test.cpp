@@ -57,7 +57,7 @@ TEST(BoardSkills, EverySlotGrantsAPlaceableSkillOnce) {
           EXPECT_STRNE(data.Name, "");
         }
         EXPECT_TRUE(row.insert(skill).second);
-        if (data.Type != 0) EXPECT_TRUE(seen.insert(skill).second);
+        if (data.Type != 0) { EXPECT_TRUE(seen.insert(skill).second); }
       }
     }
   }

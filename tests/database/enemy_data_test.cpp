@@ -280,7 +280,7 @@ TEST_F(Enemies, EveryPartyBuildsAtEveryChapterLevel) {
         }
         EXPECT_GE(enemy.Speed, 1);
         EXPECT_LE(enemy.Speed, 999);
-        if (level >= 0) EXPECT_FALSE(Packed(enemy.CommandSkills).empty());
+        if (level >= 0) { EXPECT_FALSE(Packed(enemy.CommandSkills).empty()); }
       }
     }
   }

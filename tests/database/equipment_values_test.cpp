@@ -45,9 +45,9 @@ TEST(AuthoredEquipment, PricesIconsAndSkillsKeepTheGamesLimits) {
       const int32_t type = SkillTable[skill].Type;
       EXPECT_TRUE(type >= 1 && type <= 3) << skill;  // no growth or placeholder skill
     }
-    if (!filler) EXPECT_GT(row.GrantedCount + row.BonusLP + row.BonusAttack + row.BonusDefence +
+    if (!filler) { EXPECT_GT(row.GrantedCount + row.BonusLP + row.BonusAttack + row.BonusDefence +
                                row.BonusMagicAttack + row.BonusMagicDefence + row.BonusSpeed,
-                           0);
+                           0); }
   }
 }
 

@@ -64,7 +64,7 @@ TEST(TreasureBoxes, TableStatistics) {
     if (box.TrapDifficulty == 0) ++zero_difficulty;
     EXPECT_GE(box.TrapDifficulty, 0) << b;
     // Row 119 holds the hardest trap of the table.
-    if (b != 119) EXPECT_LT(box.TrapDifficulty, 2500) << b;
+    if (b != 119) { EXPECT_LT(box.TrapDifficulty, 2500) << b; }
     EXPECT_GE(box.BoxLevel, 2) << b;
     EXPECT_LE(box.BoxLevel, 60) << b;
     for (int32_t item : Items(box)) {

@@ -458,7 +458,7 @@ TEST(EventAssembler, EveryCommandFormReadsBackAsWritten) {
     const EventCommand& command = *c.Commands[i];
     EXPECT_EQ(command.Opcode, rows[i]->Opcode);
     EXPECT_EQ(command.HasText, rows[i]->HasText != 0);
-    if (rows[i]->HasText) EXPECT_EQ(command.Text, text_of(rows[i]));
+    if (rows[i]->HasText) { EXPECT_EQ(command.Text, text_of(rows[i])); }
     for (int32_t j = 0; j < rows[i]->ArgCount; ++j) {
       EXPECT_EQ(EvalScriptExpression(&c.Commands[i]->Args[j]), (static_cast<int32_t>(i) + j) * 2 - 1)
           << "argument " << j;

@@ -44,7 +44,7 @@ TEST_F(FieldRenderTest, LoneBlockGetsNineOutlinesAndNoShade) {
   int opaque = 0;
   for (size_t i = 1; i < shapes.size(); ++i) {
     opaque += shapes[i].v[0].color == 0xFF000000;
-    if (shapes[i].v[0].color != 0xFF000000) EXPECT_EQ(shapes[i].v[0].color, 0x80000000u);
+    if (shapes[i].v[0].color != 0xFF000000) { EXPECT_EQ(shapes[i].v[0].color, 0x80000000u); }
   }
   EXPECT_EQ(opaque, 1) << "only the lower left edge is opaque";
 }

@@ -131,7 +131,7 @@ TEST_F(PlayerObjectTest, ConveyorIntoAWallKnocksBackAndPutsBack) {
     Step();
     p->SetDash(false);
     if (p->carried % 3 == 2) hidden.push_back(f);
-    if (f < 19) EXPECT_GE(p->carried, 3) << f;
+    if (f < 19) { EXPECT_GE(p->carried, 3) << f; }
   }
   EXPECT_FALSE(hidden.empty()) << "blinks while being put back";
   EXPECT_EQ(p->carried, 0);

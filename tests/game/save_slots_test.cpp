@@ -41,6 +41,10 @@ int32_t IntAt(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 void PutIntAt(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+  if (at + 4 > bytes.size()) {
+    ADD_FAILURE() << "no int at " << at << " in " << bytes.size() << " bytes";
+    return;
+  }
   for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k));
 }
 
@@ -215,7 +219,7 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
     WriteFile("save/save00", bad);
     EXPECT_FALSE(LoadSaveSlot(0)) << c.what;
     // A file whose shape is broken cannot be inherited from either.
-    if (c.offset == 0 || (c.offset >= 24 && c.offset < 52)) EXPECT_FALSE(InheritSaveSlot(0)) << c.what;
+    if (c.offset == 0 || (c.offset >= 24 && c.offset < 52)) { EXPECT_FALSE(InheritSaveSlot(0)) << c.what; }
     EXPECT_EQ(Snapshot(), before) << c.what;
     EXPECT_EQ(GameState.FleaMarketGoods[0], 77) << c.what;
     EXPECT_EQ(GameState.ItemBag[0].Item, 12) << c.what;

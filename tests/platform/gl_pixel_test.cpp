@@ -451,7 +451,7 @@ TEST_P(GLPixelTest, StripsJoinAnEarlierBatchOnlyPastStripsTheyDoNotTouch) {
     dev->Present();
     EXPECT_EQ(dev->DrawCallsLastFrame(), c.draws);
     EXPECT_EQ(Pixel(25, 5), 0xFFFF0000u);  // the last square stays on top
-    if (c.x < 640) EXPECT_EQ(Pixel(static_cast<int>(c.x) + 2, static_cast<int>(c.y)), 0xFF0000FFu);
+    if (c.x < 640) { EXPECT_EQ(Pixel(static_cast<int>(c.x) + 2, static_cast<int>(c.y)), 0xFF0000FFu); }
   }
 }
 

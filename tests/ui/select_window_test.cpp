@@ -224,7 +224,7 @@ TEST_F(SelectWindowDrawing, ZeroWidthAndZeroChoicesStepAndDrawNoName) {
     select.Draw(0xFFFFFFFF);
     int texts = 0;
     for (const Call& call : TakeDraws()) texts += IsGlyph(call);
-    if (select.ElementWidth <= 0 || c.count == 0) EXPECT_EQ(texts, 0);
+    if (select.ElementWidth <= 0 || c.count == 0) { EXPECT_EQ(texts, 0); }
     select.Destroy();
   }
   ResetInput();
