@@ -18,6 +18,7 @@
 #include "host/key_codes.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using testing_support::FrameDriver;
 class FieldPictures : public ScratchFolderTest {
  protected:
   void TearDown() override {
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ScratchFolderTest::TearDown();
   }
 };

@@ -6,6 +6,7 @@
 
 #include "event_fixture.h"
 #include "field/script_expression.h"
+#include "support/fake_links.h"
 #include "ui/window_sources.h"
 
 namespace {
@@ -14,9 +15,9 @@ class MapMessages_ : public EventFixture {
  protected:
   void SetUp() override {
     EventFixture::SetUp();
-    InstallWindowSources(nullptr);
-    StandInWindowSources().SetCharacter(2, "Mira", "");
-    StandInWindowSources().SetCharacter(3, "Oren", "");
+    InstallWindowSources(&FakeWindowSources());
+    FakeWindowSources().SetCharacter(2, "Mira", "");
+    FakeWindowSources().SetCharacter(3, "Oren", "");
   }
 };
 

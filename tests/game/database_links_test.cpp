@@ -7,6 +7,7 @@
 #include "database/record_sources.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
+#include "support/fake_links.h"
 #include "ui/panel_sources.h"
 #include "ui/window_sources.h"
 
@@ -20,11 +21,7 @@ class DatabaseLinks : public ::testing::Test {
     InstallDatabaseLinks();
   }
   void TearDown() override {
-    InstallRecordSources(nullptr);
-    InstallGameStateLink(nullptr);
-    InstallWindowSources(nullptr);
-    InstallPartyStateLink(nullptr);
-    InstallPanelSources(nullptr);
+    InstallFakeLinks();
     GameState = {};
   }
 };

@@ -43,6 +43,8 @@
 #include "sound/sound_calls.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
 #include "support/menu_recorder.h"
 #include "menus/plain_menu.h"
@@ -65,7 +67,7 @@ class EndToEnd : public ScratchFolderTest {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     InitGlobalSettings();
     ResetGameFrame();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
     Framework.Fullscreen = false;
     InstallGameShell();
@@ -75,7 +77,7 @@ class EndToEnd : public ScratchFolderTest {
   void TearDown() override {
     driver_.reset();
     ResetMenusForTest();
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ResetSoundLibrary();
     host::InstallSoundDevice(nullptr);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
@@ -157,7 +159,7 @@ class EndToEnd : public ScratchFolderTest {
     driver_.reset();
     tape_.clear();
     ResetGameFrame();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
     GameState = {};
     InstallGameShell();

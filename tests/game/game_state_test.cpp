@@ -11,13 +11,14 @@
 #include "database/item_data.h"
 #include "game/scene_service.h"
 #include "platform/random.h"
+#include "support/shell_log.h"
 
 namespace {
 
 class NewGameState : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     GameState = {};
     SeedRandom(1);

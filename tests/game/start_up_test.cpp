@@ -24,7 +24,7 @@
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/scene_service.h"
-#include "game/shell_stand_in_log.h"
+#include "support/shell_log.h"
 #include "game/title_scene.h"
 #include "host/file_system.h"
 #include "host/sound_device.h"
@@ -37,6 +37,7 @@
 #include "sound/sound_calls.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ class StartUp : public ScratchFolderTest {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     InitGlobalSettings();
     ResetGameFrame();
-    ResetSceneStandIn();
-    ClearShellStandInLog();
+    ResetSceneTrace();
+    ClearShellLog();
     GameState = {};
     Framework.Fullscreen = false;
     InstallGameShell();
   }
   void TearDown() override {
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ResetSoundLibrary();
     host::InstallSoundDevice(nullptr);
     Framework.Fullscreen = false;
@@ -102,7 +103,7 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
     EXPECT_NE(GetBufferManager().Get(8), nullptr);  // 00.wav
     EXPECT_EQ(GetBufferManager().Get(9), nullptr);  // missing files leave the number empty
     EXPECT_DOUBLE_EQ(FrameIntervalMs, 1000.0 / 60.0);
-    const auto& log = ShellStandInLog();
+    const auto& log = ShellLog();
     const auto chips = std::find(log.begin(), log.end(), "LoadMapChips");
     const auto title = std::find(log.begin(), log.end(), "InitTitle");
     ASSERT_NE(chips, log.end());
@@ -110,9 +111,9 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
     EXPECT_LT(chips, title);
     EXPECT_EQ(SceneState, kSceneTitle);
 
-    ClearShellStandInLog();
+    ClearShellLog();
     driver.Step(2);
-    EXPECT_EQ(std::count(ShellStandInLog().begin(), ShellStandInLog().end(), "UpdateTitle"), 2);
+    EXPECT_EQ(std::count(ShellLog().begin(), ShellLog().end(), "UpdateTitle"), 2);
     EXPECT_EQ(GameState.PlayTime, 2);
 
     // Heard marks set during play reach the file at exit.

@@ -71,7 +71,7 @@ TEST(FrameDriver, SavesTheFrameAsBmp) {
   driver.Step(1);
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(driver.ReadFrame(&pixels));
-  EXPECT_EQ(pixels[0], 0xFFFFFFFFu);  // the stand-in's first colour bar
+  EXPECT_EQ(pixels[0], 0xFFFFFFFFu);  // the test pattern's first colour bar
   std::string error;
   ASSERT_TRUE(driver.SaveFrameBmp("frame.bmp", &error)) << error;
   std::ifstream in("frame.bmp", std::ios::binary);
