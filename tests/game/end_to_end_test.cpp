@@ -347,6 +347,37 @@ TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
   EXPECT_GT(leader->GetTileY(), 1) << "the field runs again";
 }
 
+// The menu key on the field opens the main menu, whose four corner panels
+// name the party of a new game: カリス, レーナ, ホリィ and トルガン, each on the
+// panel of its slot (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+TEST_F(EndToEnd, TheMainMenusPanelsNameTheParty) {
+  NewGameOn(0);
+  ASSERT_EQ(SceneState, kSceneField);
+  Tap(host::key::X);
+  ASSERT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+  driver_->Step(30);  // the panels slide home
+  struct Panel {
+    const char* name;
+    bool right;
+    bool bottom;
+  };
+  const Panel panels[] = {
+      {"カリス", false, false}, {"レーナ", true, false}, {"ホリィ", false, true}, {"トルガン", true, true}};
+  for (const Panel& panel : panels) {
+    SCOPED_TRACE(panel.name);
+    EXPECT_TRUE(driver_->DrewText(panel.name));
+    const auto& texts = driver_->DrawnTexts();
+    const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                    [&](const FrameDriver::Text& t) { return t.text == panel.name; });
+    ASSERT_NE(drawn, texts.end());
+    EXPECT_EQ(drawn->x >= 320, panel.right) << drawn->x;
+    EXPECT_EQ(drawn->y >= 240, panel.bottom) << drawn->y;
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const FrameDriver::Text& t) { return t.text == panel.name; }),
+              1);
+  }
+}
+
 // The save and the load as the diary (a stand-in) does them: the slot written
 // on the first map, the game started again, Continue on the title, the slot
 // loaded. The game resumes at the place the last map change went to.

@@ -13,8 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "database/game_state_link.h"
 #include "database/item_data.h"
+#include "database/party_state_link.h"
+#include "database/record_sources.h"
 #include "datagen/data_set.h"
 #include "datagen/tone_generator.h"
 #include "datagen/wav_writer.h"
@@ -26,6 +30,7 @@
 #include "game/scene_service.h"
 #include "support/shell_log.h"
 #include "game/title_scene.h"
+#include "field/field_scene.h"
 #include "host/file_system.h"
 #include "host/sound_device.h"
 #include "platform/entry.h"
@@ -35,9 +40,13 @@
 #include "platform/texture_cache.h"
 #include "sound/buffer_manager.h"
 #include "sound/sound_calls.h"
+#include "support/fake_links.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
 #include "support/test_pattern_hooks.h"
+#include "ui/element.h"
+#include "ui/panel_sources.h"
+#include "ui/window_sources.h"
 
 namespace {
 
@@ -125,6 +134,46 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
   EXPECT_EQ(written.BGMHeard[5], 1);
   EXPECT_EQ(written.Fullscreen, 1);
   EXPECT_EQ(written.PadButtons[4], 9);
+}
+
+// The game started as main starts it (the shell installed, then the entry's
+// start) reads the character table, its own state and the images it loaded
+// through every link: no test fake is in use and nobody listens to the scenes.
+TEST(StartedAsMain, TheGameStartsWithItsOwnLinks) {
+  ScratchFolder folder;
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  SceneCallObserver = nullptr;
+  FieldSceneTrace = nullptr;
+  ASSERT_FALSE(FakeLinksInUse().empty()) << "a test starts with the fakes";
+  InstallGameShell();
+  {
+    testing_support::FrameDriver driver;
+    ASSERT_TRUE(driver.Ok()) << driver.Error();
+    driver.Step(2);
+    EXPECT_EQ(FakeLinksInUse(), std::vector<std::string>{});
+
+    WindowSources& window = GetWindowSources();
+    EXPECT_EQ(&window.SystemSheet(), &SystemSheet);
+    ASSERT_NE(window.CharacterBase(0), nullptr);
+    EXPECT_STREQ(window.CharacterBase(0)->GetName(), "カリス");
+    EXPECT_STREQ(window.CharacterBase(3)->GetName(), "トルガン");
+    EXPECT_EQ(window.CharacterBase(15), nullptr);
+    GameState.CurrentMonth = 17;
+    EXPECT_STREQ(window.CharacterBase(0)->GetName(), "案内人");
+    GameState.CurrentMonth = 0;
+    ASSERT_NE(window.ChapterRecord(0, 0), nullptr);
+    EXPECT_STREQ(window.ChapterRecord(0, 0)->GetName(), "小さな村の新年祭");
+    EXPECT_EQ(GetPanelSources().Member(2), &GameState.Characters[2]);
+    EXPECT_EQ(&GetRecordSources().ItemIconSheet(3), &ItemIconSheets[3]);
+    EXPECT_EQ(GetRecordSources().Money(), GameState.Money);
+    EXPECT_EQ(GetPartyStateLink().CurrentMonth(), GameState.CurrentMonth);
+    EXPECT_EQ(GetGameStateLink().Difficulty(), GameState.Difficulty);
+    EXPECT_EQ(SceneCallObserver, nullptr);
+    EXPECT_EQ(FieldSceneTrace, nullptr);
+  }
+  SetGameHooks(TestPatternHooks());
+  host::InstallSoundDevice(nullptr);
 }
 
 TEST_F(StartUp, WithoutASettingsFileTheGameStartsWindowed) {
