@@ -7,8 +7,8 @@
 
 #include "database/record_sources.h"
 #include "support/fake_links.h"
-#include "ui/menu_service.h"
 #include "support/menu_recorder.h"
+#include "ui/menu_service.h"
 
 namespace {
 

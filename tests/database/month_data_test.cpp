@@ -11,9 +11,9 @@
 #include "database/treasure_box.h"
 #include "row_draw_fixture.h"
 #include "support/fake_links.h"
+#include "support/menu_recorder.h"
 #include "ui/menu_service.h"
 #include "ui/window_sources.h"
-#include "support/menu_recorder.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_scene.h"
 #include "field/battle_request.h"
 #include "field/enemy_object.h"
 #include "field/player_object.h"
 #include "field_fixture.h"
-#include "battle/battle_scene.h"
 #include "game/battle_service.h"
-#include "support/battle_harness.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
-#include "support/shell_log.h"
 #include "platform/entry.h"
 #include "platform/input.h"
+#include "support/battle_harness.h"
+#include "support/menu_recorder.h"
+#include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
-#include "support/menu_recorder.h"
 
 namespace {
 

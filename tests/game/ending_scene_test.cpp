@@ -8,10 +8,10 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
-#include "support/shell_log.h"
 #include "platform/input.h"
-#include "ui/menu_service.h"
 #include "support/menu_recorder.h"
+#include "support/shell_log.h"
+#include "ui/menu_service.h"
 
 namespace {
 

@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_scene.h"
 #include "field/event_interpreter.h"
 #include "field/field_map.h"
 #include "field/field_scene.h"
 #include "field/map_object.h"
-#include "battle/battle_scene.h"
 #include "game/battle_service.h"
-#include "support/battle_harness.h"
 #include "game/game_state.h"
+#include "game/scene_service.h"
+#include "game/title_scene.h"
 #include "host/key_codes.h"
 #include "platform/entry.h"
 #include "platform/framework.h"
 #include "platform/input.h"
-#include "game/scene_service.h"
-#include "game/title_scene.h"
+#include "support/battle_harness.h"
+#include "support/menu_recorder.h"
 #include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
-#include "support/menu_recorder.h"
 
 namespace {
 

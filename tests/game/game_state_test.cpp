@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "database/character_data.h"
+#include "database/item_data.h"
 #include "database/month_data.h"
 #include "game/game_frame.h"
 #include "game/party_helpers.h"
-#include "database/character_data.h"
-#include "database/item_data.h"
 #include "game/scene_service.h"
 #include "platform/random.h"
 #include "support/shell_log.h"

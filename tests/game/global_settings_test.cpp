@@ -10,13 +10,13 @@
 
 #include <unistd.h>
 
-#include "support/shell_log.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
 #include "platform/framework.h"
 #include "platform/input.h"
 #include "support/byte_image.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 
 namespace {

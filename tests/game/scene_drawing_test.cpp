@@ -19,10 +19,10 @@
 #include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
+#include "support/menu_recorder.h"
 #include "support/scratch_folder.h"
 #include "support/shell_log.h"
 #include "ui/menu_service.h"
-#include "support/menu_recorder.h"
 
 namespace {
 

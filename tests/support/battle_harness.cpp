@@ -21,11 +21,11 @@
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
+#include "support/menu_recorder.h"
 #include "support/shell_log.h"
 #include "support/test_pattern_hooks.h"
-#include "ui/pointer_cursor.h"
-#include "support/menu_recorder.h"
 #include "ui/menu_service.h"
+#include "ui/pointer_cursor.h"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 #include "support/menu_recorder.h"
 
-#include "support/shell_log.h"
 #include "menus/menu_data.h"
 #include "menus/menu_factory.h"
+#include "support/shell_log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/game_frame.h"
-#include "support/shell_log.h"
 #include "platform/framework.h"
+#include "support/shell_log.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ui/chara_data_windows.h"
 #include "support/fake_links.h"
+#include "ui/chara_data_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "database/party_state_link.h"
 #include "datagen/bmp_writer.h"
 #include "golden_draws.h"
-#include "database/party_state_link.h"
 #include "ui/panel_sources.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "golden_draws.h"
 #include "support/fake_links.h"
+#include "support/menu_recorder.h"
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
-#include "golden_draws.h"
 #include "window_fixture.h"
-#include "support/menu_recorder.h"
 
 namespace {
 

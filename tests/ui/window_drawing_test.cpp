@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/plane_window.h"
 #include "support/fake_links.h"
+#include "ui/plane_window.h"
 #include "window_fixture.h"
 
 namespace {
