@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "database/game_state_link.h"
 #include "database/party_state_link.h"
 #include "database/record_sources.h"
@@ -84,6 +87,43 @@ TEST_F(DatabaseLinks, RecordsReadAndWriteTheGameState) {
   EXPECT_TRUE(w.PadButton(5, &button));
   EXPECT_EQ(button, 17);
   EXPECT_FALSE(w.PadButton(7, &button));
+}
+
+// The first entry of each table is reached like the others, and a number
+// outside a table (an old save's difficulty, a bad script number) reads
+// nothing and writes nothing anywhere in the game state.
+TEST_F(DatabaseLinks, TheFirstEntriesCountAndNumbersOutsideTheTablesTouchNothing) {
+  GameState.ItemStock[0] = 4;
+  GameState.FarmPlanted[0] = 6;
+  GameState.Box[0] = 1;
+  RecordSources& r = GetRecordSources();
+  GameStateLink& g = GetGameStateLink();
+  WindowSources& w = GetWindowSources();
+  EXPECT_EQ(r.StorehouseCount(0), 4);
+  EXPECT_EQ(r.CropCount(0), 6);
+  EXPECT_TRUE(g.IsBoxOpened(0));
+  r.CountSpentProduce(0);
+  EXPECT_EQ(GameState.SpentProduce[0], 1);
+  g.SetBestiaryFlag(0, 0);
+  EXPECT_EQ(GameState.BestiaryTable[0].Flags[0], 1);
+  EXPECT_EQ(&r.ItemIconSheet(0), &ItemIconSheets[0]);
+  EXPECT_EQ(&r.StatusIconSheet(0), &StatusIconSheets[0]);
+
+  for (const auto& [difficulty, entry] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {2, 19}}) {
+    EXPECT_EQ(w.ChapterRecord(difficulty, entry), nullptr) << difficulty << ", " << entry;
+  }
+  for (int32_t character : {-1, 15}) EXPECT_EQ(w.CharacterBase(character), nullptr) << character;
+
+  const auto bytes = [](const GameStateRecord& state) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&state);
+    return std::vector<unsigned char>(p, p + sizeof state);
+  };
+  const std::vector<unsigned char> kept = bytes(GameState);
+  for (const auto& [row, flag] : {std::pair{-1, 0}, {128, 0}, {0, -1}, {0, 135}, {128, 135}}) {
+    g.SetBestiaryFlag(row, flag);
+  }
+  for (int32_t crop : {-1, 32}) r.CountSpentProduce(crop);
+  EXPECT_TRUE(bytes(GameState) == kept) << "a write outside its table changed the game state";
 }
 
 }  // namespace
