@@ -96,6 +96,8 @@ TEST_F(DatabaseLinks, TheFirstEntriesCountAndNumbersOutsideTheTablesTouchNothing
   GameState.ItemStock[0] = 4;
   GameState.FarmPlanted[0] = 6;
   GameState.Box[0] = 1;
+  GameState.Flag[127] = -1;  // the bytes just before the box flags
+  GlobalSettings.PadButtons[0] = 12;
   RecordSources& r = GetRecordSources();
   GameStateLink& g = GetGameStateLink();
   WindowSources& w = GetWindowSources();
@@ -108,10 +110,22 @@ TEST_F(DatabaseLinks, TheFirstEntriesCountAndNumbersOutsideTheTablesTouchNothing
   EXPECT_EQ(GameState.BestiaryTable[0].Flags[0], 1);
   EXPECT_EQ(&r.ItemIconSheet(0), &ItemIconSheets[0]);
   EXPECT_EQ(&r.StatusIconSheet(0), &StatusIconSheets[0]);
+  int32_t button = -1;
+  EXPECT_TRUE(w.PadButton(0, &button));
+  EXPECT_EQ(button, 12);
 
-  for (const auto& [difficulty, entry] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {2, 19}}) {
-    EXPECT_EQ(w.ChapterRecord(difficulty, entry), nullptr) << difficulty << ", " << entry;
+  // Reads just past a table find neighbours that are set.
+  EXPECT_EQ(r.StorehouseCount(416), 0);  // FarmPlanted[0] follows the storehouse
+  EXPECT_FALSE(g.IsBoxOpened(-1));
+  EXPECT_FALSE(w.PadButton(-1, &button));
+
+  for (int32_t entry = 0; entry < 19; ++entry) {
+    for (int32_t difficulty : {-1, 3}) {
+      EXPECT_EQ(w.ChapterRecord(difficulty, entry), nullptr) << difficulty << ", " << entry;
+    }
   }
+  EXPECT_EQ(w.ChapterRecord(0, -1), nullptr);
+  EXPECT_EQ(w.ChapterRecord(2, 19), nullptr);
   for (int32_t character : {-1, 15}) EXPECT_EQ(w.CharacterBase(character), nullptr) << character;
 
   const auto bytes = [](const GameStateRecord& state) {
