@@ -6,6 +6,7 @@
 
 #include "database/character_data.h"
 #include "database/skill_data.h"
+#include "game/database_links.h"
 #include "platform/binary_io.h"
 
 namespace {
@@ -23,6 +24,7 @@ const BoardSkillRows& SpreadBoard() {
 }
 
 CPlayerData FullMember() {
+  InstallDatabaseLinks();  // the game's own, as the records meet them in play
   InstallBoardSkillTable(&SpreadBoard());
   CPlayerData m;
   m.InitFromBase(9);

@@ -19,6 +19,7 @@
 #include "field/field_scene.h"
 #include "field/map_object.h"
 #include "field/player_object.h"
+#include "game/database_links.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
 #include "host/input_device.h"
@@ -43,6 +44,7 @@ datagen::MapBuilder DenseMap() {
 }
 
 void BM_DrawFieldDenseMap(benchmark::State& state) {
+  InstallDatabaseLinks();
   const auto previous = std::filesystem::current_path();
   const auto folder = std::filesystem::temp_directory_path() /
                       ("tavrosil_field_bench_" + std::to_string(getpid()));
@@ -102,6 +104,7 @@ BENCHMARK(BM_DrawFieldDenseMap)->Unit(benchmark::kMillisecond);
 // The CPU time is the whole process's: the game thread, the render thread
 // and the renderer's own threads.
 void BM_FieldFrameOnGL(benchmark::State& state) {
+  InstallDatabaseLinks();
   testing_support::UseHeadlessDrivers();
   const auto previous = std::filesystem::current_path();
   const auto folder = std::filesystem::temp_directory_path() /

@@ -3,10 +3,7 @@
 // difficulty (chapter enemy levels), the opened flags of the treasure boxes
 // (chapter rows) and the bestiary flags (enemy records). One narrow interface,
 // so that the database does not depend on the shell; the shell installs its
-// own with InstallGameStateLink once GameState holds these fields.
-//
-// Until then GameStateLinkStandIn (a STAND-IN) keeps the values itself, with
-// GameState's shapes: 512 box flags, 128 bestiary rows of 135 flags.
+// own with InstallGameStateLink at start-up.
 
 #include <cstdint>
 
@@ -23,28 +20,8 @@ class GameStateLink {
   virtual void SetBestiaryFlag(int32_t row, int32_t flag) = 0;
 };
 
-// The link in use: the installed one, else the stand-in.
+// The link in use; using it before one is installed stops the program with a
+// message.
 GameStateLink& GetGameStateLink();
-// Null puts the stand-in back.
+// Null takes it away again.
 void InstallGameStateLink(GameStateLink* link);
-
-class GameStateLinkStandIn final : public GameStateLink {
- public:
-  static constexpr int32_t kBoxes = 512;
-  static constexpr int32_t kBestiaryRows = 128;
-  static constexpr int32_t kBestiaryFlags = 135;
-
-  int32_t Difficulty() override { return DifficultyValue; }
-  bool IsBoxOpened(int32_t box) override;
-  void SetBestiaryFlag(int32_t row, int32_t flag) override;
-
-  // Back to a new game: Normal, no box opened, no flag set.
-  void Reset();
-
-  int32_t DifficultyValue = 0;
-  uint8_t Box[kBoxes] = {};
-  uint8_t Bestiary[kBestiaryRows][kBestiaryFlags] = {};
-};
-
-// The one stand-in GetGameStateLink falls back to; tests set its values.
-GameStateLinkStandIn& StandInGameStateLink();

@@ -7,12 +7,8 @@
 // It is one narrow interface so that the database depends on neither the
 // shell nor the game state; the shell installs its own with
 // InstallRecordSources at start-up.
-//
-// Until the shell and the game state exist, RecordSourcesStandIn (a STAND-IN)
-// answers with its own values, which tests set; it keeps each contract below.
 
 #include <cstdint>
-#include <memory>
 
 class TextureHandle;
 
@@ -37,39 +33,8 @@ class RecordSources {
   virtual void CountSpentProduce(int32_t crop) = 0;
 };
 
-// The sources in use: the installed ones, else the stand-in.
+// The sources in use; using them before any are installed stops the program
+// with a message.
 RecordSources& GetRecordSources();
-// Null puts the stand-in back.
+// Null takes them away again.
 void InstallRecordSources(RecordSources* sources);
-
-// STAND-IN for the shell and the game state: plain fields, and textures that
-// hold no image until a test loads one into them.
-class RecordSourcesStandIn final : public RecordSources {
- public:
-  RecordSourcesStandIn();
-  ~RecordSourcesStandIn() override;
-
-  TextureHandle& ItemIconSheet(int32_t sheet) override;
-  TextureHandle& StatusIconSheet(int32_t sheet) override;
-  int32_t Money() override { return Gold; }
-  int32_t StorehouseCount(int32_t item) override;
-  int32_t CropCount(int32_t crop) override;
-  bool RemoveSpentProduce() override { return RemoveSpent; }
-  void CountSpentProduce(int32_t crop) override;
-
-  // Back to a new game's values: everything 0, the option off.
-  void Reset();
-
-  int32_t Gold = 0;
-  int32_t ItemStock[416] = {};
-  int32_t Crops[32] = {};
-  bool RemoveSpent = false;
-  int32_t SpentProduce[32] = {};
-
- private:
-  struct Sheets;
-  std::unique_ptr<Sheets> sheets_;
-};
-
-// The one stand-in GetRecordSources falls back to; tests set its values.
-RecordSourcesStandIn& StandInRecordSources();

@@ -1,14 +1,14 @@
 #include "game/database_links.h"
 
-#include "database/month_data.h"
-#include "game/village_scene.h"
-
+#include "database/character_data.h"
 #include "database/game_state_link.h"
+#include "database/month_data.h"
 #include "database/party_state_link.h"
 #include "database/record_sources.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/inventory.h"
+#include "game/village_scene.h"
 #include "ui/panel_sources.h"
 #include "ui/window_sources.h"
 
@@ -61,9 +61,10 @@ class ShellWindowSources final : public WindowSources {
     if (difficulty < 0 || difficulty > 2 || entry < 0 || entry >= kChapterOrderEntries) return nullptr;
     return GetDestination(ChapterOrderTable[difficulty][entry]);
   }
+  // The record's own GetName applies the chapter-17 title through the party
+  // state link.
   CElement* CharacterBase(int32_t character) override {
-    StandInWindowSources().CurrentMonth = GameState.CurrentMonth;
-    return StandInWindowSources().CharacterBase(character);
+    return CharacterBaseTable.Contains(character) ? &CharacterBaseTable[character] : nullptr;
   }
   bool PadButton(int32_t key, int32_t* button) override {
     if (key < 0 || key >= GlobalSettingsRecord::kPadButtonCount) return false;

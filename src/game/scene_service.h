@@ -1,9 +1,8 @@
 #pragma once
-// The scenes and neighbours the shell drives that are not built yet: the
-// field (update, draw, map loading, event skip, battle requests), the title,
-// the village, the ending, and the pointer cursor. STAND-IN: each call keeps
-// the contract the shell relies on and logs itself to the shell's stand-in
-// log; the field, title, village, ending and window subsystems replace these.
+// The scenes and neighbours the shell drives, in one place: the field
+// (update, draw, map loading, event skip, battle requests), the title, the
+// village, the ending, and the pointer cursor. Each is built in its own
+// folder; this header gathers the calls the shell makes of them.
 
 #include <cstdint>
 #include <string>
@@ -13,8 +12,7 @@
 // Field. Events are being skipped when EventSkipState >= 0x80000020 (unsigned).
 // UpdateField, DrawField, TickBGMRestart, LoadMapChips and LoadMap are the
 // field's own (src/field); EventSkipState, EventsBeingSkipped and EndEventSkip
-// are the event interpreter's (field/event_interpreter.cpp); the rest here
-// are stand-ins.
+// are the event interpreter's (field/event_interpreter.cpp).
 extern uint32_t EventSkipState;
 bool EventsBeingSkipped();
 void UpdateField();
@@ -48,15 +46,15 @@ extern BattleRequestRecord BattleRequest;
 // loading the battlefield; EndBattle, called by the battle, arms the
 // battle-out fade with the escape result, brings the field music back and
 // equips every member's row 0 again. Both are the field's own
-// (field/battle_request.cpp), not stand-ins.
+// (field/battle_request.cpp).
 void BeginBattle(int32_t first_strike);
 void EndBattle(bool escaped);
 
 // Title, village and ending, all built (game/title_scene.h,
 // game/village_scene.h, game/ending_scene.h).
 // The built scenes name each entry call ("InitTitle", "UpdateTitle", ...)
-// here so that the shell's tests can follow its order of work; nobody listens
-// unless a test asks (ResetSceneStandIn points it at the shell's log).
+// here so that the shell's tests can follow its order of work; the game
+// itself never listens.
 extern void (*SceneCallObserver)(const char* call);
 inline void NoteSceneCall(const char* call) {
   if (SceneCallObserver != nullptr) SceneCallObserver(call);
@@ -74,12 +72,3 @@ void DrawEnding();
 // frame; the calls name themselves to the scene call observer.
 void UpdateScenePointer();
 void DrawScenePointer();
-
-// Stand-in only: lets a test run code inside a scene's update (for example an
-// event that requests a battle or a map change) and returns to a quiet state.
-struct SceneStandInHooks {
-  void (*on_update_field)() = nullptr;  // run by the shell tests' field trace
-  void (*on_load_map)() = nullptr;
-};
-SceneStandInHooks& SceneStandIn();
-void ResetSceneStandIn();

@@ -25,7 +25,7 @@ class BinaryReader {
   // position moves to the end and the reader is overrun.
   bool ReadBytes(void* out, size_t size);
 
-  // Checked forms: false (and the reader overrun) instead of a stand-in value.
+  // Checked forms: false (and the reader overrun) instead of a made-up value.
   bool TryReadInt32(int32_t& out);
   bool TryReadInt16(int16_t& out);
 

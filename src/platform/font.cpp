@@ -18,6 +18,8 @@ uint32_t DefaultTextColour[kFontSlotCount] = {
     0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
 };
 
+void (*DrawnTextObserver)(const DrawnText& text) = nullptr;
+
 namespace {
 
 // A glyph as laid out, and where it lives on the device once drawn.
@@ -258,6 +260,7 @@ bool DrawFontText(int x, int y, int width, int height, int slot, const char* tex
   host::RenderDevice* device = Framework.Device();
   if (!device) return false;
   if (!text || !*text) return true;
+  if (DrawnTextObserver != nullptr) DrawnTextObserver({x, y, slot, color, text});
   FontState& s = State();
   if (s.device != device) {
     // Pages of another device are gone with it; glyphs are made again.

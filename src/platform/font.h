@@ -69,3 +69,17 @@ void ReleaseFontSlots();
 void RecreateFontSlots();
 // Tests: every slot empty, default colours back to black, glyphs dropped.
 void ResetFontSlots();
+
+// A text about to be drawn: the rectangle's corner, the slot, the colour in
+// force (a colour of 0 already replaced) and the CP932 bytes.
+struct DrawnText {
+  int X = 0;
+  int Y = 0;
+  int Slot = 0;
+  uint32_t Colour = 0;
+  const char* Text = nullptr;
+};
+// Test seam: when set, hears every non-empty text DrawFontText lays out, in
+// drawing order, so that a test can read what a frame wrote without reading
+// glyphs back. The game never sets it.
+extern void (*DrawnTextObserver)(const DrawnText& text);

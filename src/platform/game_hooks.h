@@ -1,8 +1,8 @@
 #pragma once
 // The calls the platform layer makes into the game shell: its two start-up
 // steps, the frame's update and draw, and the settings write at shutdown.
-// The shell fills these in; until it does, the stand-in hooks (a test
-// pattern, nothing else) keep the loop running.
+// The shell fills these in before the entry runs (main); a hook left null
+// is skipped.
 
 struct GameHooks {
   void (*InitBeforeDevice)() = nullptr;  // the first start-up step, before the device
@@ -12,10 +12,6 @@ struct GameHooks {
   void (*WriteGlobalSettings)() = nullptr;  // at shutdown
 };
 
-// The hooks in force; starts as StandInGameHooks().
+// The hooks in force; all null until the shell sets them.
 GameHooks& CurrentGameHooks();
 void SetGameHooks(const GameHooks& hooks);
-
-// Stand-in for the game shell: sets the caption, updates nothing, and draws
-// a test pattern (colour bars, a gradient and a frame counter bar).
-GameHooks StandInGameHooks();

@@ -1,21 +1,18 @@
 #include "ui/panel_sources.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
-
 PanelSources* installed = nullptr;
-
 }  // namespace
 
-PanelSources& GetPanelSources() { return installed != nullptr ? *installed : StandInPanelSources(); }
+PanelSources& GetPanelSources() {
+  if (installed == nullptr) {
+    std::fputs("panel sources used before any were installed\n", stderr);
+    std::abort();
+  }
+  return *installed;
+}
 
 void InstallPanelSources(PanelSources* sources) { installed = sources; }
-
-const CPlayerData* PanelSourcesStandIn::Member(int32_t character) {
-  if (character < 0 || character >= kCharacters) return nullptr;
-  return Members[character];
-}
-
-PanelSourcesStandIn& StandInPanelSources() {
-  static PanelSourcesStandIn stand_in;
-  return stand_in;
-}

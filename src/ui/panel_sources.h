@@ -6,10 +6,7 @@
 //
 // PanelFighter is the status box's view of a battle character
 // (CBattleCharacter): the battle implements it for each fighter it hangs a
-// box on.
-//
-// Until the shell's game state is in, PanelSourcesStandIn (a STAND-IN)
-// answers with the records tests hand it; it keeps the contract below.
+// box on. The shell installs its PanelSources at start-up.
 
 #include <cstdint>
 
@@ -43,16 +40,8 @@ class PanelSources {
   virtual const CPlayerData* Member(int32_t character) = 0;
 };
 
+// The sources in use; using them before any are installed stops the program
+// with a message.
 PanelSources& GetPanelSources();
-// Null puts the stand-in back.
+// Null takes them away again.
 void InstallPanelSources(PanelSources* sources);
-
-class PanelSourcesStandIn final : public PanelSources {
- public:
-  static constexpr int32_t kCharacters = 15;
-  const CPlayerData* Member(int32_t character) override;
-  // Not owned; tests point them at records of their own.
-  const CPlayerData* Members[kCharacters] = {};
-};
-
-PanelSourcesStandIn& StandInPanelSources();

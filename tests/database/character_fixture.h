@@ -1,7 +1,7 @@
 #pragma once
 // Hand-built party members for the character tests: a board table of the
 // test's own, table rows overridden for one test and put back afterwards,
-// and the stand-in storehouse emptied before and after.
+// and the fake storehouse emptied before and after.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "database/character_data.h"
 #include "database/party_state_link.h"
 #include "database/skill_data.h"
+#include "support/fake_links.h"
 
 class CharacterTest : public ::testing::Test {
  protected:
@@ -28,13 +29,13 @@ class CharacterTest : public ::testing::Test {
       }
     }
     InstallBoardSkillTable(&board_);
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
   }
 
   void TearDown() override {
     for (auto it = restore_.rbegin(); it != restore_.rend(); ++it) (*it)();
     InstallBoardSkillTable(nullptr);
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
   }
 
   void SetSkill(int32_t id, int32_t type, int32_t value) {
@@ -109,8 +110,8 @@ class CharacterTest : public ::testing::Test {
     return std::vector<ItemEntry>(member.Items, member.Items + member.ListSize);
   }
 
-  static std::vector<PartyStateLinkStandIn::HandOver>& HandOvers() {
-    return StandInPartyStateLink().HandOvers;
+  static std::vector<PartyStateLinkFake::HandOver>& HandOvers() {
+    return FakePartyStateLink().HandOvers;
   }
 
   BoardSkillRows board_;

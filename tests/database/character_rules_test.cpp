@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character_fixture.h"
+#include "support/fake_links.h"
 
 namespace {
 
@@ -568,7 +569,7 @@ TEST_F(CharacterRules, BaseTableNamesAndTheChapter17Title) {
   EXPECT_STREQ(CharacterBaseTable[0].Name, "カリス");
   EXPECT_STREQ(CharacterBaseTable[0].GetName(), "カリス");
   EXPECT_EQ(CharacterBaseTable[9].MagicAttack, 200);
-  StandInPartyStateLink().Month = 17;
+  FakePartyStateLink().Month = 17;
   EXPECT_STREQ(CharacterBaseTable[0].GetName(), "案内人");
   EXPECT_STREQ(CharacterBaseTable[1].GetName(), "レーナ");  // no title
   CPlayerData m;

@@ -14,6 +14,7 @@
 #include "database/game_state_link.h"
 #include "database/month_data.h"
 #include "row_draw_fixture.h"
+#include "support/fake_links.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ std::vector<int32_t> Words(CEnemyData& enemy) {
 
 class Enemies : public ::testing::Test {
  protected:
-  void SetUp() override { StandInGameStateLink().Reset(); }
-  void TearDown() override { StandInGameStateLink().Reset(); }
-  uint8_t Flag(int32_t row, int32_t flag) { return StandInGameStateLink().Bestiary[row][flag]; }
+  void SetUp() override { FakeGameStateLink().Reset(); }
+  void TearDown() override { FakeGameStateLink().Reset(); }
+  uint8_t Flag(int32_t row, int32_t flag) { return FakeGameStateLink().Bestiary[row][flag]; }
 };
 
 TEST_F(Enemies, NewRecordIsEmptyWithCellSizeOne) {
@@ -137,7 +138,7 @@ TEST_F(Enemies, AbilityListedTwice) {
   CEnemyData enemy;
   enemy.InitFromType(2, 29);
   EXPECT_EQ(Packed(enemy.Abilities), (std::vector<int32_t>{172}));
-  StandInGameStateLink().Reset();
+  FakeGameStateLink().Reset();
   enemy.InitFromType(2, 30);
   EXPECT_EQ(Packed(enemy.Abilities), (std::vector<int32_t>{379}));
   EXPECT_EQ(Flag(2, 71), 1);
@@ -187,15 +188,15 @@ TEST_F(Enemies, LevelLimitsAndDefaultRows) {
 TEST_F(Enemies, BestiaryMarksAndSkillWordsOutsideTheLists) {
   CEnemyData enemy;
   enemy.InitFromType(7, 20);
-  StandInGameStateLink().Reset();  // the bonuses that took effect marked their abilities
+  FakeGameStateLink().Reset();  // the bonuses that took effect marked their abilities
   enemy.OnAbilityApplied(3);
   EXPECT_EQ(Flag(7, 74), 1);
   enemy.OnAbilityApplied(63);
   EXPECT_EQ(Flag(7, 134), 1);
   for (int32_t index : {64, -1, 1000}) enemy.OnAbilityApplied(index);
   int32_t marks = 0;
-  for (int32_t r = 0; r < GameStateLinkStandIn::kBestiaryRows; ++r) {
-    for (int32_t f = 0; f < GameStateLinkStandIn::kBestiaryFlags; ++f) marks += Flag(r, f);
+  for (int32_t r = 0; r < GameStateLinkFake::kBestiaryRows; ++r) {
+    for (int32_t f = 0; f < GameStateLinkFake::kBestiaryFlags; ++f) marks += Flag(r, f);
   }
   EXPECT_EQ(marks, 2);
   EXPECT_EQ(enemy.GetSkillLevel(-1), 0);
@@ -231,7 +232,7 @@ TEST_F(Enemies, EnemiesGrowWithTheirLevel) {
 // than a fifth or more than five times the middle LP of the chapter's types.
 TEST_F(Enemies, ChapterEnemiesAreOfOneStrength) {
   for (int32_t difficulty : {0, 1}) {
-    StandInGameStateLink().DifficultyValue = difficulty;
+    FakeGameStateLink().DifficultyValue = difficulty;
     for (const CMonthData& chapter : DestinationTable) {
       const int32_t level = chapter.GetEnemyLevel();
       if (level == 0) continue;  // a Hard-only chapter on Normal

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "database/record_sources.h"
-#include "ui/menu_service.h"
+#include "support/fake_links.h"
 #include "support/menu_recorder.h"
+#include "ui/menu_service.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ class ItemRecords : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMenusForTest();
-    StandInRecordSources().Reset();
+    FakeRecordSources().Reset();
   }
   void TearDown() override {
     ResetMenusForTest();
-    StandInRecordSources().Reset();
+    FakeRecordSources().Reset();
   }
 };
 
@@ -372,7 +373,7 @@ TEST_F(ItemRecords, KindLabelLivesInOneBufferThatTheNextCallOverwrites) {
 }
 
 TEST_F(ItemRecords, ConsumeItemCharge) {
-  RecordSourcesStandIn& state = StandInRecordSources();
+  RecordSourcesFake& state = FakeRecordSources();
   struct Case {
     bool remove_spent;
     ItemEntry before;
@@ -402,7 +403,7 @@ TEST_F(ItemRecords, ConsumeItemCharge) {
 
 // An entry that is not produce counts nothing outside the spent counts.
 TEST_F(ItemRecords, ConsumeItemChargeOfAStrayEntryCountsNothing) {
-  RecordSourcesStandIn& state = StandInRecordSources();
+  RecordSourcesFake& state = FakeRecordSources();
   state.RemoveSpent = true;
   ItemEntry entry{300, 1};
   EXPECT_FALSE(ConsumeItemCharge(entry));

@@ -8,6 +8,7 @@
 
 #include "character_fixture.h"
 #include "database/record_sources.h"
+#include "support/fake_links.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ TEST_F(ItemList, AFourthWeaponPushesRowTwoToTheStorehouse) {
   EXPECT_EQ(m.MainWeaponRow, 0);
   EXPECT_EQ(Commands(m), (std::vector<int32_t>{4}));
   ASSERT_EQ(HandOvers().size(), 1u);
-  EXPECT_EQ(HandOvers()[0], (PartyStateLinkStandIn::HandOver{kAxe, 0, true, &m}));
-  EXPECT_EQ(StandInPartyStateLink().Stock[kAxe], 1);
+  EXPECT_EQ(HandOvers()[0], (PartyStateLinkFake::HandOver{kAxe, 0, true, &m}));
+  EXPECT_EQ(FakePartyStateLink().Stock[kAxe], 1);
 }
 
 TEST_F(ItemList, AddItemPlacesByKind) {
@@ -64,7 +65,7 @@ TEST_F(ItemList, AddItemPlacesByKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
     CPlayerData m = Member();
     for (const auto& [row, entry] : c.before) m.Items[row] = entry;
     m.Recalc();
@@ -167,7 +168,7 @@ TEST_F(ItemList, MergeAndCharges) {
   m.MergeItemStack(7);  // a herb is not stackable
   EXPECT_EQ(m.Items[7], (ItemEntry{kHerb, 2}));
 
-  StandInRecordSources().Reset();
+  FakeRecordSources().Reset();
   EXPECT_TRUE(m.UseChargeItem(7));
   EXPECT_EQ(m.Items[7].Count, 1);
   EXPECT_FALSE(m.UseChargeItem(7));
@@ -209,7 +210,7 @@ TEST_F(ItemList, ArrangeSendsLooseEquipmentToTheStorehouse) {
                                              {kGem, 4}, kEmpty}));
   ASSERT_EQ(HandOvers().size(), 1u);
   EXPECT_EQ(HandOvers()[0].Item, kArmour2);
-  EXPECT_EQ(StandInPartyStateLink().Stock[kArmour2], 1);
+  EXPECT_EQ(FakePartyStateLink().Stock[kArmour2], 1);
 }
 
 TEST_F(ItemList, ArrangeKeepsUseItemsThatSatInEquipmentRows) {
@@ -244,7 +245,7 @@ TEST_F(ItemList, ArrangeNeverLosesAnItem) {
   };
   for (int32_t trial = 0; trial < 400; ++trial) {
     SCOPED_TRACE(trial);
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
     CPlayerData m = Member();
     for (int32_t row = 0; row < m.ListSize; ++row) {
       m.Items[row] = ItemEntry{pool[next(std::size(pool))], 0};

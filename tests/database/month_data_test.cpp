@@ -10,9 +10,10 @@
 #include "database/month_data.h"
 #include "database/treasure_box.h"
 #include "row_draw_fixture.h"
+#include "support/fake_links.h"
+#include "support/menu_recorder.h"
 #include "ui/menu_service.h"
 #include "ui/window_sources.h"
-#include "support/menu_recorder.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ std::vector<int32_t> List(const int32_t* list, int32_t count) {
 class Chapters : public ::testing::Test {
  protected:
   void SetUp() override {
-    StandInGameStateLink().Reset();
+    FakeGameStateLink().Reset();
     ResetMenusForTest();
   }
   void TearDown() override {
-    StandInGameStateLink().Reset();
+    FakeGameStateLink().Reset();
     ResetMenusForTest();
   }
 };
@@ -39,7 +40,7 @@ TEST_F(Chapters, EnemyLevelByDifficulty) {
       {0, 0, 2}, {0, 1, 6}, {0, 2, 60}, {0, -1, 60}, {6, 0, 0}, {6, 1, 28}, {16, 0, 46}, {17, 1, 60},
   };
   for (const Case& c : cases) {
-    StandInGameStateLink().DifficultyValue = c.difficulty;
+    FakeGameStateLink().DifficultyValue = c.difficulty;
     EXPECT_EQ(DestinationTable[c.row].GetEnemyLevel(), c.level) << c.row << " " << c.difficulty;
   }
 }
@@ -142,10 +143,10 @@ class ChapterRow : public RowDrawFixture {
  protected:
   void SetUp() override {
     RowDrawFixture::SetUp();
-    StandInGameStateLink().Reset();
+    FakeGameStateLink().Reset();
   }
   void TearDown() override {
-    StandInGameStateLink().Reset();
+    FakeGameStateLink().Reset();
     RowDrawFixture::TearDown();
   }
   void MonthAndName() {
@@ -153,7 +154,7 @@ class ChapterRow : public RowDrawFixture {
     Text("宝探しに行こう", 5, 70, 16, 0);
   }
   void Icon() {
-    DrawWindowSpriteClipped(&window, StandInWindowSources().SystemSheet(), 0, 96, 112, 32, 32, 240,
+    DrawWindowSpriteClipped(&window, FakeWindowSources().SystemSheet(), 0, 96, 112, 32, 32, 240,
                             10, 0xFFFFFFFF);
     Text("/", 0, 310, 18, 0);
   }
@@ -161,16 +162,16 @@ class ChapterRow : public RowDrawFixture {
 
 TEST_F(ChapterRow, ShowsTheOpenedBoxesOfAKnownMonth) {
   CMonthData& row4 = DestinationTable[4];  // month 4, 25 boxes: 0, 1, 24, ...
-  StandInGameStateLink().Box[0] = 1;
-  StandInGameStateLink().Box[1] = 1;
-  StandInGameStateLink().Box[2] = 1;  // not one of the chapter's
+  FakeGameStateLink().Box[0] = 1;
+  FakeGameStateLink().Box[1] = 1;
+  FakeGameStateLink().Box[2] = 1;  // not one of the chapter's
   ExpectDraws(row4, 0x10, [&] {
     MonthAndName();
     Icon();
     Text("2", 0, 290, 18, 0xFF000000);
     Text("25", 0, 320, 18, 0);
   });
-  for (int32_t i = 0; i < row4.BoxCount; ++i) StandInGameStateLink().Box[row4.Boxes[i]] = 1;
+  for (int32_t i = 0; i < row4.BoxCount; ++i) FakeGameStateLink().Box[row4.Boxes[i]] = 1;
   ExpectDraws(row4, 0x10, [&] {
     MonthAndName();
     Icon();

@@ -7,16 +7,17 @@
 #include "database/board_skills.h"
 #include "database/character_data.h"
 #include "database/party_state_link.h"
+#include "support/fake_links.h"
 
 namespace {
 
 class NewGameRecords : public ::testing::Test {
  protected:
   void SetUp() override {
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
     InstallBoardSkillTable(nullptr);  // the built-in boards
   }
-  void TearDown() override { StandInPartyStateLink().Reset(); }
+  void TearDown() override { FakePartyStateLink().Reset(); }
 };
 
 // LP: (level + 20) x (base LP + the board's LP growth) / 20, plus the worn

@@ -15,6 +15,7 @@
 #include "database/record_sources.h"
 #include "database/skill_data.h"
 #include "database/status_data.h"
+#include "support/fake_links.h"
 #include "ui/plane_window.h"
 #include "ui/window_fixture.h"
 
@@ -32,22 +33,22 @@ class RecordDrawing : public WindowDrawFixture {
  protected:
   void SetUp() override {
     WindowDrawFixture::SetUp();
-    StandInRecordSources().Reset();
-    StandInWindowSources().Playtime = 0;
-    for (int32_t i = 0; i < 5; ++i) LoadSheet(StandInRecordSources().ItemIconSheet(i), "icon", i);
-    for (int32_t i = 0; i < 2; ++i) LoadSheet(StandInRecordSources().StatusIconSheet(i), "st", i);
+    FakeRecordSources().Reset();
+    FakeWindowSources().Playtime = 0;
+    for (int32_t i = 0; i < 5; ++i) LoadSheet(FakeRecordSources().ItemIconSheet(i), "icon", i);
+    for (int32_t i = 0; i < 2; ++i) LoadSheet(FakeRecordSources().StatusIconSheet(i), "st", i);
     window.Open(100, 50, 400, 120);
     window.FinishOpening();
     TakeDraws();
   }
 
   void TearDown() override {
-    for (int32_t i = 0; i < 5; ++i) StandInRecordSources().ItemIconSheet(i).Release();
-    for (int32_t i = 0; i < 2; ++i) StandInRecordSources().StatusIconSheet(i).Release();
+    for (int32_t i = 0; i < 5; ++i) FakeRecordSources().ItemIconSheet(i).Release();
+    for (int32_t i = 0; i < 2; ++i) FakeRecordSources().StatusIconSheet(i).Release();
     std::error_code ignored;
     for (const std::string& file : files) std::filesystem::remove(file, ignored);
-    StandInRecordSources().Reset();
-    StandInWindowSources().Playtime = 0;
+    FakeRecordSources().Reset();
+    FakeWindowSources().Playtime = 0;
     WindowDrawFixture::TearDown();
   }
 
@@ -65,9 +66,9 @@ class RecordDrawing : public WindowDrawFixture {
     files.push_back(host_name);
   }
 
-  TextureHandle& ItemSheet(int32_t n) { return StandInRecordSources().ItemIconSheet(n); }
-  TextureHandle& StatusSheet(int32_t n) { return StandInRecordSources().StatusIconSheet(n); }
-  TextureHandle& System() { return StandInWindowSources().SystemSheet(); }
+  TextureHandle& ItemSheet(int32_t n) { return FakeRecordSources().ItemIconSheet(n); }
+  TextureHandle& StatusSheet(int32_t n) { return FakeRecordSources().StatusIconSheet(n); }
+  TextureHandle& System() { return FakeWindowSources().SystemSheet(); }
 
   std::vector<Call> Drawn(CElement& row, int32_t row_value, uint32_t colour = 0xFFFFFFFF) {
     TakeDraws();
@@ -193,7 +194,7 @@ TEST_F(RecordDrawing, ItemGreyingBits) {
 }
 
 TEST_F(RecordDrawing, ItemPrices) {
-  StandInRecordSources().Gold = 500;
+  FakeRecordSources().Gold = 500;
   // Affordable, too dear, and "no item", which is greyed and shows no price.
   ExpectDraws(*ItemTable[258], ItemRowFlags::BuyPrice, 0xFFFFFFFF, [&] {
     ItemIcon(257, 0xFFFFFFFF);
@@ -216,7 +217,7 @@ TEST_F(RecordDrawing, ItemPrices) {
 }
 
 TEST_F(RecordDrawing, ItemStorehouseAndFarmCounts) {
-  StandInRecordSources().ItemStock[0] = 7;
+  FakeRecordSources().ItemStock[0] = 7;
   ExpectDraws(*ItemTable[0], ItemRowFlags::StoreCount, 0xFFFFFFFF, [&] {
     ItemIcon(0, 0xFFFFFFFF);
     DrawWindowText(&window, "7", 0, 20, 14, 0, kRight);
@@ -225,7 +226,7 @@ TEST_F(RecordDrawing, ItemStorehouseAndFarmCounts) {
   });
   ExpectSameDraws(*ItemTable[416], ItemRowFlags::StoreCount, 0);
 
-  StandInRecordSources().Crops[0] = 5;
+  FakeRecordSources().Crops[0] = 5;
   struct Case {
     int32_t taken;
     const char* left;
@@ -285,7 +286,7 @@ TEST_F(RecordDrawing, ItemNewMarkBlinks) {
   } cases[] = {{0, 160}, {9, 160}, {10, 144}, {20, 176}, {35, 144}, {40, 160}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "play time " << c.play_time);
-    StandInWindowSources().Playtime = c.play_time;
+    FakeWindowSources().Playtime = c.play_time;
     ExpectDraws(*ItemTable[288], ItemRowFlags::NewMark, 0xFFFFFFFF, [&] {
       ItemIcon(288, 0xFFFFFFFF);
       DrawWindowSpriteClipped(&window, System(), 0, 64, c.source_y, 48, 16, 0, 22, 0xFFFFFFFF);
@@ -463,7 +464,7 @@ TEST_F(RecordDrawing, StatusRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "status " << c.id << " play time " << c.play_time);
-    StandInWindowSources().Playtime = c.play_time;
+    FakeWindowSources().Playtime = c.play_time;
     CStatusData& status = StatusTable[c.id];
     ExpectDraws(status, 2, 0, [&] {
       DrawWindowSpriteClipped(&window, StatusSheet(c.sheet), 0, 32 * c.column, 32 * c.row, 32, 32,

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_scene.h"
 #include "field/battle_request.h"
 #include "field/enemy_object.h"
 #include "field/player_object.h"
 #include "field_fixture.h"
-#include "battle/battle_scene.h"
 #include "game/battle_service.h"
-#include "support/battle_harness.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
-#include "game/shell_stand_in_log.h"
 #include "platform/entry.h"
 #include "platform/input.h"
+#include "support/battle_harness.h"
+#include "support/menu_recorder.h"
+#include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
-#include "support/menu_recorder.h"
 
 namespace {
 
@@ -53,19 +53,19 @@ struct BattleCommandsTest : FieldFixture {
     ResetGameFrame();
     ResetInput();
     FixedStepFlag = false;
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
-    ClearShellStandInLog();
+    ClearShellLog();
     MenuWipeEnabled = false;
     GameState = {};
     BattleRequest = {};
     AddEnemyLevel = 0;
   }
   std::vector<std::string> Frame() {
-    ClearShellStandInLog();
+    ClearShellLog();
     UpdateGame();
     DrawGame();
-    return ShellStandInLog();
+    return ShellLog();
   }
   ShellPlatformRecorder platform_;
 };
@@ -177,7 +177,7 @@ TEST_F(BattleCommandsTest, BattleRoundTripResumesTheEventAndRemovesABeatenEnemy)
     CPlayerObject* leader = CreatePlayerObject(4, 5, 1, 2);
     CreateEnemyObject(5, 5, 5, 1, 0, 16, 0, -1, 0, 2, 10, 3, 4, 0);
     chain_stage = 0;
-    SceneStandIn().on_update_field = RunEncounterChain;
+    SceneTrace().on_update_field = RunEncounterChain;
     end_escaped = c.escaped;
     Frame();
     ASSERT_EQ(chain_stage, 1);
@@ -193,7 +193,7 @@ TEST_F(BattleCommandsTest, BattleRoundTripResumesTheEventAndRemovesABeatenEnemy)
     EXPECT_EQ(BattleOutFade.Escaped, c.escaped);
     EXPECT_EQ(MapObjectAt(5) != nullptr, c.enemy_stays);
     EXPECT_EQ(leader->knockTimer > 0, c.knocked_back);
-    SceneStandIn().on_update_field = nullptr;
+    SceneTrace().on_update_field = nullptr;
   }
 }
 
@@ -209,7 +209,7 @@ void LoadEventChangesMapAgain() {
 
 TEST_F(BattleCommandsTest, ChangeMapEndsTheEventAndChainsFromTheNewMapsLoadEvent) {
   loads_seen = 0;
-  SceneStandIn().on_load_map = LoadEventChangesMapAgain;
+  SceneTrace().on_load_map = LoadEventChangesMapAgain;
   EXPECT_EQ(RunChangeMapCommand(5, 1, 2, 3, 1), BattleCommandFlow::End);
   EXPECT_TRUE(SceneChangeFade.Active);
   EXPECT_EQ(SceneChangeFade.Counter, 0);

@@ -14,10 +14,11 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/start_up.h"
-#include "platform/game_hooks.h"
 #include "host/key_codes.h"
+#include "platform/game_hooks.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ using testing_support::FrameDriver;
 class FieldPictures : public ScratchFolderTest {
  protected:
   void TearDown() override {
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ScratchFolderTest::TearDown();
   }
 };

@@ -6,6 +6,8 @@
 
 #include "event_fixture.h"
 #include "field/script_expression.h"
+#include "game/database_links.h"
+#include "support/fake_links.h"
 #include "ui/window_sources.h"
 
 namespace {
@@ -14,9 +16,9 @@ class MapMessages_ : public EventFixture {
  protected:
   void SetUp() override {
     EventFixture::SetUp();
-    InstallWindowSources(nullptr);
-    StandInWindowSources().SetCharacter(2, "Mira", "");
-    StandInWindowSources().SetCharacter(3, "Oren", "");
+    InstallWindowSources(&FakeWindowSources());
+    FakeWindowSources().SetCharacter(2, "Mira", "");
+    FakeWindowSources().SetCharacter(3, "Oren", "");
   }
 };
 
@@ -51,6 +53,29 @@ TEST_F(MapMessages_, TextCodesExpand) {
   for (const Case& c : cases) {
     MapMessages[0].SetText(c.text, nullptr, nullptr, nullptr, 0, 0);
     EXPECT_EQ(std::string(MapMessages[0].Text), c.expanded) << c.text;
+  }
+}
+
+// With the game's own links a message names the characters of the character
+// table, and in chapter 17 those that have a title by their title.
+TEST_F(MapMessages_, TheGamesLinksNameTheCharactersOfTheTable) {
+  InstallDatabaseLinks();
+  struct Case {
+    int32_t month;
+    const char* text;
+    std::string expanded;
+  };
+  const Case cases[] = {
+      {0, "$m1と$m4", "レーナとボルテ"},
+      {0, "$m12!", "レーナ!"},
+      {17, "$m4と$m9", "壮年と剣士"},
+      {17, "$m1", "レーナ"},  // no title
+      {16, "$m4", "ボルテ"},
+  };
+  for (const Case& c : cases) {
+    GameState.CurrentMonth = c.month;
+    MapMessages[0].SetText(c.text, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(std::string(MapMessages[0].Text), c.expanded) << c.text << " in month " << c.month;
   }
 }
 

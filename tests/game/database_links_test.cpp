@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "database/game_state_link.h"
 #include "database/party_state_link.h"
 #include "database/record_sources.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
+#include "support/fake_links.h"
 #include "ui/panel_sources.h"
 #include "ui/window_sources.h"
 
@@ -20,11 +24,7 @@ class DatabaseLinks : public ::testing::Test {
     InstallDatabaseLinks();
   }
   void TearDown() override {
-    InstallRecordSources(nullptr);
-    InstallGameStateLink(nullptr);
-    InstallWindowSources(nullptr);
-    InstallPartyStateLink(nullptr);
-    InstallPanelSources(nullptr);
+    InstallFakeLinks();
     GameState = {};
   }
 };
@@ -87,6 +87,57 @@ TEST_F(DatabaseLinks, RecordsReadAndWriteTheGameState) {
   EXPECT_TRUE(w.PadButton(5, &button));
   EXPECT_EQ(button, 17);
   EXPECT_FALSE(w.PadButton(7, &button));
+}
+
+// The first entry of each table is reached like the others, and a number
+// outside a table (an old save's difficulty, a bad script number) reads
+// nothing and writes nothing anywhere in the game state.
+TEST_F(DatabaseLinks, TheFirstEntriesCountAndNumbersOutsideTheTablesTouchNothing) {
+  GameState.ItemStock[0] = 4;
+  GameState.FarmPlanted[0] = 6;
+  GameState.Box[0] = 1;
+  GameState.Flag[127] = -1;  // the bytes just before the box flags
+  GlobalSettings.PadButtons[0] = 12;
+  RecordSources& r = GetRecordSources();
+  GameStateLink& g = GetGameStateLink();
+  WindowSources& w = GetWindowSources();
+  EXPECT_EQ(r.StorehouseCount(0), 4);
+  EXPECT_EQ(r.CropCount(0), 6);
+  EXPECT_TRUE(g.IsBoxOpened(0));
+  r.CountSpentProduce(0);
+  EXPECT_EQ(GameState.SpentProduce[0], 1);
+  g.SetBestiaryFlag(0, 0);
+  EXPECT_EQ(GameState.BestiaryTable[0].Flags[0], 1);
+  EXPECT_EQ(&r.ItemIconSheet(0), &ItemIconSheets[0]);
+  EXPECT_EQ(&r.StatusIconSheet(0), &StatusIconSheets[0]);
+  int32_t button = -1;
+  EXPECT_TRUE(w.PadButton(0, &button));
+  EXPECT_EQ(button, 12);
+
+  // Reads just past a table find neighbours that are set.
+  EXPECT_EQ(r.StorehouseCount(416), 0);  // FarmPlanted[0] follows the storehouse
+  EXPECT_FALSE(g.IsBoxOpened(-1));
+  EXPECT_FALSE(w.PadButton(-1, &button));
+
+  for (int32_t entry = 0; entry < 19; ++entry) {
+    for (int32_t difficulty : {-1, 3}) {
+      EXPECT_EQ(w.ChapterRecord(difficulty, entry), nullptr) << difficulty << ", " << entry;
+    }
+  }
+  EXPECT_EQ(w.ChapterRecord(0, -1), nullptr);
+  EXPECT_EQ(w.ChapterRecord(2, 19), nullptr);
+  for (int32_t character : {-1, 15}) EXPECT_EQ(w.CharacterBase(character), nullptr) << character;
+
+  const auto bytes = [](const GameStateRecord& state) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&state);
+    return std::vector<unsigned char>(p, p + sizeof state);
+  };
+  const std::vector<unsigned char> kept = bytes(GameState);
+  for (const auto& [row, flag] : {std::pair{-1, 0}, {128, 0}, {0, -1}, {0, 135}, {128, 135}}) {
+    g.SetBestiaryFlag(row, flag);
+  }
+  for (int32_t crop : {-1, 32}) r.CountSpentProduce(crop);
+  EXPECT_TRUE(bytes(GameState) == kept) << "a write outside its table changed the game state";
 }
 
 }  // namespace

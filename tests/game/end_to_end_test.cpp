@@ -35,18 +35,20 @@
 #include "game/title_scene.h"
 #include "host/key_codes.h"
 #include "host/sound_device.h"
+#include "menus/plain_menu.h"
+#include "menus/start_menu.h"
 #include "platform/framework.h"
 #include "platform/game_hooks.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
-#include "support/battle_harness.h"
 #include "sound/sound_calls.h"
+#include "support/battle_harness.h"
 #include "support/frame_driver.h"
-#include "support/scratch_folder.h"
-#include "ui/menu_service.h"
 #include "support/menu_recorder.h"
-#include "menus/plain_menu.h"
-#include "menus/start_menu.h"
+#include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
+#include "ui/menu_service.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ class EndToEnd : public ScratchFolderTest {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     InitGlobalSettings();
     ResetGameFrame();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
     Framework.Fullscreen = false;
     InstallGameShell();
@@ -75,7 +77,7 @@ class EndToEnd : public ScratchFolderTest {
   void TearDown() override {
     driver_.reset();
     ResetMenusForTest();
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ResetSoundLibrary();
     host::InstallSoundDevice(nullptr);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
@@ -157,7 +159,7 @@ class EndToEnd : public ScratchFolderTest {
     driver_.reset();
     tape_.clear();
     ResetGameFrame();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
     GameState = {};
     InstallGameShell();
@@ -343,6 +345,37 @@ TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
   EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
   Hold(host::key::Down, 40);
   EXPECT_GT(leader->GetTileY(), 1) << "the field runs again";
+}
+
+// The menu key on the field opens the main menu, whose four corner panels
+// name the party of a new game: カリス, レーナ, ホリィ and トルガン, each on the
+// panel of its slot (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+TEST_F(EndToEnd, TheMainMenusPanelsNameTheParty) {
+  NewGameOn(0);
+  ASSERT_EQ(SceneState, kSceneField);
+  Tap(host::key::X);
+  ASSERT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+  driver_->Step(30);  // the panels slide home
+  struct Panel {
+    const char* name;
+    bool right;
+    bool bottom;
+  };
+  const Panel panels[] = {
+      {"カリス", false, false}, {"レーナ", true, false}, {"ホリィ", false, true}, {"トルガン", true, true}};
+  for (const Panel& panel : panels) {
+    SCOPED_TRACE(panel.name);
+    EXPECT_TRUE(driver_->DrewText(panel.name));
+    const auto& texts = driver_->DrawnTexts();
+    const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                    [&](const FrameDriver::Text& t) { return t.text == panel.name; });
+    ASSERT_NE(drawn, texts.end());
+    EXPECT_EQ(drawn->x >= 320, panel.right) << drawn->x;
+    EXPECT_EQ(drawn->y >= 240, panel.bottom) << drawn->y;
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const FrameDriver::Text& t) { return t.text == panel.name; }),
+              1);
+  }
 }
 
 // The save and the load as the diary (a stand-in) does them: the slot written

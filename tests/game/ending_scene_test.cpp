@@ -8,21 +8,21 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
-#include "game/shell_stand_in_log.h"
 #include "platform/input.h"
-#include "ui/menu_service.h"
 #include "support/menu_recorder.h"
+#include "support/shell_log.h"
+#include "ui/menu_service.h"
 
 namespace {
 
 class Ending : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     ResetMenusForTest();
     ResetInput();
-    ClearShellStandInLog();
+    ClearShellLog();
     GameState = {};
   }
   void TearDown() override {

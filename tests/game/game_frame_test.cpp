@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_scene.h"
 #include "field/event_interpreter.h"
 #include "field/field_map.h"
 #include "field/field_scene.h"
 #include "field/map_object.h"
-#include "battle/battle_scene.h"
 #include "game/battle_service.h"
-#include "support/battle_harness.h"
 #include "game/game_state.h"
+#include "game/scene_service.h"
+#include "game/title_scene.h"
 #include "host/key_codes.h"
 #include "platform/entry.h"
 #include "platform/framework.h"
 #include "platform/input.h"
-#include "game/scene_service.h"
-#include "game/title_scene.h"
-#include "game/shell_stand_in_log.h"
+#include "support/battle_harness.h"
+#include "support/menu_recorder.h"
+#include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
-#include "support/menu_recorder.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ class GameFrame : public ::testing::Test {
     ResetGameFrame();
     ResetInput();
     FixedStepFlag = false;
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
-    ClearShellStandInLog();
+    ClearShellLog();
     MenuWipeEnabled = false;
     GameState = {};
     // The field update runs for real here: no map, objects or events left
@@ -76,12 +76,12 @@ class GameFrame : public ::testing::Test {
 
   FrameLog Frame() {
     FrameLog f;
-    ClearShellStandInLog();
+    ClearShellLog();
     UpdateGame();
-    f.update = ShellStandInLog();
-    ClearShellStandInLog();
+    f.update = ShellLog();
+    ClearShellLog();
     DrawGame();
-    f.draw = ShellStandInLog();
+    f.draw = ShellLog();
     return f;
   }
 
@@ -121,22 +121,22 @@ std::string SnapshotLine(const Log& draw) {
   return "";
 }
 
-// The stand-ins keep no lines while nobody listens, as in the game: a battle
-// running for an hour must not grow a log.
-TEST_F(GameFrame, StandInsLogOnlyWhileATestListens) {
-  StopShellStandInLog();
+// The shell log keeps no lines while nobody listens: a battle running for an
+// hour must not grow it.
+TEST_F(GameFrame, TheShellLogKeepsLinesOnlyWhileATestListens) {
+  StopShellLog();
   LoadBattleField();
   SetupBattle();
   for (int frame = 0; frame < 600; ++frame) UpdateBattle();
   OpenMenu(MenuType::ExitYesNo, MenuRoot, 0);
   MenuRoot->Update();
   MenuRoot->Draw();
-  EXPECT_FALSE(ShellStandInLogListening());
-  EXPECT_TRUE(ShellStandInLog().empty());
+  EXPECT_FALSE(ShellLogListening());
+  EXPECT_TRUE(ShellLog().empty());
 
-  ClearShellStandInLog();
+  ClearShellLog();
   UpdateBattle();
-  EXPECT_EQ(ShellStandInLog(), Log{"UpdateBattle"});
+  EXPECT_EQ(ShellLog(), Log{"UpdateBattle"});
 }
 
 TEST_F(GameFrame, UpdateAndDrawRunInTheirOrder) {
@@ -378,7 +378,7 @@ TEST_F(GameFrame, FixedStepOnlyWhileTheFieldRunsUndisturbed) {
       FixedStepFlag = true;
     }
     if (c.request_in_field)
-      SceneStandIn().on_update_field = [] { RequestMapChange(SceneChangeFade, 2, 0, 0, 0, 0); };
+      SceneTrace().on_update_field = [] { RequestMapChange(SceneChangeFade, 2, 0, 0, 0, 0); };
     Frame();
     EXPECT_EQ(FixedStepFlag, c.fixed);
   }
@@ -412,8 +412,8 @@ void ExpectRow(const FadeRow& row, const Shown& s) {
 
 TEST_F(GameFrame, BattleInFadeFrameByFrame) {
   StartInField();
-  SceneStandIn().on_update_field = [] {
-    SceneStandIn().on_update_field = nullptr;
+  SceneTrace().on_update_field = [] {
+    SceneTrace().on_update_field = nullptr;
     BeginBattle(0);
   };
   const FadeRow rows[] = {
@@ -493,8 +493,8 @@ TEST_F(GameFrame, BattleOutFadeFrameByFrame) {
 
 TEST_F(GameFrame, MapChangeFadeFrameByFrame) {
   StartInField();
-  SceneStandIn().on_update_field = [] {
-    SceneStandIn().on_update_field = nullptr;
+  SceneTrace().on_update_field = [] {
+    SceneTrace().on_update_field = nullptr;
     RequestMapChange(SceneChangeFade, 7, 1, 2, 3, 2);
   };
   const FadeRow rows[] = {
@@ -557,7 +557,7 @@ TEST_F(GameFrame, VillageAndTitleStartAtFrameTwenty) {
         EXPECT_EQ(EventSkipState, 0u);
       }
     }
-    EXPECT_FALSE(Has(ShellStandInLog(), "LoadMap"));
+    EXPECT_FALSE(Has(ShellLog(), "LoadMap"));
   }
 }
 
@@ -597,8 +597,8 @@ TEST_F(GameFrame, SecondChangeDuringAFadeHappensOnTheNextFrame) {
 
 TEST_F(GameFrame, ChangeRequestedByTheNewMapTakesEffectInTheSameFrame) {
   StartInField();
-  SceneStandIn().on_load_map = [] {
-    SceneStandIn().on_load_map = nullptr;
+  SceneTrace().on_load_map = [] {
+    SceneTrace().on_load_map = nullptr;
     RequestMapChange(SceneChangeFade, 9, 2, 2, 2, 3);
   };
   RequestMapChange(SceneChangeFade, 5, 0, 0, 0, 0);
@@ -629,7 +629,7 @@ TEST_F(GameFrame, VillageRequestedDuringAMapFadeIsEnteredOnce) {
   int inits = 0;
   for (int n = 0; n < 45; ++n) inits += CountPrefix(Frame().update, "InitVillage");
   EXPECT_EQ(inits, 1);
-  EXPECT_EQ(CountPrefix(ShellStandInLog(), "LoadMap"), 0);
+  EXPECT_EQ(CountPrefix(ShellLog(), "LoadMap"), 0);
   EXPECT_EQ(SceneState, kSceneVillage);
 }
 

@@ -4,20 +4,21 @@
 
 #include <vector>
 
+#include "database/character_data.h"
+#include "database/item_data.h"
 #include "database/month_data.h"
 #include "game/game_frame.h"
 #include "game/party_helpers.h"
-#include "database/character_data.h"
-#include "database/item_data.h"
 #include "game/scene_service.h"
 #include "platform/random.h"
+#include "support/shell_log.h"
 
 namespace {
 
 class NewGameState : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     GameState = {};
     SeedRandom(1);

@@ -10,13 +10,13 @@
 
 #include <unistd.h>
 
-#include "game/shell_stand_in_log.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
 #include "platform/framework.h"
 #include "platform/input.h"
 #include "support/byte_image.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 
 namespace {
@@ -50,7 +50,7 @@ class SettingsFile : public ScratchFolderTest {
     Framework.Ready = false;
     Framework.Fullscreen = false;
     Framework.CursorShown = true;
-    ClearShellStandInLog();
+    ClearShellLog();
   }
   void TearDown() override {
     Framework.Ready = false;

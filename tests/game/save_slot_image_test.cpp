@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "support/byte_image.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ class SaveSlotImage : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     InstallDatabaseLinks();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     SeedRandom(7);
     GameState = {};

@@ -22,6 +22,7 @@
 #include "platform/binary_io.h"
 #include "platform/random.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class SaveSlots : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     InstallDatabaseLinks();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     SeedRandom(7);
     GameState = {};

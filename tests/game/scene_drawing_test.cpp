@@ -19,9 +19,10 @@
 #include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
-#include "support/scratch_folder.h"
-#include "ui/menu_service.h"
 #include "support/menu_recorder.h"
+#include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "ui/menu_service.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class SceneDrawing : public ScratchFolderTest {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     ResetFontSlots();
     ASSERT_TRUE(CreateFontSlot(4, 24, 1000, false, "ＭＳ Ｐゴシック"));
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     ResetMenusForTest();
     InitGlobalSettings();  // an unlocked sound test adds a title choice

@@ -13,18 +13,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "database/game_state_link.h"
 #include "database/item_data.h"
+#include "database/party_state_link.h"
+#include "database/record_sources.h"
 #include "datagen/data_set.h"
 #include "datagen/tone_generator.h"
 #include "datagen/wav_writer.h"
+#include "field/field_scene.h"
 #include "game/battle_service.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/scene_service.h"
-#include "game/shell_stand_in_log.h"
 #include "game/title_scene.h"
 #include "host/file_system.h"
 #include "host/sound_device.h"
@@ -35,8 +39,14 @@
 #include "platform/texture_cache.h"
 #include "sound/buffer_manager.h"
 #include "sound/sound_calls.h"
+#include "support/fake_links.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
+#include "ui/element.h"
+#include "ui/panel_sources.h"
+#include "ui/window_sources.h"
 
 namespace {
 
@@ -49,14 +59,14 @@ class StartUp : public ScratchFolderTest {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     InitGlobalSettings();
     ResetGameFrame();
-    ResetSceneStandIn();
-    ClearShellStandInLog();
+    ResetSceneTrace();
+    ClearShellLog();
     GameState = {};
     Framework.Fullscreen = false;
     InstallGameShell();
   }
   void TearDown() override {
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ResetSoundLibrary();
     host::InstallSoundDevice(nullptr);
     Framework.Fullscreen = false;
@@ -102,7 +112,7 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
     EXPECT_NE(GetBufferManager().Get(8), nullptr);  // 00.wav
     EXPECT_EQ(GetBufferManager().Get(9), nullptr);  // missing files leave the number empty
     EXPECT_DOUBLE_EQ(FrameIntervalMs, 1000.0 / 60.0);
-    const auto& log = ShellStandInLog();
+    const auto& log = ShellLog();
     const auto chips = std::find(log.begin(), log.end(), "LoadMapChips");
     const auto title = std::find(log.begin(), log.end(), "InitTitle");
     ASSERT_NE(chips, log.end());
@@ -110,9 +120,9 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
     EXPECT_LT(chips, title);
     EXPECT_EQ(SceneState, kSceneTitle);
 
-    ClearShellStandInLog();
+    ClearShellLog();
     driver.Step(2);
-    EXPECT_EQ(std::count(ShellStandInLog().begin(), ShellStandInLog().end(), "UpdateTitle"), 2);
+    EXPECT_EQ(std::count(ShellLog().begin(), ShellLog().end(), "UpdateTitle"), 2);
     EXPECT_EQ(GameState.PlayTime, 2);
 
     // Heard marks set during play reach the file at exit.
@@ -124,6 +134,46 @@ TEST_F(StartUp, LeavesTheGameAtTheTitleWithEverythingLoaded) {
   EXPECT_EQ(written.BGMHeard[5], 1);
   EXPECT_EQ(written.Fullscreen, 1);
   EXPECT_EQ(written.PadButtons[4], 9);
+}
+
+// The game started as main starts it (the shell installed, then the entry's
+// start) reads the character table, its own state and the images it loaded
+// through every link: no test fake is in use and nobody listens to the scenes.
+TEST(StartedAsMain, TheGameStartsWithItsOwnLinks) {
+  ScratchFolder folder;
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  SceneCallObserver = nullptr;
+  FieldSceneTrace = nullptr;
+  ASSERT_FALSE(FakeLinksInUse().empty()) << "a test starts with the fakes";
+  InstallGameShell();
+  {
+    testing_support::FrameDriver driver;
+    ASSERT_TRUE(driver.Ok()) << driver.Error();
+    driver.Step(2);
+    EXPECT_EQ(FakeLinksInUse(), std::vector<std::string>{});
+
+    WindowSources& window = GetWindowSources();
+    EXPECT_EQ(&window.SystemSheet(), &SystemSheet);
+    ASSERT_NE(window.CharacterBase(0), nullptr);
+    EXPECT_STREQ(window.CharacterBase(0)->GetName(), "カリス");
+    EXPECT_STREQ(window.CharacterBase(3)->GetName(), "トルガン");
+    EXPECT_EQ(window.CharacterBase(15), nullptr);
+    GameState.CurrentMonth = 17;
+    EXPECT_STREQ(window.CharacterBase(0)->GetName(), "案内人");
+    GameState.CurrentMonth = 0;
+    ASSERT_NE(window.ChapterRecord(0, 0), nullptr);
+    EXPECT_STREQ(window.ChapterRecord(0, 0)->GetName(), "小さな村の新年祭");
+    EXPECT_EQ(GetPanelSources().Member(2), &GameState.Characters[2]);
+    EXPECT_EQ(&GetRecordSources().ItemIconSheet(3), &ItemIconSheets[3]);
+    EXPECT_EQ(GetRecordSources().Money(), GameState.Money);
+    EXPECT_EQ(GetPartyStateLink().CurrentMonth(), GameState.CurrentMonth);
+    EXPECT_EQ(GetGameStateLink().Difficulty(), GameState.Difficulty);
+    EXPECT_EQ(SceneCallObserver, nullptr);
+    EXPECT_EQ(FieldSceneTrace, nullptr);
+  }
+  SetGameHooks(TestPatternHooks());
+  host::InstallSoundDevice(nullptr);
 }
 
 TEST_F(StartUp, WithoutASettingsFileTheGameStartsWindowed) {

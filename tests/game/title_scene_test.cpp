@@ -11,10 +11,11 @@
 #include "game/scene_service.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "support/menu_recorder.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
 #include "support/shell_platform_recorder.h"
 #include "ui/menu_service.h"
-#include "support/menu_recorder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class TitleScreen : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
     ResetInput();
     InitGlobalSettings();

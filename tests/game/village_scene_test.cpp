@@ -11,10 +11,11 @@
 #include "game/scene_service.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "support/menu_recorder.h"
+#include "support/shell_log.h"
 #include "ui/menu_service.h"
 #include "ui/pointer_cursor.h"
 #include "ui/window_sources.h"
-#include "support/menu_recorder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class Village : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallDatabaseLinks();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetGameFrame();
     ResetMenusForTest();
     ResetInput();

@@ -26,9 +26,10 @@
 #include "sound/sound_buffer.h"
 #include "sound/sound_calls.h"
 #include "sound/vesk_sound.h"
-#include "support/scratch_folder.h"
-#include "ui/menu_service.h"
 #include "support/menu_recorder.h"
+#include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "ui/menu_service.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class StandInMenus : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     InstallDatabaseLinks();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     ResetMenusForTest();
     ResetGameFrame();
     ResetInput();

@@ -12,6 +12,7 @@
 #include "platform/entry.h"
 #include "platform/framework.h"
 #include "platform/game_hooks.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class FrameLoopTest : public ::testing::Test {
     FixedStepFlag = false;
   }
   void TearDown() override {
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     host::SetClock(nullptr);
     g_run = nullptr;
     FixedStepFlag = false;

@@ -21,9 +21,11 @@
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
-#include "ui/pointer_cursor.h"
 #include "support/menu_recorder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
+#include "ui/pointer_cursor.h"
 
 namespace testing_support {
 
@@ -68,7 +70,7 @@ BattleHarness::BattleHarness(Options options) {
   SetTextureLoaderMode(TextureLoaderMode::Synchronous);
   InitGlobalSettings();
   ResetGameFrame();
-  ResetSceneStandIn();
+  ResetSceneTrace();
   ResetMenusForTest();
   Framework.Fullscreen = false;
   // Start-up's new game keeps parts of the last one (and rolls the market
@@ -91,7 +93,7 @@ BattleHarness::BattleHarness(Options options) {
 BattleHarness::~BattleHarness() {
   driver_.reset();
   ResetMenusForTest();
-  SetGameHooks(StandInGameHooks());
+  SetGameHooks(TestPatternHooks());
   ResetSoundLibrary();
   host::InstallSoundDevice(nullptr);
   SetTextureLoaderMode(TextureLoaderMode::Threads);

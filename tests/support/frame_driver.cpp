@@ -1,5 +1,6 @@
 #include "support/frame_driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "host/key_codes.h"
 #include "host/window.h"
 #include "platform/entry.h"
+#include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -27,6 +29,13 @@ bool ParseInt(std::string_view s, int* out, int base = 10) {
 bool ParseCode(std::string_view s, int* out) {
   if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
   return ParseInt(s.substr(2), out, 16);
+}
+
+// The one driver alive hears the texts.
+std::vector<FrameDriver::Text>* drawn_texts = nullptr;
+
+void NoteDrawnText(const DrawnText& t) {
+  if (drawn_texts != nullptr) drawn_texts->push_back({t.X, t.Y, t.Slot, t.Colour, t.Text});
 }
 
 }  // namespace
@@ -113,6 +122,8 @@ bool WriteFrameBmp(const std::string& path, const std::vector<uint32_t>& argb, i
 }
 
 FrameDriver::FrameDriver(Options options) : recorder_(options.device == Device::Recorder) {
+  drawn_texts = &texts_;
+  DrawnTextObserver = NoteDrawnText;
   Framework.Release(true);
   SeedRandom(options.seed);
   ResetInput();
@@ -140,17 +151,28 @@ FrameDriver::~FrameDriver() {
   } else {
     Framework.Release(true);
   }
+  DrawnTextObserver = nullptr;
+  drawn_texts = nullptr;
 }
 
 void FrameDriver::Step(int frames) {
   if (!ok_) return;
   for (int i = 0; i < frames; ++i) {
     ++frame_;
+    if (!keep_frames_) {
+      texts_.clear();
+      if (host::RecordingDevice* rec = Recorder()) rec->ClearCalls();
+    }
     for (const TapeEvent& e : tape_) {
       if (e.frame == frame_) input_->SetKey(e.code, e.down);
     }
     StepGameFrame(true);
   }
+}
+
+bool FrameDriver::DrewText(std::string_view text) const {
+  return std::any_of(texts_.begin(), texts_.end(),
+                     [&](const Text& t) { return t.text == text && (t.colour >> 24) != 0; });
 }
 
 host::RenderDevice* FrameDriver::Device() { return Framework.Device(); }

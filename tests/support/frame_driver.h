@@ -3,6 +3,10 @@
 // without pacing, on the recorder or on the OpenGL device of Mesa's software
 // renderer, with a scripted key tape and a fixed seed. Used by tests and by
 // the frame-grab tool; the hooks in force (CurrentGameHooks) are the game.
+//
+// Each frame starts with the recorder's calls and the drawn texts emptied, so
+// that a long run keeps one frame of them; a test that reads several frames
+// together asks to keep them (KeepFrames).
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +61,23 @@ class FrameDriver {
   void Step(int frames = 1);
   int FrameNumber() const { return frame_; }
 
+  // True: the next frames add their recorded calls and drawn texts to those
+  // kept so far; false (the start): each frame starts them empty.
+  void KeepFrames(bool keep) { keep_frames_ = keep; }
+  // The texts drawn since the current frame began (or, with KeepFrames,
+  // since frames were first kept), in drawing order.
+  struct Text {
+    int x = 0;
+    int y = 0;
+    int slot = 0;
+    uint32_t colour = 0;
+    std::string text;  // CP932
+  };
+  const std::vector<Text>& DrawnTexts() const { return texts_; }
+  // Whether a text equal to `text` was drawn with a colour that shows
+  // (alpha above 0).
+  bool DrewText(std::string_view text) const;
+
   host::ScriptedInput& Input() { return *input_; }
   host::RenderDevice* Device();
   host::RecordingDevice* Recorder();  // null on the OpenGL device
@@ -72,6 +93,8 @@ class FrameDriver {
   int frame_ = 0;
   host::ScriptedInput* input_ = nullptr;
   bool recorder_ = true;
+  bool keep_frames_ = false;
+  std::vector<Text> texts_;
 };
 
 }  // namespace testing_support

@@ -1,8 +1,8 @@
 #include "support/menu_recorder.h"
 
-#include "game/shell_stand_in_log.h"
 #include "menus/menu_data.h"
 #include "menus/menu_factory.h"
+#include "support/shell_log.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ const std::vector<OpenMenuCall>& OpenMenuCalls() { return Calls(); }
 
 bool TraceMenu::Update() {
   const bool top = CMenuData::Update();
-  StandInLog("menu " + Name + (top ? " update input" : " update"));
+  LogShellCall("menu " + Name + (top ? " update input" : " update"));
   return top;
 }
 
-void TraceMenu::Draw() { StandInLog("menu " + Name + " draw"); }
+void TraceMenu::Draw() { LogShellCall("menu " + Name + " draw"); }
 
 TraceMenu* AppendTraceMenu(const std::string& name) {
   auto* menu = new TraceMenu(name);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/game_frame.h"
-#include "game/shell_stand_in_log.h"
 #include "platform/framework.h"
+#include "support/shell_log.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ ShellPlatformRecorder::~ShellPlatformRecorder() { SetShellPlatform(nullptr); }
 
 void ShellPlatformRecorder::SwitchDisplay() {
   ++display_switches;
-  StandInLog("SwitchDisplay");
+  LogShellCall("SwitchDisplay");
 }
 
 void ShellPlatformRecorder::ShowCursor(bool shown) {
@@ -32,30 +32,30 @@ void ShellPlatformRecorder::ShowCursor(bool shown) {
 
 void ShellPlatformRecorder::DestroyMainWindow() {
   window_destroyed = true;
-  StandInLog("DestroyMainWindow");
+  LogShellCall("DestroyMainWindow");
 }
 
 void ShellPlatformRecorder::SetRenderTarget(TextureHandle* target) {
   if (target == nullptr) {
-    StandInLog("target back buffer");
+    LogShellCall("target back buffer");
   } else {
-    StandInLog(target == &SceneSnapshot.Texture ? "target snapshot" : "target other");
+    LogShellCall(target == &SceneSnapshot.Texture ? "target snapshot" : "target other");
   }
 }
 
-void ShellPlatformRecorder::ClearScreen() { StandInLog("clear"); }
+void ShellPlatformRecorder::ClearScreen() { LogShellCall("clear"); }
 
-void ShellPlatformRecorder::SetBlendMode(int32_t mode) { StandInLog(Format("blend %d", mode)); }
+void ShellPlatformRecorder::SetBlendMode(int32_t mode) { LogShellCall(Format("blend %d", mode)); }
 
 void ShellPlatformRecorder::DrawTextureStretched(TextureHandle& texture, int32_t src_x,
                                                  int32_t src_y, int32_t src_w, int32_t src_h,
                                                  int32_t dst_x, int32_t dst_y, int32_t dst_w,
                                                  int32_t dst_h, uint32_t colour) {
-  StandInLog(Format("%s src %d,%d %dx%d dst %d,%d %dx%d colour %08X",
+  LogShellCall(Format("%s src %d,%d %dx%d dst %d,%d %dx%d colour %08X",
                     &texture == &SceneSnapshot.Texture ? "snapshot" : "texture", src_x, src_y,
                     src_w, src_h, dst_x, dst_y, dst_w, dst_h, colour));
 }
 
 void ShellPlatformRecorder::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
-  StandInLog(Format("rect %d,%d %dx%d colour %08X", x, y, w, h, colour));
+  LogShellCall(Format("rect %d,%d %dx%d colour %08X", x, y, w, h, colour));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's platform calls for tests: each call is kept as one line of the
-// shell's stand-in log (in order with the scenes' own lines), and the display
+// shell's log (in order with the scenes' own lines), and the display
 // switch, the cursor and the end of the program are counted. Installs itself
 // for its lifetime.
 

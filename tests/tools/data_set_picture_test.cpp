@@ -44,6 +44,8 @@
 #include "support/gl_test_device.h"
 #include "support/golden_picture.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -153,12 +155,12 @@ class DataSetGame : public ::testing::Test {
     SetTextureLoaderMode(TextureLoaderMode::Synchronous);
     InitGlobalSettings();
     ResetGameFrame();
-    ResetSceneStandIn();
+    ResetSceneTrace();
     Framework.Fullscreen = false;
     InstallGameShell();
   }
   void TearDown() override {
-    SetGameHooks(StandInGameHooks());
+    SetGameHooks(TestPatternHooks());
     ResetSoundLibrary();
     host::InstallSoundDevice(nullptr);
     SetTextureLoaderMode(TextureLoaderMode::Threads);

@@ -37,6 +37,8 @@
 #include "sound/wave_file.h"
 #include "support/frame_driver.h"
 #include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -225,7 +227,7 @@ TEST_F(DataSet, TheGameStartsOnItWithNothingMissing) {
   SetTextureLoaderMode(TextureLoaderMode::Synchronous);
   InitGlobalSettings();
   ResetGameFrame();
-  ResetSceneStandIn();
+  ResetSceneTrace();
   Framework.Fullscreen = false;
   InstallGameShell();
   {
@@ -238,7 +240,7 @@ TEST_F(DataSet, TheGameStartsOnItWithNothingMissing) {
     for (auto& sheet : FieldMap.chipSheets) EXPECT_NE(sheet.GetTexture(), host::kNoTexture);
     for (int n = 0; n < 64; ++n) EXPECT_NE(GetBufferManager().Get(n + 8), nullptr) << n;
   }
-  SetGameHooks(StandInGameHooks());
+  SetGameHooks(TestPatternHooks());
   ResetSoundLibrary();
   host::InstallSoundDevice(nullptr);
 }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "host/key_codes.h"
+#include "host/render_device.h"
+#include "platform/draw.h"
+#include "platform/font.h"
+#include "platform/game_hooks.h"
 #include "platform/input.h"
+#include "support/test_pattern_hooks.h"
 
 namespace {
 
@@ -63,6 +70,53 @@ TEST(FrameDriver, TapeKeysReachTheGameOnTheirFrame) {
   EXPECT_EQ(driver.Recorder()->PresentCount(), 5);
 }
 
+// A long run on the recorder keeps one frame of calls and texts, not all of
+// them; a test that reads several frames together keeps them.
+TEST(FrameDriver, EachFrameStartsEmptyUnlessFramesAreKept) {
+  static int frame = 0;
+  GameHooks hooks = TestPatternHooks();
+  hooks.InitResources = [] {
+    frame = 0;
+    CreateFontSlot(0, 15, 1000, false, "ＭＳ Ｐゴシック");
+  };
+  hooks.DrawGame = [] {
+    FillGradientRect(0, 0, 10, 10, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    DrawFontText(0, 0, -1, -1, 0, ("frame " + std::to_string(++frame)).c_str(), 0, 0);
+  };
+  SetGameHooks(hooks);
+  FrameDriver driver;
+  ASSERT_TRUE(driver.Ok()) << driver.Error();
+  ASSERT_NE(GetFontSlot(0).Font, nullptr) << "the Japanese fonts are not installed";
+  auto presents = [&] {
+    const auto& calls = driver.Recorder()->Calls();
+    return std::count_if(calls.begin(), calls.end(),
+                         [](const auto& c) { return c.op == host::RecordingDevice::Op::Present; });
+  };
+
+  driver.Step(11);
+  const size_t one_frame = driver.Recorder()->Calls().size();  // a text of the same length
+  driver.Step(40);
+  EXPECT_EQ(driver.Recorder()->Calls().size(), one_frame);
+  EXPECT_EQ(presents(), 1);
+  ASSERT_EQ(driver.DrawnTexts().size(), 1u);
+  EXPECT_EQ(driver.DrawnTexts()[0].text, "frame 51");
+  EXPECT_TRUE(driver.DrewText("frame 51"));
+  EXPECT_FALSE(driver.DrewText("frame 50"));
+
+  driver.KeepFrames(true);
+  driver.Step(3);
+  EXPECT_EQ(presents(), 4);
+  ASSERT_EQ(driver.DrawnTexts().size(), 4u);
+  EXPECT_EQ(driver.DrawnTexts()[0].text, "frame 51");
+  EXPECT_EQ(driver.DrawnTexts()[3].text, "frame 54");
+
+  driver.KeepFrames(false);
+  driver.Step(1);
+  EXPECT_EQ(presents(), 1);
+  ASSERT_EQ(driver.DrawnTexts().size(), 1u);
+  EXPECT_EQ(driver.DrawnTexts()[0].text, "frame 55");
+}
+
 TEST(FrameDriver, SavesTheFrameAsBmp) {
   FrameDriver::Options options;
   options.device = FrameDriver::Device::SoftwareGL;
@@ -71,7 +125,7 @@ TEST(FrameDriver, SavesTheFrameAsBmp) {
   driver.Step(1);
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(driver.ReadFrame(&pixels));
-  EXPECT_EQ(pixels[0], 0xFFFFFFFFu);  // the stand-in's first colour bar
+  EXPECT_EQ(pixels[0], 0xFFFFFFFFu);  // the test pattern's first colour bar
   std::string error;
   ASSERT_TRUE(driver.SaveFrameBmp("frame.bmp", &error)) << error;
   std::ifstream in("frame.bmp", std::ios::binary);

@@ -1,3 +1,4 @@
+#include "support/fake_links.h"
 #include "ui/chara_data_windows.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "database/party_state_link.h"
 #include "datagen/bmp_writer.h"
 #include "golden_draws.h"
-#include "database/party_state_link.h"
 #include "ui/panel_sources.h"
 
 namespace {
@@ -67,7 +68,7 @@ class PanelDrawing : public GoldenDrawFixture {
     ASSERT_TRUE(CreateFontSlot(1, 12, 0, false, "ＭＳ ゴシック"));
   }
   void TearDown() override {
-    for (auto& member : StandInPanelSources().Members) member = nullptr;
+    for (auto& member : FakePanelSources().Members) member = nullptr;
     GoldenDrawFixture::TearDown();
   }
   // A text by the panel rule for a window at (wx, wy) of w x h.
@@ -159,7 +160,7 @@ TEST_F(MemberPanel, EmptySlotShowsFrameHighlightAndEmpty) {
 TEST_F(MemberPanel, ReserveMemberWithoutARecordShowsNameAndPortraitOnly) {
   constexpr int kCharacter = 906;
   WritePortrait(kCharacter);
-  StandInWindowSources().SetCharacter(kCharacter, "ミナ", "");
+  FakeWindowSources().SetCharacter(kCharacter, "ミナ", "");
   panel.Setup(100, 50, kCharacter, true);
   ASSERT_NE(panel.Portrait.GetTexture(), host::kNoTexture);
   panel.FinishOpening();
@@ -196,7 +197,7 @@ class WithMembers : public PanelDrawing {
       }
     }
     InstallBoardSkillTable(&board_);
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
     member.Value = kCharacter;
     for (ItemEntry& entry : member.Items) entry = ItemEntry{};
     member.MainWeaponRow = member.SecondWeaponRow = member.ArmourRow = -1;
@@ -208,7 +209,7 @@ class WithMembers : public PanelDrawing {
   void TearDown() override {
     for (auto it = restore_.rbegin(); it != restore_.rend(); ++it) (*it)();
     InstallBoardSkillTable(nullptr);
-    StandInPartyStateLink().Reset();
+    FakePartyStateLink().Reset();
     PanelDrawing::TearDown();
   }
   // An equipment row of the test's own, put back afterwards.
@@ -283,8 +284,8 @@ TEST_F(WithMembers, MemberPanelShowsLevelExpLpAndSp) {
     member.SPMax[k] = sp_max[k];
     member.SPUsed[k] = sp_used[k];
   }
-  StandInPanelSources().Members[kCharacter] = &member;
-  StandInWindowSources().SetCharacter(kCharacter, "ミナ", "");
+  FakePanelSources().Members[kCharacter] = &member;
+  FakeWindowSources().SetCharacter(kCharacter, "ミナ", "");
   CCharaDataWindowMenu panel;
   panel.Setup(100, 50, kCharacter, false);
   panel.FinishOpening();

@@ -13,6 +13,7 @@
 
 #include "platform/draw.h"
 #include "platform/font.h"
+#include "support/fake_links.h"
 #include "ui/plane_window.h"
 #include "ui/window_sources.h"
 #include "window_fixture.h"
@@ -92,7 +93,7 @@ class GoldenDrawFixture : public WindowDrawFixture {
         case Expected::Sprite:
           DrawTextureStretched(e.mirror, e.sx, e.sy, e.sw, e.sh, e.x, e.y, e.w, e.h, e.colour,
                                e.colour, e.colour, e.colour,
-                               e.texture ? *e.texture : StandInWindowSources().SystemSheet());
+                               e.texture ? *e.texture : FakeWindowSources().SystemSheet());
           break;
         case Expected::Frame:
           DrawWindowFrame(e.x, e.y, e.w, e.h, e.colour);

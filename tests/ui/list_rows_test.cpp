@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "golden_draws.h"
+#include "support/fake_links.h"
+#include "support/menu_recorder.h"
 #include "ui/menu_service.h"
 #include "ui/plane_window.h"
-#include "golden_draws.h"
 #include "window_fixture.h"
-#include "support/menu_recorder.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(ListRows, VillageRowDrawsIconMarkerAndName) {
   CVillageItem row;
   row.Name = "冒険に出る";
   row.Icon = 9;
-  StandInWindowSources().Playtime = 20;  // phase 2: marker cell 2
+  FakeWindowSources().Playtime = 20;  // phase 2: marker cell 2
   ExpectDraws(row, 20, 10, 1,
               {SpriteAt(32, 32, 32, 32, 136, 72, 32, 32, 0xFFFFFFFF),
                SpriteAt(64, 176, 48, 16, 116, 96, 48, 16, 0xFFFFFFFF),
@@ -102,7 +103,7 @@ TEST_F(ListRows, VillageMarkerBlinksThroughItsCells) {
   } cases[] = {{0, 160}, {9, 160}, {10, 144}, {25, 176}, {39, 144}, {40, 160}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "play time " << c.play_time);
-    StandInWindowSources().Playtime = c.play_time;
+    FakeWindowSources().Playtime = c.play_time;
     TakeDraws();
     row.DrawInList(&window, 20, 10, 1, 0);
     const auto draws = TakeDraws();
@@ -176,7 +177,7 @@ TEST_F(ListRows, DifficultyRowDrawsPortraitNameAndHero) {
   ASSERT_TRUE(datagen::WriteBmpFile("data\\mapobject\\mapobject905",
                                     datagen::EncodeBmp24(datagen::PlaceholderPicture(
                                         64, 64, 0xFFE0C0A0, 0xFFA08060))));
-  StandInWindowSources().SetCharacter(kCharacter, "ミナ", "星の巫女");
+  FakeWindowSources().SetCharacter(kCharacter, "ミナ", "星の巫女");
   CSelectDifficultItem row("ふつう", kCharacter);
   ASSERT_NE(row.Portrait.GetTexture(), host::kNoTexture);
   struct Case {
@@ -185,14 +186,14 @@ TEST_F(ListRows, DifficultyRowDrawsPortraitNameAndHero) {
   } cases[] = {{16, "主人公：ミナ"}, {17, "主人公：星の巫女"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hero);
-    StandInWindowSources().CurrentMonth = c.month;
+    FakeWindowSources().CurrentMonth = c.month;
     ExpectDraws(row, 60, 30, 0,
                 {SpriteAt(0, 0, 64, 64, 128, 68, 128, 128, 0xFFFFFFFF, 0, &row.Portrait),
                  TextAt(226, 120, 266, 42, 6, "ふつう", 0),
                  TextAt(286, 151, 206, 11, 0, c.hero, 0)});
   }
-  StandInWindowSources().SetCharacter(kCharacter, "ミナ", "");
-  StandInWindowSources().CurrentMonth = 17;
+  FakeWindowSources().SetCharacter(kCharacter, "ミナ", "");
+  FakeWindowSources().CurrentMonth = 17;
   ExpectDraws(row, 60, 30, 0,
               {SpriteAt(0, 0, 64, 64, 128, 68, 128, 128, 0xFFFFFFFF, 0, &row.Portrait),
                TextAt(226, 120, 266, 42, 6, "ふつう", 0),
@@ -206,7 +207,7 @@ TEST_F(ListRows, DifficultyRowDrawsPortraitNameAndHero) {
 // A portrait that could not be read draws nothing; the texts still show, and
 // a character outside the table names no hero.
 TEST_F(ListRows, DifficultyRowWithoutItsPortrait) {
-  StandInWindowSources().SetCharacter(906, "", "");  // other tests name it
+  FakeWindowSources().SetCharacter(906, "", "");  // other tests name it
   CSelectDifficultItem row("むずかしい", 906);
   EXPECT_EQ(row.Portrait.GetTexture(), host::kNoTexture);
   ExpectDraws(row, 60, 30, 0,
@@ -224,7 +225,7 @@ TEST_F(ListRows, KeyConfigRowShowsThePadInput) {
   } cases[] = {{0, "←"}, {1, "↑"}, {2, "→"}, {3, "↓"}, {4, "ボタン 1"}, {7, "ボタン 4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    StandInWindowSources().PadButtons[4] = c.pad;
+    FakeWindowSources().PadButtons[4] = c.pad;
     ExpectDraws(row, 20, 10, static_cast<int32_t>(0xFFB0B0B0),
                 {TextAt(156, 76, 336, 86, 0, "決定", 0xFFB0B0B0),
                  TextAt(376, 76, 116, 86, 0, c.shown, 0xFFB0B0B0)});

@@ -22,11 +22,12 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/texture_cache.h"
+#include "support/fake_links.h"
 #include "support/gl_test_device.h"
-#include "ui/action_name_window.h"
-#include "ui/chara_data_windows.h"
 #include "support/help_files.h"
 #include "support/scratch_folder.h"
+#include "ui/action_name_window.h"
+#include "ui/chara_data_windows.h"
 #include "ui/item_help_text.h"
 #include "ui/item_help_window.h"
 #include "ui/list_window.h"
@@ -62,14 +63,14 @@ class UiPicture : public ::testing::Test {
       for (int x = 20; x < 44; ++x) figure.At(x, y) = y < 24 ? 0xFFF0C8A0 : 0xFF4060C0;
     }
     ASSERT_TRUE(datagen::WriteBmpFile("data\\mapobject\\mapobject013", datagen::EncodeBmp24(figure)));
-    LoadTextureAsync(StandInWindowSources().SystemSheet(), "data\\uipicture\\system",
+    LoadTextureAsync(FakeWindowSources().SystemSheet(), "data\\uipicture\\system",
                      datagen::kColourKey);
-    LoadTextureAsync(StandInRecordSources().ItemIconSheet(0), "data\\uipicture\\icons",
+    LoadTextureAsync(FakeRecordSources().ItemIconSheet(0), "data\\uipicture\\icons",
                      datagen::kColourKey);
   }
   void TearDown() override {
-    StandInWindowSources().SystemSheet().Release();
-    StandInRecordSources().ItemIconSheet(0).Release();
+    FakeWindowSources().SystemSheet().Release();
+    FakeRecordSources().ItemIconSheet(0).Release();
     Framework.JoinLoaderThreads();
     gl.reset();
     ResetFontSlots();
@@ -111,7 +112,7 @@ TEST_F(UiPicture, WindowsOfTheFramework) {
   const int32_t list_items[] = {0, 18, 416, 94, 122, 138, 256, 257, 288};
   std::vector<CElement*> items;
   for (int32_t id : list_items) items.push_back(ItemTable[id]);
-  StandInPanelSources().Members[13] = &member;
+  FakePanelSources().Members[13] = &member;
 
   CItemListWindow list;
   list.Member = &member;
@@ -127,7 +128,7 @@ TEST_F(UiPicture, WindowsOfTheFramework) {
   board.Open(360, 430, CBattleActionNameWindow::kWidth,
              CBattleActionNameWindow::kHeight);
   board.ActionId = 1;
-  StandInWindowSources().SetCharacter(13, "ミナ", "");
+  FakeWindowSources().SetCharacter(13, "ミナ", "");
   CCharaDataWindowMenu panel;
   panel.Setup(0, 370, 13, false);
   Fighter fighter;
@@ -170,7 +171,7 @@ TEST_F(UiPicture, WindowsOfTheFramework) {
   const uint32_t bar = shot.At(16 + 16 + 100, bar_y);
   EXPECT_GT(bar & 0xFF, (bar >> 16) & 0xFF) << std::hex << bar;
   panel.Destroy();
-  StandInPanelSources().Members[13] = nullptr;
+  FakePanelSources().Members[13] = nullptr;
 }
 
 }  // namespace

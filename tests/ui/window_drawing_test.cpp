@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_links.h"
 #include "ui/plane_window.h"
 #include "window_fixture.h"
 
@@ -216,7 +217,7 @@ TEST_F(WindowDrawing, ClippedSpritesAreCutAtEachClientEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edge);
-    DrawWindowSpriteClipped(&window, StandInWindowSources().SystemSheet(), c.mirror, 64, 144, 32, 16,
+    DrawWindowSpriteClipped(&window, FakeWindowSources().SystemSheet(), c.mirror, 64, 144, 32, 16,
                             c.x, c.y, 0xFFFFFFFF);
     const auto draws = TakeDraws();
     ASSERT_EQ(draws.size(), c.drawn ? 1u : 0u);
@@ -239,7 +240,7 @@ TEST_F(WindowDrawing, ClippedSpritesAreCutAtEachClientEdge) {
 }
 
 TEST_F(WindowDrawing, StretchedSpritesAreNotClipped) {
-  DrawWindowSprite(&window, StandInWindowSources().SystemSheet(), 0, 0, 0, 64, 64, 300, -48, 128,
+  DrawWindowSprite(&window, FakeWindowSources().SystemSheet(), 0, 0, 0, 64, 64, 300, -48, 128,
                    128, 0xFFFFFFFF);
   const auto draws = TakeDraws();
   ASSERT_EQ(draws.size(), 1u);
@@ -265,7 +266,7 @@ TEST_F(WindowDrawing, FractionalPositionsTruncateTowardZero) {
 }
 
 TEST_F(WindowDrawing, TextureQuadIsOneColourInScreenCoordinates) {
-  DrawTextureQuad(StandInWindowSources().SystemSheet(), 3, 0, 0, 16, 16, 10.5, 20.25, 32, 8,
+  DrawTextureQuad(FakeWindowSources().SystemSheet(), 3, 0, 0, 16, 16, 10.5, 20.25, 32, 8,
                   0x80FF0000);
   const auto draws = TakeDraws();
   ASSERT_EQ(draws.size(), 1u);
@@ -281,7 +282,7 @@ TEST_F(WindowDrawing, NothingIsDrawnForAHiddenOrMissingWindow) {
   hidden.Width = 200;
   hidden.Height = 100;
   hidden.OpenState = 12;
-  TextureHandle& sheet = StandInWindowSources().SystemSheet();
+  TextureHandle& sheet = FakeWindowSources().SystemSheet();
   for (const CPlaneWindow* w : {static_cast<const CPlaneWindow*>(&hidden),
                                 static_cast<const CPlaneWindow*>(nullptr)}) {
     DrawWindowText(w, "文字", 0, 0, 0, 0, 0);
@@ -295,7 +296,7 @@ TEST_F(WindowDrawing, NothingIsDrawnForAHiddenOrMissingWindow) {
 }
 
 TEST_F(WindowDrawing, SpritesFollowTheTextVisibility) {
-  TextureHandle& sheet = StandInWindowSources().SystemSheet();
+  TextureHandle& sheet = FakeWindowSources().SystemSheet();
   struct Case {
     int32_t state;
     bool drawn;

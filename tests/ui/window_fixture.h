@@ -19,18 +19,19 @@
 #include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
+#include "support/fake_links.h"
 #include "support/scratch_folder.h"
 #include "ui/window_sources.h"
 
 // Each test runs in a folder of its own (its portraits carry the game's fixed
-// names) and starts from fresh stand-in sources.
+// names) and starts from fresh fake sources.
 class WindowDrawFixture : public ScratchFolderTest {
  protected:
   using Call = host::RecordingDevice::Call;
 
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    StandInWindowSources().ResetValues();
+    FakeWindowSources().ResetValues();
     Framework.Release(true);
     auto device = std::make_unique<host::RecordingDevice>();
     rec = device.get();
@@ -50,20 +51,20 @@ class WindowDrawFixture : public ScratchFolderTest {
     std::filesystem::create_directories("data/uitest");
     sheet_path = "data\\uitest\\" + name;
     ASSERT_TRUE(datagen::WriteBmpFile(sheet_path, datagen::EncodeBmp24(datagen::SystemSheetPicture())));
-    LoadTextureAsync(StandInWindowSources().SystemSheet(), sheet_path.c_str(), datagen::kColourKey);
-    ASSERT_NE(StandInWindowSources().SystemSheet().GetTexture(), host::kNoTexture);
-    InstallWindowSources(nullptr);
+    LoadTextureAsync(FakeWindowSources().SystemSheet(), sheet_path.c_str(), datagen::kColourKey);
+    ASSERT_NE(FakeWindowSources().SystemSheet().GetTexture(), host::kNoTexture);
+    InstallWindowSources(&FakeWindowSources());
     rec->ClearCalls();
   }
 
   void TearDown() override {
-    StandInWindowSources().SystemSheet().Release();
+    FakeWindowSources().SystemSheet().Release();
     ResetFontSlots();
     Framework.Release(true);
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     std::error_code ignored;
     std::filesystem::remove(host_path(), ignored);
-    StandInWindowSources().ResetValues();
+    FakeWindowSources().ResetValues();
     ScratchFolderTest::TearDown();
   }
 
@@ -82,7 +83,7 @@ class WindowDrawFixture : public ScratchFolderTest {
     return draws;
   }
 
-  host::TextureId SheetTexture() { return StandInWindowSources().SystemSheet().GetTexture(); }
+  host::TextureId SheetTexture() { return FakeWindowSources().SystemSheet().GetTexture(); }
 
   // Untextured strips are fills, strips on the sheet are sprites and frame
   // pieces, and the rest are glyphs.

@@ -16,6 +16,7 @@
 #include "platform/font.h"
 #include "platform/framework.h"
 #include "platform/texture_cache.h"
+#include "support/fake_links.h"
 #include "support/gl_test_device.h"
 #include "support/golden_picture.h"
 #include "ui/list_rows.h"
@@ -36,12 +37,12 @@ class WindowPicture : public ::testing::Test {
     std::filesystem::create_directories("data/uitest");
     ASSERT_TRUE(datagen::WriteBmpFile("data\\uitest\\picture_sheet",
                                       datagen::EncodeBmp24(datagen::SystemSheetPicture())));
-    LoadTextureAsync(StandInWindowSources().SystemSheet(), "data\\uitest\\picture_sheet",
+    LoadTextureAsync(FakeWindowSources().SystemSheet(), "data\\uitest\\picture_sheet",
                      datagen::kColourKey);
-    InstallWindowSources(nullptr);
+    InstallWindowSources(&FakeWindowSources());
   }
   void TearDown() override {
-    StandInWindowSources().SystemSheet().Release();
+    FakeWindowSources().SystemSheet().Release();
     Framework.JoinLoaderThreads();
     gl.reset();
     ResetFontSlots();
@@ -74,7 +75,7 @@ void DrawSmallWindow(CPlaneWindow& w) {
   FillWindowRect(&w, -8, 40, 999, 16, 0x6080A0FF);
   DrawWindowText(&w, "ウィンドウの文字", 0, 0, 0, 0, 0);
   DrawWindowText(&w, "右端で切れる長い文章ですよ", 0, 20, 22, 0xFFB00000, 0);
-  DrawWindowSpriteClipped(&w, StandInWindowSources().SystemSheet(), 0, 112, 144, 16, 16, 140, 44,
+  DrawWindowSpriteClipped(&w, FakeWindowSources().SystemSheet(), 0, 112, 144, 16, 16, 140, 44,
                           0xFFFFFFFF);
   DrawWindowTextLines(&w, "一行目\n二行目", 0, 64);
 }
@@ -98,7 +99,7 @@ TEST_F(WindowPicture, OpeningOpenAndClosingWindows) {
   list.Open(20, 200, 600, 270);
   list.FinishOpening();
   list.Draw(0xFFFFFFFF);
-  StandInWindowSources().Playtime = 0;
+  FakeWindowSources().Playtime = 0;
   CSaveDataItem slots[2];
   slots[0].Value = 0;
   slots[0].Month = 5;
@@ -158,7 +159,7 @@ TEST_F(WindowPicture, GoldenOpenWindowWithTextAndListRows) {
   w.Open(8, 8, 384, 224);
   w.FinishOpening();
   w.Draw(0xFFFFFFFF);
-  StandInWindowSources().Playtime = 0;
+  FakeWindowSources().Playtime = 0;
   CSaveDataItem slot;
   slot.Value = 3;
   slot.Month = 7;
