@@ -351,12 +351,29 @@ TEST_F(AttackRules, AnAttackerWithAbility347NeverHitsAFlyer) {
   EXPECT_EQ(enemy_->KnockbackFrames, 8);
 }
 
-TEST_F(AttackRules, ACannotKillHitOnTheFallenDealsNothing) {
+// A hit that cannot kill does nothing at all to the fallen: no damage, no
+// number, no sound, no draw, and no needle hit-back (which an attacker that
+// absorbs it would take as healing). A standing target is left at 1 HP.
+TEST_F(AttackRules, ACannotKillHitDoesNothingToTheFallen) {
+  SoundEffectLog sounds;
   member_->Data->Attack = 500;
+  enemy_->AddStatus(StatusId::Needle, 2);
   enemy_->HP = 0;
-  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, AttackFlag::CannotKill, -1, 100,
+  GiveKind(kMember, 0xF, Element::None);  // the attacker absorbs the hit-back's element
+  member_->HP = 50000;
+  const int32_t lp_damage = enemy_->Data->Damage;
+  const int64_t before = RandomDraws();
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::CannotKill, 5, 100,
                         nullptr),
-            0);
+            -1);
+  EXPECT_EQ(RandomDraws(), before);
+  EXPECT_EQ(enemy_->HP, 0);
+  EXPECT_EQ(enemy_->Data->Damage, lp_damage);
+  EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 2);
+  EXPECT_EQ(member_->HP, 50000);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(sounds.Take(), std::vector<int>{});
+
   enemy_->HP = 40;
   EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, AttackFlag::CannotKill, -1, 100,
                         nullptr),
