@@ -109,7 +109,8 @@ int32_t CBattleAction::End() {
   CBattleCharacter* actor = ActorCharacter();
   const CComSkillData* row = FindActionRow(ActionId);
   if (actor != nullptr) {
-    if (row != nullptr && (row->ActionFlags & ActionFlags::ItemUse)) actor->ConsumeSelectedItem();
+    if (row != nullptr && (row->ActionFlags & ActionFlags::ItemUse) && UsesUpItem())
+      actor->ConsumeSelectedItem();
     actor->TurnAround = false;
     actor->PoseCode = 0;
     actor->PoseFrames = -1;
