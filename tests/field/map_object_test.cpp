@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -325,6 +326,37 @@ TEST_F(MapObjectTest, ScreenPositionAndSpriteCell) {
   EXPECT_EQ(column, 3);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(flip, 0) << "direction 1 mirrors, flag 0x400 swaps it back";
+}
+
+// An object an event file moved far off the map: its tile and screen
+// position are held at the int range (tile = held position / 32), wherever
+// it went.
+TEST_F(MapObjectTest, FarPositionsAreHeldAtTheIntRange) {
+  struct Case {
+    double x, y;
+    int tile_x, tile_y, sx, sy;
+  };
+  const Case cases[] = {
+      {1e10, 1e10, INT_MAX / 32, INT_MAX / 32, 0, INT_MAX},
+      {-1e10, -1e10, INT_MIN / 32, INT_MIN / 32, 0, INT_MIN},
+      {1e10, -1e10, INT_MAX / 32, INT_MIN / 32, INT_MAX, -32},
+      {-1e10, 1e10, INT_MIN / 32, INT_MAX / 32, INT_MIN, -32},
+      {-5e10, 64, INT_MIN / 32, 2, INT_MIN, (INT_MIN / 2 + 32 - 16) * 2},
+  };
+  CMapObject* o = CreateMapObject(1, 3, 2, 0, 0, 16, 0, 1, true, 1, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    o->x = c.x;
+    o->y = c.y;
+    o->z = 0;
+    o->steps = 0;
+    EXPECT_EQ(o->GetTileX(), c.tile_x);
+    EXPECT_EQ(o->GetTileY(), c.tile_y);
+    int sx = 0, sy = 0;
+    o->GetScreenPos(sx, sy);
+    EXPECT_EQ(sx, c.sx);
+    EXPECT_EQ(sy, c.sy);
+  }
 }
 
 TEST_F(MapObjectTest, TableFactoriesKeepNumbersInRange) {
