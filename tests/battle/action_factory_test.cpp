@@ -93,6 +93,7 @@ TEST_F(ActionFactory, OnlyAnItemThatActedIsUsedUp) {
         item = id;
     }
     ASSERT_GE(item, 0);
+    ASSERT_EQ(ActionPlaysStandIn(c.action), c.count_after == 3);
     CPlayerCharacter& member = BattleScene.PartyPool[0];
     const int32_t row = member.Member->ListSize - 1;
     member.Member->SetItemEntryCount(row, item, 3);

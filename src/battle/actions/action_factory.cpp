@@ -149,6 +149,10 @@ bool ActionHasClass(int32_t action_id) {
   return FindActionRow(action_id) != nullptr && ClassTable()[action_id] != nullptr;
 }
 
+bool ActionPlaysStandIn(int32_t action_id) {
+  return ActionHasClass(action_id) && ClassTable()[action_id] == MakeNotYetBuilt;
+}
+
 void CreateBattleAction(int32_t action_id, int32_t actor) {
   CBattleCharacter* acting = CombatantAt(actor);
   if (acting == nullptr) return;
