@@ -183,6 +183,8 @@ TEST_F(SaveBlock, AShortBlockChangesNothing) {
   BinaryReader in(std::span<const uint8_t>{});
   EXPECT_FALSE(m.Load(6, in));
   EXPECT_FALSE(m.Load(-1, in));
+  EXPECT_EQ(CPlayerData::SaveBlockSize(6), 0);
+  EXPECT_EQ(CPlayerData::SaveBlockSize(-1), 0);
 }
 
 TEST_F(SaveBlock, HostileValuesLoadNormalised) {
