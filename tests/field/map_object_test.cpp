@@ -219,6 +219,27 @@ TEST_F(MapObjectTest, WalksThreeStepsWithWalkTriggers) {
   EXPECT_DOUBLE_EQ(o->x, 160);
 }
 
+// The poses of one step of 16 frames: the foot of the tile it enters (3 on
+// a tile of odd x + y) while 8 or more frames are left, then the pose
+// between steps (2) once fewer than (16 + 1) / 2 are, then standing.
+TEST_F(MapObjectTest, AStepShowsAFootThenThePoseBetweenSteps) {
+  Load(FlatMap());
+  CMapObject* o = Walker(1, 2, 2, 1);
+  Step();  // settles on the floor
+  o->goalX = 3;
+  Step();  // the step starts at the end of this frame
+  std::vector<int> poses;
+  for (int f = 0; f < 16; ++f) {
+    Step();
+    poses.push_back(o->pose);
+  }
+  std::vector<int> expected(9, 3);
+  expected.insert(expected.end(), 7, 2);
+  EXPECT_EQ(poses, expected);
+  Step();
+  EXPECT_EQ(o->pose, 0);
+}
+
 TEST_F(MapObjectTest, CollidingObjectRefusesTheStepAndRaisesHit) {
   Load(FlatMap());
   CMapObject* mover = Walker(7, 2, 2, 1);
@@ -342,6 +363,9 @@ TEST_F(MapObjectTest, FarPositionsAreHeldAtTheIntRange) {
       {1e10, -1e10, INT_MAX / 32, INT_MIN / 32, INT_MAX, -32},
       {-1e10, 1e10, INT_MIN / 32, INT_MAX / 32, INT_MIN, -32},
       {-5e10, 64, INT_MIN / 32, 2, INT_MIN, (INT_MIN / 2 + 32 - 16) * 2},
+      {3e9, 3e9, INT_MAX / 32, INT_MAX / 32, 0, INT_MAX},  // just past the range
+      {-3e9, -3e9, INT_MIN / 32, INT_MIN / 32, 0, INT_MIN},
+      {std::nan(""), 64, 0, 2, -128, 32},  // no position at all counts as 0
   };
   CMapObject* o = CreateMapObject(1, 3, 2, 0, 0, 16, 0, 1, true, 1, 0);
   for (const Case& c : cases) {
