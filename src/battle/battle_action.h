@@ -69,9 +69,6 @@ class CBattleAction {
 
  protected:
   CBattleCharacter* ActorCharacter() const;
-  // Whether the end of an item action uses up the actor's selected item (or
-  // one of its charges); false only for the stand-in of a class not built yet.
-  virtual bool UsesUpItem() const { return true; }
 };
 
 // The combatants any action of the actor would affect around its Target:

@@ -117,17 +117,14 @@ std::vector<ClassRow> BuiltClassRows() {
 // STAND-IN for the action classes that are not built yet: it starts (the SP
 // is spent or the action fails as any other) and is done on its script's
 // first frame, so that every ActionId with a class plays through the runner
-// until its class lands. An item it plays has had no effect, so the item and
-// its charges stay.
+// until its class lands. An item it plays has had no effect, so the end
+// keeps the item and its charges (ActionPlaysStandIn).
 class CActNotYetBuilt : public CBattleAction {
  public:
   int32_t Update() override {
     const int32_t r = CBattleAction::Update();
     return r != 0 ? r : 1;
   }
-
- protected:
-  bool UsesUpItem() const override { return false; }
 };
 
 CBattleAction* MakeNotYetBuilt(int32_t) { return new CActNotYetBuilt; }
