@@ -57,7 +57,8 @@ bench: build
 	python3 tools/bench_table.py $(BUILD)/bench/results $(sort $(wildcard $(BUILD)/bench/bench_*)) -- $(BENCH_ARGS)
 
 # The file readers' fuzz targets (fuzz/), built with clang, each run for
-# FUZZ_SECONDS on the seed corpus the data generator writes. Fails when any
+# FUZZ_SECONDS on the seed corpus: the good files the data generator writes
+# and the kept inputs of fuzz/seeds/<target>/. Fails when any
 # target crashes, hangs or reports; the finding stays in its run folder.
 # FUZZ_MAX_LEN lets a target's inputs grow to one byte past its reader's size
 # bound (map grid, event file, save slot, settings), where large-input faults

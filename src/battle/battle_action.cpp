@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/actions/action_factory.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_grid.h"
 #include "battle/battle_scheduler.h"
@@ -109,7 +110,10 @@ int32_t CBattleAction::End() {
   CBattleCharacter* actor = ActorCharacter();
   const CComSkillData* row = FindActionRow(ActionId);
   if (actor != nullptr) {
-    if (row != nullptr && (row->ActionFlags & ActionFlags::ItemUse)) actor->ConsumeSelectedItem();
+    // An item whose class is still to come has had no effect: it is kept.
+    if (row != nullptr && (row->ActionFlags & ActionFlags::ItemUse) &&
+        !ActionPlaysStandIn(ActionId))
+      actor->ConsumeSelectedItem();
     actor->TurnAround = false;
     actor->PoseCode = 0;
     actor->PoseFrames = -1;

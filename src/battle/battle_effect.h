@@ -131,7 +131,12 @@ inline int32_t PackPair(int32_t low, int32_t high) { return low + high * 65536; 
 
 // PackedVector: a velocity or offset in 1/64 pixel, each component plus
 // 0x4000 in its half (x low, y high); components within -256..+256.
-// 0x40004000 stands still.
+// 0x40004000 stands still. The halves are read as unsigned 16-bit numbers:
+// a y of +256 fills the high half to 0x8000, which makes the int negative,
+// and reading it as a signed quotient would turn (256, 256) into
+// (-1024, -768).
 int32_t PackEffectVector(double x, double y);
-inline double PackedVectorX(int32_t v) { return (PackedLow(v) - 0x4000) / 64.0; }
-inline double PackedVectorY(int32_t v) { return (PackedHigh(v) - 0x4000) / 64.0; }
+inline double PackedVectorX(int32_t v) { return (PackedLow16(v) - 0x4000) / 64.0; }
+inline double PackedVectorY(int32_t v) {
+  return (static_cast<int32_t>(static_cast<uint32_t>(v) >> 16) - 0x4000) / 64.0;
+}

@@ -59,6 +59,13 @@ void Step(int32_t& column, int32_t& row) {
   }
 }
 
+// Levels and bonuses come from event files and saves: a sum past the int
+// range is held at its end, where a wrapped one would give level-0 enemies.
+int32_t SaturatedSum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 BattleSceneRecord::BattleSceneRecord() : ScreenCopy(BattleScreenCopy) {
@@ -135,14 +142,14 @@ void BattleSceneRecord::SetupBattle() {
     CharacterTable[slot]->Setup(GameState.PartySlots[slot], column + 5, row, Flags);
   }
 
-  const int32_t base = BattleBaseLevel() + BattleRequest.LevelBonus;
+  const int32_t base = SaturatedSum(BattleBaseLevel(), BattleRequest.LevelBonus);
   if (BattleRequest.Party < 0) {
     std::fill(std::begin(EnemyPlacementGrid), std::end(EnemyPlacementGrid), 0);
     int32_t sort_key[kEnemyCount];
     std::fill(std::begin(sort_key), std::end(sort_key), -1);
     // The count comes from event files: at most the 16 enemy slots.
     const int32_t count = std::clamp(BattleRequest.Count, 1, kEnemyCount);
-    const int32_t level = BattleRequest.Level + base;
+    const int32_t level = SaturatedSum(BattleRequest.Level, base);
     PlaceEnemyOnGrid(0, BattleRequest.Leader, level, EnemyPlacementGrid, Flags, 2);
     sort_key[0] = INT_MAX;
     int32_t slot = 1;
@@ -173,7 +180,7 @@ void BattleSceneRecord::SetupBattle() {
     }
   } else if (const EnemyPartyData* party = GetEnemyParty(BattleRequest.Party)) {
     for (int32_t j = 0; j < EnemyPartyData::kMaxMembers && party->MemberTypes[j] >= 0; ++j) {
-      EnemyPool[j].Setup(party->MemberLevels[j] + base, party->MemberTypes[j],
+      EnemyPool[j].Setup(SaturatedSum(party->MemberLevels[j], base), party->MemberTypes[j],
                          party->MemberColumns[j], party->MemberRows[j], Flags, j == 0);
     }
   }

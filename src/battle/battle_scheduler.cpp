@@ -55,12 +55,6 @@ bool StandsForTheEnd(CBattleCharacter* c) {
   return IsStanding(c) || StatusLasts(c, StatusId::Phoenix);
 }
 
-void FadeOutUnlessFieldMusic(BattleSceneRecord* scene) {
-  const int32_t bgm = GameState.CurrentBGM;
-  if (bgm == 8 || bgm == 16 || (scene->Flags & BattleFlag::KeepFieldMusic)) return;
-  FadeOutBGM(40);
-}
-
 bool Blocked(int32_t c, const TargetList& list) {
   for (int32_t entry : list) {
     CBattleCharacter* t = CombatantAt(TargetIndex(entry));
@@ -119,6 +113,14 @@ void Approach(CBattleCharacter* c, int32_t index, int32_t action) {
 }
 
 }  // namespace
+
+void FadeOutUnlessFieldMusic(BattleSceneRecord* scene) {
+  // The field's tune decides, not the battle's: the town themes (8, 16) play
+  // on through the battle and after it.
+  const int32_t field = GameState.FieldBGM;
+  if (field == 8 || field == 16 || (scene->Flags & BattleFlag::KeepFieldMusic)) return;
+  FadeOutBGM(40);
+}
 
 void ApplyBerserkRule(CBattleCharacter* c) {
   if (c->QueuedAction < 0 || !StatusLasts(c, StatusId::Berserk)) return;

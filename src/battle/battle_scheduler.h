@@ -30,6 +30,10 @@ void NextActor();
 // turn is chosen, or the turn is over (no queued action, RAPID! ends); a
 // combatant with ability 306 vanishes.
 void FinishActorAction(int32_t i, BattleSceneRecord* scene);
+// The end of a battle by escape or by the end check: the music fades out
+// over 40 frames, unless the field's music is 8 or 16 or the battle keeps
+// the field's music.
+void FadeOutUnlessFieldMusic(BattleSceneRecord* scene);
 // Revivals, charm and berserk that wore off, fallen pets, walls and enemies;
 // true when the battle is over.
 bool FinishActionUpkeep(BattleSceneRecord* scene);

@@ -130,12 +130,6 @@ void StunRolls(BattleSceneRecord* scene) {
   }
 }
 
-void FadeOutUnlessFieldMusic(BattleSceneRecord* scene) {
-  const int32_t bgm = GameState.CurrentBGM;
-  if (bgm == 8 || bgm == 16 || (scene->Flags & BattleFlag::KeepFieldMusic)) return;
-  FadeOutBGM(40);
-}
-
 void EscapeRoll(BattleSceneRecord* scene) {
   for (CPlayerCharacter& m : scene->PartyPool) {
     if (!CanAct(&m)) continue;
@@ -163,6 +157,12 @@ void ShowResult(BattleSceneRecord* scene) {
   }
   scene->FieldBackgroundImage.WaitUntilLoaded();
   scene->FieldBackgroundImage.Release();
+}
+
+bool NoEnemyPlaced(const BattleSceneRecord* scene) {
+  for (const CEnemyCharacter& e : scene->EnemyPool)
+    if (e.Present) return false;
+  return true;
 }
 
 void CloseAllMenus(BattleSceneRecord* scene) { CloseMenusAfter(&scene->BattleMenuRoot); }
@@ -348,6 +348,14 @@ void UpdateBattle() {
   const int32_t f = scene->FramesInState;
   switch (scene->State) {
     case Opening:
+      if (f == 1 && NoEnemyPlaced(scene)) {
+        // A request that placed nobody (a party row or kinds the tables lack)
+        // would wait in a target menu with nothing to aim at: it is won at
+        // once, with nothing to show for it.
+        scene->Flags |= kNoResultScreen;
+        SetBattleState(scene, Result);
+        break;
+      }
       if (f > ((scene->Flags & BattleFlag::FirstStrike) ? 20 : 10)) {
         if (scene->Flags & BattleFlag::FirstStrike) StunRolls(scene);
         SetBattleState(scene, (scene->Flags & kEnemiesFirst) && scene->Round <= 0 ? ActionPhase

@@ -169,6 +169,9 @@ int32_t ApplyAttack(int32_t attacker, int32_t target, int32_t power, int32_t bas
   if (IsFloating(t) && (flags & AttackFlag::Ground) != 0) return -1;
   // Whatever its index: a fallen or absent attacker deals nothing.
   if (with_attacker && (a == nullptr || !IsStanding(a))) return -1;
+  // A hit that cannot kill has nothing to deal to the fallen; its 0 would
+  // still set off a needle's hit-back and an absorber's healing.
+  if ((flags & AttackFlag::CannotKill) != 0 && t->HP <= 0) return -1;
 
   if ((type & AttackType::Magic) != 0 && (flags & AttackFlag::Reflected) == 0 && IsStanding(t) &&
       a != nullptr) {
@@ -316,8 +319,7 @@ int32_t ApplyAttack(int32_t attacker, int32_t target, int32_t power, int32_t bas
     d /= 10;
   }
   if ((type & AttackType::NoVariance) == 0) d = d * (950 + Random(100)) / 1000;
-  // On a fallen target HP - 1 is below 0: that is no damage, not a negative one.
-  if ((flags & AttackFlag::CannotKill) != 0) d = std::max(0.0, std::min(d, t->HP - 1.0));
+  if ((flags & AttackFlag::CannotKill) != 0) d = std::min(d, t->HP - 1.0);
 
   if (action != nullptr && IsStanding(t)) {
     d = Trunc(d);

@@ -83,7 +83,7 @@ void CCharacterData::ComputeSPPools() {
   if (p3 > 4) p3 = (p3 - 4) * 0.8 + 4;
   if (p3 > 5) p3 = (p3 - 5) * 0.5 + 5;
   const double pools[kPoolCount] = {p0, p1, p2, p3};
-  for (int32_t i = 0; i < kPoolCount; ++i) SPMax[i] = std::min(pools[i], 99.0);
+  for (int32_t i = 0; i < kPoolCount; ++i) SPMax[i] = std::min(pools[i], kMaxSP);
 }
 
 void CCharacterData::ApplyAbilityBonuses() {
@@ -105,7 +105,7 @@ void CCharacterData::ApplyAbilityBonuses() {
   scale(Speed, AbilityKind::SpeedPercent, 0);
 
   const double sp_factor = SignedPercent(GetAbilityBonus(AbilityKind::SPPercent, true)) + 100;
-  for (double& pool : SPMax) pool = std::min(sp_factor * pool / 100, 99.0);
+  for (double& pool : SPMax) pool = std::min(sp_factor * pool / 100, kMaxSP);
 
   if (HasAbility(kSkillMagicSword)) Attack += MagicAttack;
   if (HasAbility(kSkillGuardByMagic)) Defence += MagicDefence / 2;
@@ -536,7 +536,7 @@ void CPlayerData::Recalc() {
   ComputeSPPools();
   ApplyAbilityBonuses();
 
-  if (MaxLP > 9999) MaxLP = 9999;
+  if (MaxLP > kMaxLP) MaxLP = kMaxLP;
   if (ListSize > kItemRows) ListSize = kItemRows;
   if (MaxLP < 1) MaxLP = 1;  // the battle divides by it
   for (int32_t* stat : {&Attack, &Defence, &MagicAttack, &MagicDefence}) {

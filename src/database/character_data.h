@@ -24,6 +24,7 @@ class CCharacterData : public CElement {
  public:
   static constexpr int32_t kListCapacity = 64;
   static constexpr int32_t kPoolCount = 4;
+  static constexpr double kMaxSP = 99.0;  // the most SP a pool holds
 
   CCharacterData();
   CCharacterData(const CCharacterData&) = default;
@@ -104,6 +105,7 @@ class CPlayerData : public CCharacterData {
   static constexpr int32_t kSpecialCell = 5;
   static constexpr int32_t kFreeSpaceSlots = 4;
   static constexpr int32_t kMaxLevel = 60;
+  static constexpr int32_t kMaxLP = 9999;  // the most LP a member has
   // FindEquipSlot codes.
   static constexpr int32_t kMainWeaponGroup = 0x100;
   static constexpr int32_t kArmourGroup = 0x200;

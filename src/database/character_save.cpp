@@ -116,6 +116,12 @@ bool CPlayerData::Load(int32_t layout, BinaryReader& in) {
   for (int32_t& skill : read.FreeSpaceSkills) {
     if (!SkillTable.Contains(skill)) skill = -1;
   }
+  // No game writes LP damage or spent SP below 0 (a member would start a
+  // battle above its full LP) or past what the largest LP and pool allow (LP
+  // damage leaves 1 LP). Damage or spent SP above today's maximum is kept: a
+  // member's maximum falls when it takes off what raised it.
+  read.Damage = std::clamp(read.Damage, 0, kMaxLP - 1);
+  for (int32_t& used : read.SPUsed) used = std::clamp(used, 0, static_cast<int32_t>(kMaxSP));
 
   *this = read;
   Recalc();

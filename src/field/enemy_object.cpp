@@ -6,13 +6,13 @@
 #include "database/enemy_type.h"
 #include "field/battle_request.h"
 #include "field/field_event_service.h"
+#include "field/field_trunc.h"
 #include "game/game_state.h"
 #include "game/party_helpers.h"
 #include "platform/random.h"
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
 int Wrap(int dir) { return ((dir % 4) + 4) % 4; }
 bool PartyHas(int ability) { return HasPartyAbility(GameState, ability, false); }
 bool EveryEighthFrame() { return GameState.PlayTime % 8 == 0; }

@@ -8,6 +8,7 @@
 #include "field/field_event_service.h"
 #include "field/field_map.h"
 #include "field/field_scene.h"
+#include "field/field_trunc.h"
 #include "field/mechanism_objects.h"
 #include "field/player_object.h"
 #include "field/scenery_objects.h"
@@ -24,8 +25,6 @@ const int EventBGMTable[64] = {
 };
 
 namespace {
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 enum : int {
   kSetObj = 7, kDelObj = 8, kSetBox = 13, kSetAniObj = 17, kSetWoodObj = 18, kSetObjPos = 19,

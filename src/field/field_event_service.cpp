@@ -2,6 +2,7 @@
 
 #include "field/event_interpreter.h"
 #include "field/field_map.h"
+#include "field/field_trunc.h"
 #include "field/map_message.h"
 #include "field/map_object.h"
 #include "platform/draw.h"
@@ -24,8 +25,6 @@ const EventTrigger* FirstTrigger(int type, bool talk_to_nobody) {
   }
   return nullptr;
 }
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 // The scroll DrawField uses: the camera over the party leader.
 void FieldScroll(int* scroll_x, int* scroll_y) {

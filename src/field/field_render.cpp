@@ -10,6 +10,7 @@
 #include "field/field_event_service.h"
 #include "field/field_map.h"
 #include "field/field_scene.h"
+#include "field/field_trunc.h"
 #include "field/map_object.h"
 #include "game/game_state.h"
 #include "game/scene_service.h"
@@ -33,8 +34,6 @@ constexpr uint32_t kOutline = 0x80000000;
 constexpr uint32_t kOutlineLowerLeft = 0xFF000000;
 constexpr double kOutlineWidth = 2.4;
 constexpr int kDiagonals = 198;
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 void SetMirrorAddressing(bool mirror) {
   CloseSpriteBatch();

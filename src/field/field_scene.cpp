@@ -7,6 +7,7 @@
 #include "field/battle_request.h"
 #include "field/field_event_service.h"
 #include "field/field_map.h"
+#include "field/field_trunc.h"
 #include "field/object_kinds_service.h"
 #include "field/player_object.h"
 #include "game/game_state.h"
@@ -35,7 +36,6 @@ constexpr int kSkillHawkEye = 274;
 
 int Key(int key) { return GameSystem.VirtualKeyCounters[key]; }
 bool PartyHas(int skill) { return HasPartyAbility(GameState, skill, false); }
-int Trunc(double v) { return static_cast<int>(v); }
 
 void Freeze(CMapObject& o) {
   o.stopped = true;

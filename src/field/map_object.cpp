@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "field/field_event_service.h"
+#include "field/field_trunc.h"
 #include "game/database_links.h"
 #include "game/sound_helpers.h"
 #include "platform/draw.h"
@@ -16,8 +17,6 @@ MapObjectList MapObjectTable{};
 namespace {
 
 int WrapDirection(int dir) { return ((dir % 4) + 4) % 4; }
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 bool IsWalkerMode(int mode) { return mode == 1 || mode == 2 || mode >= 5; }
 
@@ -177,7 +176,8 @@ void CMapObject::GetScreenPos(int& sx, int& sy) {
     ox *= 16;
     oy *= 16;
   }
-  const int X = Trunc(x) + ox, Y = Trunc(y) + oy;
+  // Wide enough for a position held at the int range, however far it went.
+  const int64_t X = static_cast<int64_t>(Trunc(x)) + ox, Y = static_cast<int64_t>(Trunc(y)) + oy;
   sx = Trunc((X - Y) * FieldZoom / 32);
   sy = Trunc(((X + Y) / 2 - Trunc(z) - 16) * FieldZoom / 32);
 }
@@ -206,8 +206,8 @@ int CMapObject::Touch(CMapObject& other, bool moving, int tz) {
     }
   } else {
     result = -1;
-    px = (Trunc(other.x) + 16) / 32;
-    py = (Trunc(other.y) + 16) / 32;
+    px = static_cast<int>((static_cast<int64_t>(Trunc(other.x)) + 16) / 32);
+    py = static_cast<int>((static_cast<int64_t>(Trunc(other.y)) + 16) / 32);
   }
   if (px == GetTileX() && py == GetTileY() && z - 32 < tz && tz < z + 32) {
     if (id != other.id) FireTrigger(TriggerHit, std::min(id, other.id), std::max(id, other.id));

@@ -5,13 +5,13 @@
 
 #include "field/field_event_service.h"
 #include "field/field_scene.h"
+#include "field/field_trunc.h"
 #include "field/object_kinds_service.h"
 #include "game/game_state.h"
 #include "game/party_helpers.h"
 #include "game/sound_helpers.h"
 
 namespace {
-int Trunc(double v) { return static_cast<int>(v); }
 bool PartyHas(int ability) { return HasPartyAbility(GameState, ability, false); }
 constexpr int kEncountTrigger = 3;
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "field/field_trunc.h"
 #include "game/game_state.h"
 #include "game/party_helpers.h"
 #include "game/sound_helpers.h"
@@ -22,8 +23,6 @@ constexpr double kSuperDashFactor = 2.6666666666666665;
 constexpr int kKnockFrames = 20;
 
 bool PartyHas(int skill) { return HasPartyAbility(GameState, skill, false); }
-
-int Trunc(double v) { return static_cast<int>(v); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "field/field_event_service.h"
+#include "field/field_trunc.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-int Trunc(double v) { return static_cast<int>(v); }
 int Mod(int v, int m) { return ((v % m) + m) % m; }
 double SinDeg(double degrees) { return std::sin(degrees * kPi / 180.0); }
 int MirrorFlip(int flags) { return (flags & kObjectMirror) ? kFlipHorizontal : 0; }

@@ -16,6 +16,7 @@
 #include "battle/battle_scene.h"
 #include "database/action_data.h"
 #include "database/enemy_type.h"
+#include "database/item_data.h"
 #include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
@@ -63,6 +64,48 @@ TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
   for (int32_t frame = 0; frame < 30; ++frame) UpdateActionNameWindows();
   EXPECT_TRUE(BattleScene.ActionNameWindowList.empty());
   harness.Step(1);
+}
+
+// The end of an item action uses up a charge of the item; an item whose
+// class is still to come plays the short stand-in, has no effect, and keeps
+// its charges.
+TEST_F(ActionFactory, OnlyAnItemThatActedIsUsedUp) {
+  BattleHarness harness;
+  ASSERT_TRUE(harness.Ok()) << harness.Error();
+  StartSmallEnemyBattle(harness);
+  if (HasFatalFailure()) return;
+  harness.Step(25);
+  struct Case {
+    const char* what;
+    int32_t action, count_after;
+  };
+  const Case cases[] = {
+      {"a barrier (135): one charge used", 135, 2},
+      {"a herb (128), its class still to come: kept", 128, 3},
+  };
+  const uint32_t battle = ItemFlags::UseItem | ItemFlags::BattleUsable;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t item = -1;
+    for (int32_t id = ItemId::FirstProduce; id < ItemId::FirstSeed && item < 0; ++id) {
+      const uint32_t flags = ItemTable[id]->Flags;
+      if ((flags & battle) == battle && static_cast<int32_t>(flags & 0xFF) + 127 == c.action)
+        item = id;
+    }
+    ASSERT_GE(item, 0);
+    ASSERT_EQ(ActionPlaysStandIn(c.action), c.count_after == 3);
+    CPlayerCharacter& member = BattleScene.PartyPool[0];
+    const int32_t row = member.Member->ListSize - 1;
+    member.Member->SetItemEntryCount(row, item, 3);
+    ASSERT_TRUE(member.SelectItemForUse(row));
+    ASSERT_EQ(member.QueuedAction, c.action);
+    member.Target = 0;
+    CreateBattleAction(member.QueuedAction, 0);
+    for (int32_t frame = 0; frame < 600 && !BattleScene.ActiveActionList.empty(); ++frame)
+      RunBattleActions();
+    ASSERT_TRUE(BattleScene.ActiveActionList.empty());
+    EXPECT_EQ(member.Member->GetItemEntry(row).Count, c.count_after);
+  }
 }
 
 // The same sweep, each action driven by hand so that its last frame can be

@@ -197,6 +197,37 @@ TEST_F(Scheduler, EndCheck) {
   }
 }
 
+// A battle the end check finds over fades the music out, unless the field's
+// music is 8 or 16 (whatever the battle plays) or plays on through the battle.
+TEST_F(Scheduler, TheEndOfTheBattleFadesTheMusicUnlessTheFieldsPlaysOn) {
+  struct Case {
+    const char* what;
+    int32_t flags, field;
+    bool over;
+    int32_t playing_after;
+  };
+  const Case cases[] = {
+      {"won under the usual battle music 8: fades", 0, 5, true, 0},
+      {"field music 8: plays on", 0, 8, true, 8},
+      {"field music 16: plays on", 0, 16, true, 8},
+      {"the field's music through the battle", 0x8000000, 5, true, 8},
+      {"not over: nothing fades", 0, 5, false, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Stand(0, 6, 0);
+    CBattleCharacter* leader = Stand(4, 3, 0);
+    if (c.over) leader->HP = 0;
+    BattleScene.Flags = c.flags;
+    GameState.FieldBGM = c.field;
+    GameState.CurrentBGM = 8;
+    EXPECT_EQ(FinishActionUpkeep(&BattleScene), c.over);
+    EXPECT_EQ(GameState.CurrentBGM, c.playing_after);
+    TearDown();
+  }
+}
+
 // The turns of !!! hold the provoker's index + 1: the provoked attacks it.
 TEST_F(Scheduler, AProvokedCombatantAttacksItsProvoker) {
   Stand(0, 6, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -171,6 +172,11 @@ TEST_F(BattleSetup, LevelsByDifficultyAndMonth) {
       {7, 0, -10, 0, 50},
       {0, -1, 2, 4, 6},  // between chapters: no chapter level
       {1, 2, 40, 40, 60},  // a random group is held at 60
+      // Sums past the int range are held there, not wrapped to level 0.
+      {0, 0, 0, INT_MAX, 60},
+      {0, 0, INT_MAX, 4, 60},
+      {1, 2, INT_MAX, INT_MAX, 60},
+      {0, 0, INT_MIN, INT_MIN, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " month " << c.month);
@@ -202,6 +208,10 @@ TEST_F(BattleSetup, FixedGroupTakesItsRowsCells) {
     EXPECT_EQ(enemy.Row, party.MemberRows[j]);
     EXPECT_EQ(enemy.Enemy.Level, std::min(party.MemberLevels[j] + base, 60));
   }
+  // A bonus at the top of the int range gives the strongest group, not the weakest.
+  BattleRequest.LevelBonus = INT_MAX;
+  BattleScene.SetupBattle();
+  for (int32_t j = 0; j < members; ++j) EXPECT_EQ(BattleScene.EnemyPool[j].Enemy.Level, 60) << j;
 }
 
 TEST_F(BattleSetup, Music) {

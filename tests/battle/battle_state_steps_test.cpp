@@ -381,27 +381,30 @@ TEST_F(BattleStateEnds, TheRunnersOfAFailedEscapeComeBack) {
   }
 }
 
-// The music at the end: a sure escape fades it out, unless the battle music
-// is 8 or 16 or the field's music plays on; the result brings the field's
-// music back, or with 0x4000000 fades out and forgets it.
+// The music at the end: a sure escape fades it out, unless the field's music
+// is 8 or 16 (whatever the battle plays) or plays on through the battle; the
+// result brings the field's music back, or with 0x4000000 fades out and
+// forgets it.
 TEST_F(BattleStateEnds, TheMusicAtTheEnd) {
   struct Case {
     const char* what;
-    int32_t state, flags, playing;
+    int32_t state, flags, field, playing;
     int32_t playing_after, field_after;
   };
   const Case cases[] = {
-      {"escape: fades", Escape, 0x4, 18, 0, 5},
-      {"escape under music 8: plays on", Escape, 0x4, 8, 8, 5},
-      {"escape under music 16: plays on", Escape, 0x4, 16, 16, 5},
-      {"escape with the field's music", Escape, 0x4 | 0x8000000, 5, 5, 5},
-      {"result: the field's music", Result, 0, 8, 5, 5},
-      {"result with 0x4000000: faded and forgotten", Result, 0x4000000, 8, 0, 0},
+      {"escape: fades", Escape, 0x4, 5, 18, 0, 5},
+      {"escape from the usual battle music 8: fades", Escape, 0x4, 5, 8, 0, 5},
+      {"escape from battle music 16: fades", Escape, 0x4, 5, 16, 0, 5},
+      {"escape with field music 8: plays on", Escape, 0x4, 8, 8, 8, 8},
+      {"escape with field music 16: plays on", Escape, 0x4, 16, 18, 18, 16},
+      {"escape with the field's music", Escape, 0x4 | 0x8000000, 5, 5, 5, 5},
+      {"result: the field's music", Result, 0, 5, 8, 5, 5},
+      {"result with 0x4000000: faded and forgotten", Result, 0x4000000, 5, 8, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    GameState.FieldBGM = 5;
+    GameState.FieldBGM = c.field;
     GameState.CurrentBGM = c.playing;
     BattleScene.Flags = c.flags;
     SetBattleState(&BattleScene, c.state);

@@ -250,6 +250,39 @@ TEST_F(BattleRun, VictoryWaitsFortyFramesThenShowsSixteen) {
   EXPECT_TRUE(BattleOutFade.Active);
 }
 
+// A request that places no enemy at all is won on the battle's first frame,
+// with the field's music and no result screen, instead of leaving a member's
+// target menu with nothing to aim at.
+TEST_F(BattleRun, ABattleWithoutEnemiesIsWonOnItsFirstFrame) {
+  struct Case {
+    const char* what;
+    int32_t party, leader;
+  };
+  const Case cases[] = {
+      {"a party row past the table", 999, 0},
+      {"a leader kind past the table, no kinds on the map", -1, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Trace seen;
+    Listen(&seen);
+    harness_->SetMapEnemies({});
+    GameState.FieldBGM = 5;
+    BattleRequestRecord request = Request(0);
+    request.Party = c.party;
+    request.Leader = c.leader;
+    ASSERT_TRUE(harness_->StartBattle(request));
+    for (const CEnemyCharacter& e : BattleScene.EnemyPool) ASSERT_FALSE(e.Present);
+    harness_->Step(1);
+    EXPECT_EQ(seen, (Trace{{Opening, 0}, {Result, 1}}));
+    EXPECT_TRUE(BattleOutFade.Active);
+    EXPECT_FALSE(BattleOutFade.Escaped);
+    EXPECT_EQ(BattleScene.BattleMenuRoot.Child, nullptr) << "no result screen";
+    EXPECT_EQ(GameState.CurrentBGM, 5);
+    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 60));
+  }
+}
+
 TEST_F(BattleRun, DefeatWithoutTheFlagEndsInTheGameOverAndTheTitle) {
   ASSERT_TRUE(Start(0));
   ASSERT_TRUE(StepUntil([] { return InState(TurnStart); }, 60));

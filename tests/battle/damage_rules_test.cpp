@@ -114,20 +114,23 @@ TEST_F(AttackRules, CriticalDropsAStrongDefenceOrIsWorthHalfAgain) {
 TEST_F(AttackRules, CriticalChanceModifiers) {
   struct Case {
     const char* what;
-    int32_t flags, target_skill;
+    int32_t flags, target_skill, attacker_bonus;  // kind 0x1E on the attacker
     int32_t roll;
     bool critical;
   };
   const Case cases[] = {
-      {"x 4 with flag 0x20: 8 percent", 0x20, -1, 7, true},
-      {"x 4 with flag 0x20: not at 8", 0x20, -1, 8, false},
-      {"glass body doubles: 4 percent", 0, 391, 3, true},
-      {"critical guard: never", 0x20, 361, 0, false},
+      {"x 4 with flag 0x20: 8 percent", 0x20, -1, 0, 7, true},
+      {"x 4 with flag 0x20: not at 8", 0x20, -1, 0, 8, false},
+      {"glass body doubles: 4 percent", 0, 391, 0, 3, true},
+      {"critical guard: never", 0x20, 361, 0, 0, false},
+      {"the attacker's kind 0x1E adds: 2 + 5 percent", 0, -1, 5, 6, true},
+      {"the attacker's kind 0x1E adds: not at 7", 0, -1, 5, 7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     if (c.target_skill >= 0) GiveCharacterAbility(kEnemy, c.target_skill);
+    if (c.attacker_bonus > 0) GiveKind(kMember, 0x1E, c.attacker_bonus);
     ScriptRandom({Draw(c.roll, 100)});
     const int32_t n = ApplyAttack(kMember, kEnemy, 100, 0, kCritable, 1,
                                 c.flags | AttackFlag::IgnoreDefence, -1, 100, nullptr);
@@ -351,12 +354,29 @@ TEST_F(AttackRules, AnAttackerWithAbility347NeverHitsAFlyer) {
   EXPECT_EQ(enemy_->KnockbackFrames, 8);
 }
 
-TEST_F(AttackRules, ACannotKillHitOnTheFallenDealsNothing) {
+// A hit that cannot kill does nothing at all to the fallen: no damage, no
+// number, no sound, no draw, and no needle hit-back (which an attacker that
+// absorbs it would take as healing). A standing target is left at 1 HP.
+TEST_F(AttackRules, ACannotKillHitDoesNothingToTheFallen) {
+  SoundEffectLog sounds;
   member_->Data->Attack = 500;
+  enemy_->AddStatus(StatusId::Needle, 2);
   enemy_->HP = 0;
-  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, AttackFlag::CannotKill, -1, 100,
+  GiveKind(kMember, 0xF, Element::None);  // the attacker absorbs the hit-back's element
+  member_->HP = 50000;
+  const int32_t lp_damage = enemy_->Data->Damage;
+  const int64_t before = RandomDraws();
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::CannotKill, 5, 100,
                         nullptr),
-            0);
+            -1);
+  EXPECT_EQ(RandomDraws(), before);
+  EXPECT_EQ(enemy_->HP, 0);
+  EXPECT_EQ(enemy_->Data->Damage, lp_damage);
+  EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 2);
+  EXPECT_EQ(member_->HP, 50000);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(sounds.Take(), std::vector<int>{});
+
   enemy_->HP = 40;
   EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, AttackFlag::CannotKill, -1, 100,
                         nullptr),
@@ -399,6 +419,45 @@ TEST_F(AttackRules, ElementRates) {
     int32_t e = 1;
     EXPECT_EQ(GetElementRate(kMember, kEnemy, c.mask, c.given, 0, &e), c.rate);
     EXPECT_EQ(e, c.element);
+  }
+}
+
+// Ability 337 makes a physical attack anti-air: always critical against a
+// flyer; nothing changes against a grounded target or without the ability.
+TEST_F(AttackRules, AntiAirBlowsAreCriticalOnFlyers) {
+  struct Case {
+    const char* what;
+    bool anti_air, floats;
+    int32_t damage;
+  };
+  const Case cases[] = {
+      {"anti-air on a flyer: critical", true, true, 150},
+      {"anti-air on the ground", true, false, 100},
+      {"a flyer without it", false, true, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.anti_air) GiveCharacterAbility(kMember, 337);
+    if (c.floats) enemy_->AddStatus(StatusId::SkyWalk, 5);
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100,
+                          nullptr),
+              c.damage);
+  }
+}
+
+// Ability 349 turns with the round: weak (twice the damage) to wind, earth,
+// fire, ice and strong (half) to earth, wind, ice, fire in rounds 0-3.
+TEST_F(AttackRules, ElementChangeTurnsWithTheRound) {
+  GiveCharacterAbility(kEnemy, 349);
+  const int32_t weak[4] = {Element::Wind, Element::Earth, Element::Fire, Element::Ice};
+  const int32_t strong[4] = {Element::Earth, Element::Wind, Element::Ice, Element::Fire};
+  for (int32_t round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    BattleScene.Round = round;
+    EXPECT_EQ(GetElementRate(-1, kEnemy, weak[round % 4], weak[round % 4], 0, nullptr), 200);
+    EXPECT_EQ(GetElementRate(-1, kEnemy, strong[round % 4], strong[round % 4], 0, nullptr), 50);
+    EXPECT_EQ(GetElementRate(-1, kEnemy, Element::None, Element::None, 0, nullptr), 100);
   }
 }
 

@@ -161,6 +161,14 @@ TEST(PackedVector, PacksAndReadsBack) {
       {-0.01, 0.01, 0x40004000, 0, 0},  // toward zero, not down
       {256, -256, 0x00008000, 256, -256},
       {-256, 255, 0x7FC00000, -256, 255},
+      // Both ends of each axis read back as given; a y of +256 fills the high
+      // half to 0x8000, so the int is negative.
+      {256, 0, 0x40008000, 256, 0},
+      {-256, 0, 0x40000000, -256, 0},
+      {0, 256, static_cast<int32_t>(0x80004000u), 0, 256},
+      {0, -256, 0x00004000, 0, -256},
+      {256, 256, static_cast<int32_t>(0x80008000u), 256, 256},
+      {-256, -256, 0x00000000, -256, -256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -182,6 +183,8 @@ TEST_F(SaveBlock, AShortBlockChangesNothing) {
   BinaryReader in(std::span<const uint8_t>{});
   EXPECT_FALSE(m.Load(6, in));
   EXPECT_FALSE(m.Load(-1, in));
+  EXPECT_EQ(CPlayerData::SaveBlockSize(6), 0);
+  EXPECT_EQ(CPlayerData::SaveBlockSize(-1), 0);
 }
 
 TEST_F(SaveBlock, HostileValuesLoadNormalised) {
@@ -252,6 +255,48 @@ TEST_F(SaveBlock, HostileValuesLoadNormalised) {
   BinaryReader in2(again);
   ASSERT_TRUE(reloaded.LoadV5(in2));
   EXPECT_EQ(Saved(reloaded), again);
+}
+
+// LP damage and spent SP no game writes: below 0 they read as 0 (a damaged
+// save must not start a battle above full LP), past what a member's largest
+// LP (9999, leaving 1) and the largest pool (99) allow as that. What lies past
+// the member's own maximum is kept: a maximum falls when the member takes off
+// what raised it.
+TEST_F(SaveBlock, DamageAndSpentSPReadWithinTheirRange) {
+  const CPlayerData source = LivedIn();
+  const int32_t lp = source.MaxLP;
+  const int32_t sp = static_cast<int32_t>(source.SPMax[0]);
+  struct Case {
+    const char* what;
+    int32_t damage, used;
+    int32_t damage_after, used_after;
+  };
+  const Case cases[] = {
+      {"in range: as stored", 37, 1, 37, 1},
+      {"below 0: 0", -5000, -3, 0, 0},
+      {"the lowest int: 0", INT32_MIN, INT32_MIN, 0, 0},
+      {"past the member's maximum: kept", lp + 10, sp + 1, lp + 10, sp + 1},
+      {"the most there can be: kept", 9998, 99, 9998, 99},
+      {"past it: the most there can be", 9999, 100, 9998, 99},
+      {"the highest int: the most there can be", INT32_MAX, INT32_MAX, 9998, 99},
+  };
+  for (int32_t layout : {1, 5}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "layout " << layout << ": " << c.what);
+      CPlayerData damaged = source;
+      damaged.Damage = c.damage;
+      damaged.SPUsed[0] = c.used;
+      const std::vector<uint8_t> bytes = layout == 5 ? Saved(damaged) : OldBlock(damaged, layout);
+      CPlayerData m;
+      m.InitFromBase(4);
+      BinaryReader in(bytes);
+      ASSERT_TRUE(m.Load(layout, in));
+      EXPECT_EQ(m.Damage, c.damage_after);
+      EXPECT_EQ(m.SPUsed[0], c.used_after);
+      EXPECT_EQ(m.SPUsed[3], 2) << "the other pools as stored";
+      EXPECT_LE(m.CurrentLP(), m.MaxLP);
+    }
+  }
 }
 
 // Every stored field of character 4 with a value of its own that the reader

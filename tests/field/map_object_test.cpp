@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -218,6 +219,27 @@ TEST_F(MapObjectTest, WalksThreeStepsWithWalkTriggers) {
   EXPECT_DOUBLE_EQ(o->x, 160);
 }
 
+// The poses of one step of 16 frames: the foot of the tile it enters (3 on
+// a tile of odd x + y) while 8 or more frames are left, then the pose
+// between steps (2) once fewer than (16 + 1) / 2 are, then standing.
+TEST_F(MapObjectTest, AStepShowsAFootThenThePoseBetweenSteps) {
+  Load(FlatMap());
+  CMapObject* o = Walker(1, 2, 2, 1);
+  Step();  // settles on the floor
+  o->goalX = 3;
+  Step();  // the step starts at the end of this frame
+  std::vector<int> poses;
+  for (int f = 0; f < 16; ++f) {
+    Step();
+    poses.push_back(o->pose);
+  }
+  std::vector<int> expected(9, 3);
+  expected.insert(expected.end(), 7, 2);
+  EXPECT_EQ(poses, expected);
+  Step();
+  EXPECT_EQ(o->pose, 0);
+}
+
 TEST_F(MapObjectTest, CollidingObjectRefusesTheStepAndRaisesHit) {
   Load(FlatMap());
   CMapObject* mover = Walker(7, 2, 2, 1);
@@ -325,6 +347,40 @@ TEST_F(MapObjectTest, ScreenPositionAndSpriteCell) {
   EXPECT_EQ(column, 3);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(flip, 0) << "direction 1 mirrors, flag 0x400 swaps it back";
+}
+
+// An object an event file moved far off the map: its tile and screen
+// position are held at the int range (tile = held position / 32), wherever
+// it went.
+TEST_F(MapObjectTest, FarPositionsAreHeldAtTheIntRange) {
+  struct Case {
+    double x, y;
+    int tile_x, tile_y, sx, sy;
+  };
+  const Case cases[] = {
+      {1e10, 1e10, INT_MAX / 32, INT_MAX / 32, 0, INT_MAX},
+      {-1e10, -1e10, INT_MIN / 32, INT_MIN / 32, 0, INT_MIN},
+      {1e10, -1e10, INT_MAX / 32, INT_MIN / 32, INT_MAX, -32},
+      {-1e10, 1e10, INT_MIN / 32, INT_MAX / 32, INT_MIN, -32},
+      {-5e10, 64, INT_MIN / 32, 2, INT_MIN, (INT_MIN / 2 + 32 - 16) * 2},
+      {3e9, 3e9, INT_MAX / 32, INT_MAX / 32, 0, INT_MAX},  // just past the range
+      {-3e9, -3e9, INT_MIN / 32, INT_MIN / 32, 0, INT_MIN},
+      {std::nan(""), 64, 0, 2, -128, 32},  // no position at all counts as 0
+  };
+  CMapObject* o = CreateMapObject(1, 3, 2, 0, 0, 16, 0, 1, true, 1, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    o->x = c.x;
+    o->y = c.y;
+    o->z = 0;
+    o->steps = 0;
+    EXPECT_EQ(o->GetTileX(), c.tile_x);
+    EXPECT_EQ(o->GetTileY(), c.tile_y);
+    int sx = 0, sy = 0;
+    o->GetScreenPos(sx, sy);
+    EXPECT_EQ(sx, c.sx);
+    EXPECT_EQ(sy, c.sy);
+  }
 }
 
 TEST_F(MapObjectTest, TableFactoriesKeepNumbersInRange) {

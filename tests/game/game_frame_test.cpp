@@ -165,6 +165,8 @@ TEST_F(GameFrame, UpdateAndDrawRunInTheirOrder) {
     SCOPED_TRACE(c.scene);
     ResetAll();
     SceneState = c.scene;
+    // A battle with no enemy at all would end on its first frame.
+    BattleScene.EnemyPool[0].Present = c.scene == kSceneBattle;
     const FrameLog f = Frame();
     EXPECT_EQ(f.update, c.update);
     EXPECT_EQ(f.draw, c.draw);

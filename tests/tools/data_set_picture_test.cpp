@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "battle/actions/action_factory.h"
 #include "battle/battle_result.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
@@ -21,6 +22,7 @@
 #include "datagen/map_set.h"
 #include "datagen/picture_drawing.h"
 #include "datagen/picture_set.h"
+#include "database/item_data.h"
 #include "datagen/wav_writer.h"
 #include "field/field_event_service.h"
 #include "field/field_map.h"
@@ -474,8 +476,11 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
           2000));
       CPlayerCharacter& user = BattleScene.PartyPool[item_use.member];
       ASSERT_NE(user.Member, nullptr);
-      EXPECT_EQ(user.Member->GetItemEntry(item_use.row).Count, item_use.count - 1)
-          << "member " << item_use.member << " used one of the item in row " << item_use.row;
+      // An item whose class is still to come has had no effect and is kept.
+      const ItemEntry used = user.Member->GetItemEntry(item_use.row);
+      const int32_t action = static_cast<int32_t>(ItemTable[used.Item]->Flags & 0xFF) + 127;
+      EXPECT_EQ(used.Count, item_use.count - (ActionPlaysStandIn(action) ? 0 : 1))
+          << "member " << item_use.member << " used the item in row " << item_use.row;
       const CPlayerCharacter& mover = BattleScene.PartyPool[move.member];
       EXPECT_EQ(mover.Column, move.column) << "member " << move.member << " moved";
       EXPECT_EQ(mover.Row, move.row) << "member " << move.member << " moved";
