@@ -5,6 +5,7 @@
 
 #include "battle/actions/attack_actions.h"
 #include "battle/actions/support_actions.h"
+#include "battle/actions/sword_skills.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
 #include "database/action_data.h"
@@ -51,6 +52,16 @@ std::vector<ClassRow> BuiltClassRows() {
       {145, Make<CActNormalAttack, 19, 8, 100>}, {160, Make<CActNormalAttack, 22, 1, 150>},
       {161, Make<CActNormalAttack, 22, 1, 250>}, {162, Make<CActNormalAttack, 22, 1, 400>},
       {163, Make<CActNormalAttack, 22, 1, 600>}, {164, Make<CActNormalAttack, 22, 1, 800>},
+
+      {8, Make<CAct_8>},
+      {9, Make<CAct_9>},
+      {10, Make<CAct_10>},
+      {12, Make<CAct_12>},
+      {13, Make<CAct_13>},
+      {14, Make<CAct_14>},
+      {15, Make<CAct_15>},
+      {16, Make<CAct_SevenStars, 100, 600, 7, 0, 17, 7, 31>},
+      {17, Make<CAct_SevenStars, 75, 0, 12, 4, 66, 1, 16>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},

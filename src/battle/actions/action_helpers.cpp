@@ -92,3 +92,31 @@ CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip
   return CreateBattleEffect(&BattleScene.FrontEffectList, kEffectStandard, CentreX(target),
                             CentreY(target), image, flip, BlendAdditive, 0xFFFFFFFF);
 }
+
+CBattleEffect* FrontEffects() { return &BattleScene.FrontEffectList; }
+CBattleEffect* BackEffects() { return &BattleScene.BackEffectList; }
+
+void Pose(CBattleCharacter* actor, int32_t code, int32_t frames) {
+  if (actor != nullptr) SetForcedPose(actor, frames, code, true);
+}
+
+CBattleCharacter* ChosenTarget(CBattleCharacter* actor) {
+  return actor != nullptr ? CombatantAt(actor->Target) : nullptr;
+}
+
+CBattleCharacter* MainTarget(const TargetList& list) {
+  return list.Count > 0 ? CombatantAt(TargetIndex(list[0])) : nullptr;
+}
+
+TargetList AreaAroundTarget(CBattleAction* action, CBattleCharacter* actor) {
+  if (action == nullptr || actor == nullptr) return {};
+  BattleGrid area;
+  BuildAttackArea(actor->Target, action->ActionId, action->Actor, area);
+  return CollectTargetsInArea(action->Actor, area, actor->Target, false);
+}
+
+void Lunge(CBattleCharacter* c, int32_t dx, int32_t dy, int32_t frames) {
+  if (c == nullptr) return;
+  c->MoveToPixel(static_cast<int32_t>(c->X) + dx, static_cast<int32_t>(c->Y) + dy, frames, false,
+                 false);
+}

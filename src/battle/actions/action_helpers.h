@@ -47,6 +47,22 @@ int32_t CentreY(CBattleCharacter* c);
 // A hit flash of `image` at the character's centre, flipped by `flip`.
 CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip);
 
+// The battle's two effect lists: under and over the characters.
+CBattleEffect* FrontEffects();
+CBattleEffect* BackEffects();
+// The actor takes pose `code` for `frames` frames, forced over a running one.
+void Pose(CBattleCharacter* actor, int32_t code, int32_t frames);
+// The character the actor aimed at when its action was queued, or null.
+CBattleCharacter* ChosenTarget(CBattleCharacter* actor);
+// The first entry of the list, or null for an empty list.
+CBattleCharacter* MainTarget(const TargetList& list);
+// The area of the action's own id aimed from the actor at its chosen target,
+// the fallen included.
+TargetList AreaAroundTarget(CBattleAction* action, CBattleCharacter* actor);
+// Moves the character by (dx, dy) pixels from where it stands, in `frames`
+// frames, on the ground and unforced.
+void Lunge(CBattleCharacter* c, int32_t dx, int32_t dy, int32_t frames);
+
 // An event due at a frame that is worked out again each frame (the target
 // may move): it fires once, on the first frame at or past its due frame.
 class TimedEvent {
