@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/actions/attack_actions.h"
+#include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/sword_skills.h"
 #include "battle/battle_action.h"
@@ -62,6 +63,15 @@ std::vector<ClassRow> BuiltClassRows() {
       {15, Make<CAct_15>},
       {16, Make<CAct_SevenStars, 100, 600, 7, 0, 17, 7, 31>},
       {17, Make<CAct_SevenStars, 75, 0, 12, 4, 66, 1, 16>},
+      {19, Make<CAct_19>},
+      {20, Make<CAct_20>},
+      {21, Make<CAct_21>},
+      {22, Make<CAct_22>},
+      {23, Make<CAct_23>},
+      {24, Make<CAct_24>},
+      {25, Make<CAct_25>},
+      {26, Make<CAct_26>},
+      {27, Make<CAct_27>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},

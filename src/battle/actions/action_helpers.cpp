@@ -120,3 +120,29 @@ void Lunge(CBattleCharacter* c, int32_t dx, int32_t dy, int32_t frames) {
   c->MoveToPixel(static_cast<int32_t>(c->X) + dx, static_cast<int32_t>(c->Y) + dy, frames, false,
                  false);
 }
+
+void HopInPlace(CBattleCharacter* c, int32_t frames) {
+  if (c == nullptr) return;
+  c->MoveToPixel(static_cast<int32_t>(c->X), static_cast<int32_t>(c->Y), frames, true, false);
+}
+
+void HopWhereHit(const TargetList& list, const int32_t* results, int32_t frames) {
+  if (results == nullptr) return;
+  for (int32_t i = 0; i < list.Count; ++i) {
+    if (results[i] > 0) HopInPlace(CombatantAt(TargetIndex(list[i])), frames);
+  }
+}
+
+bool OnEnemySide(CBattleCharacter* c) { return c != nullptr && c->IsEnemySide(); }
+
+int32_t CellSizeOf(CBattleCharacter* c) { return c != nullptr ? c->GetCellSize() : 1; }
+
+void SetTurnAround(CBattleCharacter* c, bool on) {
+  if (c != nullptr) c->TurnAround = on;
+}
+
+CBattleEffect* FlashScreen(int32_t frames) {
+  return CreateBattleEffect(FrontEffects(), kEffectFlash, 0, 0, frames, 0, BlendNormal, 0xFFFFFFFF);
+}
+
+uint32_t WhiteWithAlpha(int32_t alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }

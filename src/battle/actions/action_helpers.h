@@ -62,6 +62,19 @@ TargetList AreaAroundTarget(CBattleAction* action, CBattleCharacter* actor);
 // Moves the character by (dx, dy) pixels from where it stands, in `frames`
 // frames, on the ground and unforced.
 void Lunge(CBattleCharacter* c, int32_t dx, int32_t dy, int32_t frames);
+// A jump in place lasting `frames` frames.
+void HopInPlace(CBattleCharacter* c, int32_t frames);
+// Every entry whose result (of ApplyAttackToTargets) is above 0 hops in
+// place; null results hop nobody.
+void HopWhereHit(const TargetList& list, const int32_t* results, int32_t frames);
+bool OnEnemySide(CBattleCharacter* c);
+// The character's cell size, 1 without a character.
+int32_t CellSizeOf(CBattleCharacter* c);
+void SetTurnAround(CBattleCharacter* c, bool on);
+// A white screen flash of `frames` frames over everything (normal blend).
+CBattleEffect* FlashScreen(int32_t frames);
+// White with the given alpha (0-255).
+uint32_t WhiteWithAlpha(int32_t alpha);
 
 // An event due at a frame that is worked out again each frame (the target
 // may move): it fires once, on the first frame at or past its due frame.

@@ -20,32 +20,13 @@ constexpr double kPi = 3.141592;
 constexpr int32_t kPhysical = Element::None;
 constexpr int32_t kSlashSound = 16, kHeavySound = 31, kBlinkSound = 11;
 
-bool OnEnemySide(CBattleCharacter* c) { return c != nullptr && c->IsEnemySide(); }
-
 // A cut drawn the other way, upside down: flip 3 for a party member, 1 for
 // an enemy.
 int32_t CrossFlip(CBattleCharacter* actor) { return OnEnemySide(actor) ? 1 : 3; }
 
-int32_t CellSizeOf(CBattleCharacter* c) { return c != nullptr ? c->GetCellSize() : 1; }
-
-CBattleEffect* FlashScreen(int32_t frames) {
-  return CreateBattleEffect(FrontEffects(), kEffectFlash, 0, 0, frames, 0, BlendNormal, 0xFFFFFFFF);
-}
-
 const int32_t* Cut(CBattleAction* action, const TargetList& list, int32_t power, int32_t base,
                    int32_t type, int32_t sound) {
   return ApplyAttackToTargets(list, action->Actor, power, base, type, kPhysical, 0, sound, action);
-}
-
-// Every entry the blow landed on hops in place.
-void HopWhereHit(const TargetList& list, const int32_t* results, int32_t frames) {
-  if (results == nullptr) return;
-  for (int32_t i = 0; i < list.Count; ++i) {
-    if (results[i] <= 0) continue;
-    CBattleCharacter* c = CombatantAt(TargetIndex(list[i]));
-    if (c != nullptr) c->MoveToPixel(static_cast<int32_t>(c->X), static_cast<int32_t>(c->Y), frames,
-                                     true, false);
-  }
 }
 
 // Where a dash through `target` aims: the target's pixel place corrected by
@@ -54,14 +35,6 @@ void DanceCentre(CBattleCharacter* target, CBattleCharacter* actor, int32_t* m, 
   const int32_t grow = (CellSizeOf(target) - CellSizeOf(actor)) * 32;
   *m = grow + (target != nullptr ? static_cast<int32_t>(target->X) : 0);
   *n = grow + (target != nullptr ? static_cast<int32_t>(target->Y) : 0);
-}
-
-void SetTurnAround(CBattleCharacter* c, bool on) {
-  if (c != nullptr) c->TurnAround = on;
-}
-
-uint32_t WhiteWithAlpha(int32_t alpha) {
-  return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu;
 }
 
 }  // namespace
