@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "battle/actions/attack_actions.h"
+#include "battle/actions/axe_skills.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/sword_skills.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
+#include "battle/status_rules.h"
 #include "database/action_data.h"
 #include "database/status_data.h"
 
@@ -72,6 +74,15 @@ std::vector<ClassRow> BuiltClassRows() {
       {25, Make<CAct_25>},
       {26, Make<CAct_26>},
       {27, Make<CAct_27>},
+      {29, Make<CAct_29>},
+      {30, Make<CAct_30>},
+      {31, Make<CAct_31>},
+      {32, Make<CAct_32>},
+      {33, Make<CAct_33_34, StatBit::Attack, 44>},
+      {34, Make<CAct_33_34, StatBit::Defence, 45>},
+      {35, Make<CAct_35>},
+      {36, Make<CAct_36>},
+      {37, Make<CAct_37>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
