@@ -5,6 +5,7 @@
 
 #include "battle/actions/attack_actions.h"
 #include "battle/actions/axe_skills.h"
+#include "battle/actions/bow_skills.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/sword_skills.h"
@@ -83,6 +84,15 @@ std::vector<ClassRow> BuiltClassRows() {
       {35, Make<CAct_35>},
       {36, Make<CAct_36>},
       {37, Make<CAct_37>},
+      {39, Make<CAct_39>},
+      {40, Make<CAct_40>},
+      {41, Make<CAct_41>},
+      {42, Make<CAct_42>},
+      {43, Make<CAct_43>},
+      {44, Make<CAct_44>},
+      {45, Make<CAct_45>},
+      {46, Make<CAct_46>},
+      {47, Make<CAct_47>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
