@@ -6,6 +6,8 @@
 #include "battle/actions/attack_actions.h"
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
+#include "battle/actions/fire_magic.h"
+#include "battle/actions/ice_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/sword_skills.h"
@@ -93,6 +95,20 @@ std::vector<ClassRow> BuiltClassRows() {
       {45, Make<CAct_45>},
       {46, Make<CAct_46>},
       {47, Make<CAct_47>},
+      {54, Make<CAct_54>},
+      {55, Make<CAct_55>},
+      {57, Make<CAct_57>},
+      {58, Make<CAct_58>},
+      {59, Make<CAct_59>},
+      {60, Make<CAct_60>},
+      {61, Make<CAct_61>},
+      {62, Make<CAct_62>},
+      {63, Make<CAct_63>},
+      {65, Make<CAct_65>},
+      {66, Make<CAct_66>},
+      {67, Make<CAct_67>},
+      {68, Make<CAct_68>},
+      {69, Make<CAct_69>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
