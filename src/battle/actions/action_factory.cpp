@@ -10,6 +10,7 @@
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
+#include "battle/actions/wind_magic.h"
 #include "battle/actions/sword_skills.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
@@ -109,6 +110,13 @@ std::vector<ClassRow> BuiltClassRows() {
       {67, Make<CAct_67>},
       {68, Make<CAct_68>},
       {69, Make<CAct_69>},
+      {70, Make<CAct_70>},
+      {71, Make<CAct_71>},
+      {73, Make<CAct_73>},
+      {74, Make<CAct_76>},  // the game's table crosses the two names
+      {75, Make<CAct_75>},
+      {76, Make<CAct_74>},
+      {77, Make<CAct_77>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
