@@ -6,6 +6,7 @@
 #include "battle/actions/attack_actions.h"
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
+#include "battle/actions/earth_magic.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/spear_skills.h"
@@ -117,6 +118,13 @@ std::vector<ClassRow> BuiltClassRows() {
       {75, Make<CAct_75>},
       {76, Make<CAct_74>},
       {77, Make<CAct_77>},
+      {78, Make<CAct_78>},
+      {79, Make<CAct_79>},
+      {81, Make<CAct_81>},
+      {82, Make<CAct_82>},
+      {83, Make<CAct_83>},
+      {84, Make<CAct_84>},
+      {85, Make<CAct_85>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
