@@ -9,6 +9,7 @@
 #include "battle/actions/earth_magic.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
+#include "battle/actions/light_dark_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/wind_magic.h"
@@ -125,6 +126,12 @@ std::vector<ClassRow> BuiltClassRows() {
       {83, Make<CAct_83>},
       {84, Make<CAct_84>},
       {85, Make<CAct_85>},
+      {53, Make<CActMagicShoot>},
+      {86, Make<CAct_86>},
+      {87, Make<CAct_87>},
+      {167, Make<CAct_87>},
+      {88, Make<CAct_88>},
+      {91, Make<CAct_91>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},

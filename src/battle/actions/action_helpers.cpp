@@ -11,6 +11,7 @@
 #include "database/character_data.h"
 #include "database/status_data.h"
 #include "platform/draw.h"
+#include "platform/random.h"
 
 namespace {
 constexpr int32_t kShotArea = 4;  // the shot stopped by the first one on its line
@@ -146,3 +147,10 @@ CBattleEffect* FlashScreen(int32_t frames) {
 }
 
 uint32_t WhiteWithAlpha(int32_t alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }
+
+uint32_t RandomColour() {
+  int32_t rgb[3] = {0, 0, 0};
+  rgb[Random(3)] = 128;
+  rgb[Random(3)] = 255;
+  return 0xFF000000u + static_cast<uint32_t>(rgb[0] * 65536 + rgb[1] * 256 + rgb[2]);
+}

@@ -75,6 +75,9 @@ void SetTurnAround(CBattleCharacter* c, bool on);
 CBattleEffect* FlashScreen(int32_t frames);
 // White with the given alpha (0-255).
 uint32_t WhiteWithAlpha(int32_t alpha);
+// A random colour of two draws: the byte the first Random (3) picks becomes
+// 128, then the byte the second picks 255 (it may be the same); opaque.
+uint32_t RandomColour();
 
 // An event due at a frame that is worked out again each frame (the target
 // may move): it fires once, on the first frame at or past its due frame.

@@ -188,10 +188,7 @@ int32_t CAct_42::Update() {
     // Low and bending up, high and bending down, then straight.
     const int32_t vy = Frame == 14 ? f.dy + 2 * m : Frame == 24 ? f.dy - 2 * m : f.dy;
     PlaySE(kBowSound);
-    int32_t rgb[3] = {0, 0, 0};
-    rgb[Random(3)] = 128;
-    rgb[Random(3)] = 255;
-    const uint32_t colour = 0xFF000000u + static_cast<uint32_t>(rgb[0] * 65536 + rgb[1] * 256 + rgb[2]);
+    const uint32_t colour = RandomColour();
     EffectSlots[Frame / 10 - 1] = CreateBattleEffect(FrontEffects(), kEffectTailMove, CentreX(actor),
                                                      CentreY(actor), PackEffectVector(f.dx, vy), 36,
                                                      BlendAdditive, colour);
