@@ -9,6 +9,7 @@
 #include "battle/actions/earth_magic.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
+#include "battle/actions/item_actions.h"
 #include "battle/actions/light_dark_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
@@ -132,6 +133,21 @@ std::vector<ClassRow> BuiltClassRows() {
       {167, Make<CAct_87>},
       {88, Make<CAct_88>},
       {91, Make<CAct_91>},
+      {128, Make<CAct_128>},
+      {129, Make<CAct_129>},
+      {130, MakeWithItem<CAct_130>},
+      {131, MakeWithItem<CAct_131>},
+      {132, MakeWithItem<CAct_132>},
+      {136, MakeWithItem<CAct_136>},
+      {137, MakeWithItem<CAct_137>},
+      {139, Make<CAct_139>},
+      {140, Make<CAct_140>},
+      {189, Make<CAct_132, 5000>},
+      {190, Make<CAct_131, 300>},
+      {191, Make<CAct_137, 3>},
+      {192, Make<CAct_130, 500>},
+      {193, Make<CAct_136, 5>},
+      {205, Make<CAct_131, 1000>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
