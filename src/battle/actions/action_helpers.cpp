@@ -154,3 +154,11 @@ uint32_t RandomColour() {
   rgb[Random(3)] = 255;
   return 0xFF000000u + static_cast<uint32_t>(rgb[0] * 65536 + rgb[1] * 256 + rgb[2]);
 }
+
+bool EffectLives(const CBattleEffect* effect) {
+  if (effect == nullptr) return false;
+  for (const CBattleEffect* head : {&BattleScene.FrontEffectList, &BattleScene.BackEffectList})
+    for (const CBattleEffect* e = head->next; e != nullptr; e = e->next)
+      if (e == effect) return true;
+  return false;
+}

@@ -47,6 +47,9 @@ int32_t CentreY(CBattleCharacter* c);
 // A hit flash of `image` at the character's centre, flipped by `flip`.
 CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip);
 
+// Whether the effect is still in one of the battle's lists: an effect that
+// may end by itself is looked up before a script touches it again.
+bool EffectLives(const CBattleEffect* effect);
 // The battle's two effect lists: under and over the characters.
 CBattleEffect* FrontEffects();
 CBattleEffect* BackEffects();

@@ -105,6 +105,8 @@ int32_t CAct_87::Update() {
       steer_x_[i] = static_cast<int32_t>((dx - 15 * v) / 112 * 65536);
       steer_y_[i] = static_cast<int32_t>((dy - 15 * w) / 112 * 65536);
     }
+    // A ray whose whole trail started off the screen ends at once.
+    if (EffectSlots[i] != nullptr && !EffectLives(EffectSlots[i])) EffectSlots[i] = nullptr;
     if (a >= 3 && a <= 16 && EffectSlots[i] != nullptr) {
       double vx = 0, vy = 0;
       EffectSlots[i]->GetParamF(&vx, &vy);
