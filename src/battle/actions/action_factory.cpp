@@ -13,6 +13,7 @@
 #include "battle/actions/light_dark_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
+#include "battle/actions/support_skills.h"
 #include "battle/actions/wind_magic.h"
 #include "battle/actions/sword_skills.h"
 #include "battle/battle_action.h"
@@ -148,6 +149,18 @@ std::vector<ClassRow> BuiltClassRows() {
       {192, Make<CAct_130, 500>},
       {193, Make<CAct_136, 5>},
       {205, Make<CAct_131, 1000>},
+      {92, Make<CAct_92>},
+      {93, Make<CAct_93>},
+      {103, Make<CAct_103>},
+      {104, Make<CAct_104>},
+      {105, Make<CAct_105>},
+      {106, Make<CAct_106>},
+      {107, Make<CAct_107>},
+      {111, Make<CAct_111>},
+      {112, Make<CAct_112>},
+      {114, Make<CAct_114>},
+      {115, Make<CAct_115>},
+      {116, Make<CAct_116>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},
