@@ -42,6 +42,7 @@ inline constexpr int32_t kCombatants = 27;
 // BattleFlags bits read by the set-up and the combatants.
 namespace BattleFlag {
 inline constexpr int32_t FirstStrike = kBattleFirstStrike;
+inline constexpr int32_t EscapeSucceeds = 0x4;  // set by the escape item
 inline constexpr int32_t EnemyLPx2 = 0x10;
 inline constexpr int32_t EnemyLPx3 = 0x200;
 inline constexpr int32_t EnemyLPHalf = 0x400;

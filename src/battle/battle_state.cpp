@@ -32,7 +32,6 @@ using namespace BattleStateId;
 
 constexpr int32_t kDefeatAllowed = 0x1;
 constexpr int32_t kEscapeFails = 0x2;
-constexpr int32_t kEscapeSucceeds = 0x4;
 constexpr int32_t kOneRound = 0x20;
 constexpr int32_t kNoResultScreen = 0x100;
 constexpr int32_t kEnemiesFirst = 0x2000;
@@ -296,7 +295,7 @@ void EndRound(BattleSceneRecord* scene) {
 
 int32_t RollEscapeChance(BattleSceneRecord* scene) {
   int32_t failure = 0;
-  if (!(scene->Flags & kEscapeSucceeds)) {
+  if (!(scene->Flags & BattleFlag::EscapeSucceeds)) {
     int32_t n = 0, party_levels = 0, party_max = 0;
     bool marked = false;
     for (CPlayerCharacter& m : scene->PartyPool) {

@@ -178,7 +178,7 @@ TEST_F(BattleActionTest, TheEndOfAnAction) {
   At(0)->MoveFrames = 0;
   At(0)->TurnAround = true;
   At(0)->FlinchFrames = 9;
-  EXPECT_EQ(RunUntilEmpty(), 21);
+  EXPECT_EQ(RunUntilEmpty(), 20 + 35) << "the horizontal cut ends on its frame 35";
   EXPECT_EQ(BattleScene.NextActorDelay, 4);
   EXPECT_EQ(BattleScene.ActorStepPending, 1);
   EXPECT_EQ(At(0)->ActionsThisRound, 1) << "the actor's turn was finished";

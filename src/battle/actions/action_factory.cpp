@@ -4,9 +4,21 @@
 #include <vector>
 
 #include "battle/actions/attack_actions.h"
+#include "battle/actions/axe_skills.h"
+#include "battle/actions/bow_skills.h"
+#include "battle/actions/earth_magic.h"
+#include "battle/actions/fire_magic.h"
+#include "battle/actions/ice_magic.h"
+#include "battle/actions/item_actions.h"
+#include "battle/actions/light_dark_magic.h"
+#include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
+#include "battle/actions/support_skills.h"
+#include "battle/actions/wind_magic.h"
+#include "battle/actions/sword_skills.h"
 #include "battle/battle_action.h"
 #include "battle/battle_grid.h"
+#include "battle/status_rules.h"
 #include "database/action_data.h"
 #include "database/status_data.h"
 
@@ -51,6 +63,104 @@ std::vector<ClassRow> BuiltClassRows() {
       {145, Make<CActNormalAttack, 19, 8, 100>}, {160, Make<CActNormalAttack, 22, 1, 150>},
       {161, Make<CActNormalAttack, 22, 1, 250>}, {162, Make<CActNormalAttack, 22, 1, 400>},
       {163, Make<CActNormalAttack, 22, 1, 600>}, {164, Make<CActNormalAttack, 22, 1, 800>},
+
+      {8, Make<CAct_8>},
+      {9, Make<CAct_9>},
+      {10, Make<CAct_10>},
+      {12, Make<CAct_12>},
+      {13, Make<CAct_13>},
+      {14, Make<CAct_14>},
+      {15, Make<CAct_15>},
+      {16, Make<CAct_SevenStars, 100, 600, 7, 0, 17, 7, 31>},
+      {17, Make<CAct_SevenStars, 75, 0, 12, 4, 66, 1, 16>},
+      {19, Make<CAct_19>},
+      {20, Make<CAct_20>},
+      {21, Make<CAct_21>},
+      {22, Make<CAct_22>},
+      {23, Make<CAct_23>},
+      {24, Make<CAct_24>},
+      {25, Make<CAct_25>},
+      {26, Make<CAct_26>},
+      {27, Make<CAct_27>},
+      {29, Make<CAct_29>},
+      {30, Make<CAct_30>},
+      {31, Make<CAct_31>},
+      {32, Make<CAct_32>},
+      {33, Make<CAct_33_34, StatBit::Attack, 44>},
+      {34, Make<CAct_33_34, StatBit::Defence, 45>},
+      {35, Make<CAct_35>},
+      {36, Make<CAct_36>},
+      {37, Make<CAct_37>},
+      {39, Make<CAct_39>},
+      {40, Make<CAct_40>},
+      {41, Make<CAct_41>},
+      {42, Make<CAct_42>},
+      {43, Make<CAct_43>},
+      {44, Make<CAct_44>},
+      {45, Make<CAct_45>},
+      {46, Make<CAct_46>},
+      {47, Make<CAct_47>},
+      {54, Make<CAct_54>},
+      {55, Make<CAct_55>},
+      {57, Make<CAct_57>},
+      {58, Make<CAct_58>},
+      {59, Make<CAct_59>},
+      {60, Make<CAct_60>},
+      {61, Make<CAct_61>},
+      {62, Make<CAct_62>},
+      {63, Make<CAct_63>},
+      {65, Make<CAct_65>},
+      {66, Make<CAct_66>},
+      {67, Make<CAct_67>},
+      {68, Make<CAct_68>},
+      {69, Make<CAct_69>},
+      {70, Make<CAct_70>},
+      {71, Make<CAct_71>},
+      {73, Make<CAct_73>},
+      {74, Make<CAct_76>},  // the game's table crosses the two names
+      {75, Make<CAct_75>},
+      {76, Make<CAct_74>},
+      {77, Make<CAct_77>},
+      {78, Make<CAct_78>},
+      {79, Make<CAct_79>},
+      {81, Make<CAct_81>},
+      {82, Make<CAct_82>},
+      {83, Make<CAct_83>},
+      {84, Make<CAct_84>},
+      {85, Make<CAct_85>},
+      {53, Make<CActMagicShoot>},
+      {86, Make<CAct_86>},
+      {87, Make<CAct_87>},
+      {167, Make<CAct_87>},
+      {88, Make<CAct_88>},
+      {91, Make<CAct_91>},
+      {128, Make<CAct_128>},
+      {129, Make<CAct_129>},
+      {130, MakeWithItem<CAct_130>},
+      {131, MakeWithItem<CAct_131>},
+      {132, MakeWithItem<CAct_132>},
+      {136, MakeWithItem<CAct_136>},
+      {137, MakeWithItem<CAct_137>},
+      {139, Make<CAct_139>},
+      {140, Make<CAct_140>},
+      {189, Make<CAct_132, 5000>},
+      {190, Make<CAct_131, 300>},
+      {191, Make<CAct_137, 3>},
+      {192, Make<CAct_130, 500>},
+      {193, Make<CAct_136, 5>},
+      {205, Make<CAct_131, 1000>},
+      {92, Make<CAct_92>},
+      {93, Make<CAct_93>},
+      {103, Make<CAct_103>},
+      {104, Make<CAct_104>},
+      {105, Make<CAct_105>},
+      {106, Make<CAct_106>},
+      {107, Make<CAct_107>},
+      {111, Make<CAct_111>},
+      {112, Make<CAct_112>},
+      {114, Make<CAct_114>},
+      {115, Make<CAct_115>},
+      {116, Make<CAct_116>},
 
       {56, Make<CActParamUp, 0, kTint(0xFF800000)>},
       {64, Make<CActParamUp, 1, kTint(0xFF000080)>},

@@ -11,6 +11,7 @@
 #include "database/character_data.h"
 #include "database/status_data.h"
 #include "platform/draw.h"
+#include "platform/random.h"
 
 namespace {
 constexpr int32_t kShotArea = 4;  // the shot stopped by the first one on its line
@@ -91,4 +92,73 @@ CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip
   if (target == nullptr) return nullptr;
   return CreateBattleEffect(&BattleScene.FrontEffectList, kEffectStandard, CentreX(target),
                             CentreY(target), image, flip, BlendAdditive, 0xFFFFFFFF);
+}
+
+CBattleEffect* FrontEffects() { return &BattleScene.FrontEffectList; }
+CBattleEffect* BackEffects() { return &BattleScene.BackEffectList; }
+
+void Pose(CBattleCharacter* actor, int32_t code, int32_t frames) {
+  if (actor != nullptr) SetForcedPose(actor, frames, code, true);
+}
+
+CBattleCharacter* ChosenTarget(CBattleCharacter* actor) {
+  return actor != nullptr ? CombatantAt(actor->Target) : nullptr;
+}
+
+CBattleCharacter* MainTarget(const TargetList& list) {
+  return list.Count > 0 ? CombatantAt(TargetIndex(list[0])) : nullptr;
+}
+
+TargetList AreaAroundTarget(CBattleAction* action, CBattleCharacter* actor) {
+  if (action == nullptr || actor == nullptr) return {};
+  BattleGrid area;
+  BuildAttackArea(actor->Target, action->ActionId, action->Actor, area);
+  return CollectTargetsInArea(action->Actor, area, actor->Target, false);
+}
+
+void Lunge(CBattleCharacter* c, int32_t dx, int32_t dy, int32_t frames) {
+  if (c == nullptr) return;
+  c->MoveToPixel(static_cast<int32_t>(c->X) + dx, static_cast<int32_t>(c->Y) + dy, frames, false,
+                 false);
+}
+
+void HopInPlace(CBattleCharacter* c, int32_t frames) {
+  if (c == nullptr) return;
+  c->MoveToPixel(static_cast<int32_t>(c->X), static_cast<int32_t>(c->Y), frames, true, false);
+}
+
+void HopWhereHit(const TargetList& list, const int32_t* results, int32_t frames) {
+  if (results == nullptr) return;
+  for (int32_t i = 0; i < list.Count; ++i) {
+    if (results[i] > 0) HopInPlace(CombatantAt(TargetIndex(list[i])), frames);
+  }
+}
+
+bool OnEnemySide(CBattleCharacter* c) { return c != nullptr && c->IsEnemySide(); }
+
+int32_t CellSizeOf(CBattleCharacter* c) { return c != nullptr ? c->GetCellSize() : 1; }
+
+void SetTurnAround(CBattleCharacter* c, bool on) {
+  if (c != nullptr) c->TurnAround = on;
+}
+
+CBattleEffect* FlashScreen(int32_t frames) {
+  return CreateBattleEffect(FrontEffects(), kEffectFlash, 0, 0, frames, 0, BlendNormal, 0xFFFFFFFF);
+}
+
+uint32_t WhiteWithAlpha(int32_t alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }
+
+uint32_t RandomColour() {
+  int32_t rgb[3] = {0, 0, 0};
+  rgb[Random(3)] = 128;
+  rgb[Random(3)] = 255;
+  return 0xFF000000u + static_cast<uint32_t>(rgb[0] * 65536 + rgb[1] * 256 + rgb[2]);
+}
+
+bool EffectLives(const CBattleEffect* effect) {
+  if (effect == nullptr) return false;
+  for (const CBattleEffect* head : {&BattleScene.FrontEffectList, &BattleScene.BackEffectList})
+    for (const CBattleEffect* e = head->next; e != nullptr; e = e->next)
+      if (e == effect) return true;
+  return false;
 }

@@ -47,6 +47,41 @@ int32_t CentreY(CBattleCharacter* c);
 // A hit flash of `image` at the character's centre, flipped by `flip`.
 CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip);
 
+// Whether the effect is still in one of the battle's lists: an effect that
+// may end by itself is looked up before a script touches it again.
+bool EffectLives(const CBattleEffect* effect);
+// The battle's two effect lists: under and over the characters.
+CBattleEffect* FrontEffects();
+CBattleEffect* BackEffects();
+// The actor takes pose `code` for `frames` frames, forced over a running one.
+void Pose(CBattleCharacter* actor, int32_t code, int32_t frames);
+// The character the actor aimed at when its action was queued, or null.
+CBattleCharacter* ChosenTarget(CBattleCharacter* actor);
+// The first entry of the list, or null for an empty list.
+CBattleCharacter* MainTarget(const TargetList& list);
+// The area of the action's own id aimed from the actor at its chosen target,
+// the fallen included.
+TargetList AreaAroundTarget(CBattleAction* action, CBattleCharacter* actor);
+// Moves the character by (dx, dy) pixels from where it stands, in `frames`
+// frames, on the ground and unforced.
+void Lunge(CBattleCharacter* c, int32_t dx, int32_t dy, int32_t frames);
+// A jump in place lasting `frames` frames.
+void HopInPlace(CBattleCharacter* c, int32_t frames);
+// Every entry whose result (of ApplyAttackToTargets) is above 0 hops in
+// place; null results hop nobody.
+void HopWhereHit(const TargetList& list, const int32_t* results, int32_t frames);
+bool OnEnemySide(CBattleCharacter* c);
+// The character's cell size, 1 without a character.
+int32_t CellSizeOf(CBattleCharacter* c);
+void SetTurnAround(CBattleCharacter* c, bool on);
+// A white screen flash of `frames` frames over everything (normal blend).
+CBattleEffect* FlashScreen(int32_t frames);
+// White with the given alpha (0-255).
+uint32_t WhiteWithAlpha(int32_t alpha);
+// A random colour of two draws: the byte the first Random (3) picks becomes
+// 128, then the byte the second picks 255 (it may be the same); opaque.
+uint32_t RandomColour();
+
 // An event due at a frame that is worked out again each frame (the target
 // may move): it fires once, on the first frame at or past its due frame.
 class TimedEvent {

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int32_t kPhysical = Element::None;
 
-CBattleCharacter* MainTarget(const TargetList& list) {
-  return list.Count > 0 ? CombatantAt(TargetIndex(list[0])) : nullptr;
-}
-
-void Pose(CBattleCharacter* actor, int32_t code, int32_t frames) {
-  if (actor != nullptr) SetForcedPose(actor, frames, code, true);
-}
-
 }  // namespace
 
 int32_t CActNormalAttack::Update() {

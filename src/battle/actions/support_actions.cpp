@@ -24,17 +24,6 @@ constexpr int32_t kAbilityGreatDrain = 419;
 constexpr int32_t kAbilityQuickCall = 408;
 constexpr int32_t kStatusReflect = 20, kStatusBarrier = 16;
 
-CBattleEffect* Front() { return &BattleScene.FrontEffectList; }
-CBattleEffect* Back() { return &BattleScene.BackEffectList; }
-
-void Pose(CBattleCharacter* actor, int32_t code, int32_t frames) {
-  if (actor != nullptr) SetForcedPose(actor, frames, code, true);
-}
-
-CBattleCharacter* ChosenTarget(CBattleCharacter* actor) {
-  return actor != nullptr ? CombatantAt(actor->Target) : nullptr;
-}
-
 // The current LP: max LP less LP damage, 1 once the damage reaches it.
 int32_t CurrentLPOf(CBattleCharacter* c) {
   if (c == nullptr || c->Data == nullptr) return 0;
@@ -44,18 +33,10 @@ int32_t CurrentLPOf(CBattleCharacter* c) {
 bool IsFallen(CBattleCharacter* c) { return c == nullptr || !c->Present || c->HP <= 0; }
 
 void FlashOn(int32_t target, uint32_t colour) {
-  CreateBattleEffect(Front(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, colour);
+  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, colour);
 }
 
 uint32_t WithAlpha(uint32_t rgb, uint32_t alpha) { return (rgb & 0xFFFFFF) | alpha << 24; }
-
-// The area of the action's own id around the chosen target, the fallen too.
-TargetList AreaAroundTarget(CBattleAction* action, CBattleCharacter* actor) {
-  if (actor == nullptr) return {};
-  BattleGrid area;
-  BuildAttackArea(actor->Target, action->ActionId, action->Actor, area);
-  return CollectTargetsInArea(action->Actor, area, actor->Target, false);
-}
 
 // The fade of a kept stretch image: in to 176 by frame 16, out from 32 to 47.
 void FadeKept(CBattleEffect*& slot, int32_t frame) {
@@ -90,7 +71,7 @@ int32_t CActParamUp::Update() {
       CBattleCharacter* target = CombatantAt(t);
       FlashOn(t, Tint);
       if (target != nullptr)
-        CreateBattleEffect(Front(), kEffectStandard, CentreX(target), CentreY(target), 18,
+        CreateBattleEffect(FrontEffects(), kEffectStandard, CentreX(target), CentreY(target), 18,
                            SideFlip(actor), BlendAdditive, Tint);
       switch (Kind) {
         case 0:
@@ -130,7 +111,7 @@ int32_t CActParamDown::Update() {
     if (chosen != nullptr) {
       for (int32_t k = 0; k < 4; ++k) {
         const int32_t x = CentreX(chosen) - 127 + Random(255);
-        CreateBattleEffect(Front(), kEffectFadeInParticle, x, GetScreenGroundY(chosen) - 160,
+        CreateBattleEffect(FrontEffects(), kEffectFadeInParticle, x, GetScreenGroundY(chosen) - 160,
                            PackEffectVector(0, 32), PackPair(35, 8), BlendAdditive, Tint);
       }
     }
@@ -161,7 +142,7 @@ int32_t CActCure::Update() {
   const int32_t px = CentreX(chosen), py = CentreY(chosen) + 32;
   if (Frame == 1) {
     if (PoseFlag != 0) Pose(actor, 24, 58);
-    EffectSlots[0] = CreateBattleEffect(Back(), kEffectStretch, px, py, 25,
+    EffectSlots[0] = CreateBattleEffect(BackEffects(), kEffectStretch, px, py, 25,
                                         PackPair(2 * Radius, 2 * Radius), BlendAdditive, 0xFFFFFFFF);
   }
   if (Frame == 40) {
@@ -182,7 +163,7 @@ int32_t CActCure::Update() {
     if (Frame % 6 == 0) PlaySE(0);
     for (int32_t k = 0; k < Particles; ++k) {
       const double g = Random(1000) * 2 * kPi / 1000;
-      CreateBattleEffect(Front(), kEffectParticle, px + static_cast<int32_t>(std::cos(g) * Radius),
+      CreateBattleEffect(FrontEffects(), kEffectParticle, px + static_cast<int32_t>(std::cos(g) * Radius),
                          py + static_cast<int32_t>(2 * Radius * std::sin(g) / 3),
                          PackEffectVector(0, -4), PackPair(26, 16), BlendAdditive, 0xFF00FF00);
     }
@@ -198,7 +179,7 @@ int32_t CActGus::Update() {
   const uint32_t k = Status >= 0 && Status < StatusId::Count ? StatusTable[Status].Colour & 0xFFFFFF : 0;
   if (Frame == 5) {
     Pose(actor, 52, 64);
-    EffectSlots[0] = CreateBattleEffect(Front(), kEffectStretch, CentreX(chosen), CentreY(chosen),
+    EffectSlots[0] = CreateBattleEffect(FrontEffects(), kEffectStretch, CentreX(chosen), CentreY(chosen),
                                         20, 0, BlendAdditive, k | 0xFF000000u);
     PlaySE(26);
   }
@@ -221,9 +202,9 @@ int32_t CActGus::Update() {
         const int32_t vx = Random(5) - 2;
         const int32_t vy = Random(3) - 5;
         const int32_t j = Random(63);
-        CreateBattleEffect(Front(), kEffectParticle, CentreX(target) + ox,
+        CreateBattleEffect(FrontEffects(), kEffectParticle, CentreX(target) + ox,
                            CentreY(target) + 48 + oy, PackEffectVector(vx, vy), PackPair(21, 24),
-                           BlendNormal, (k | 0xFF000000u) + static_cast<uint32_t>(j) * 256);
+                           BlendNormal, k + static_cast<uint32_t>(j) * 256);
       }
       InflictStatus(100, Actor, t, Status, -1, true);
     }
@@ -260,7 +241,7 @@ int32_t CActReflection::Update() {
       if (target != nullptr) {
         CBattleEffect*& slot = EffectSlots[i % kEffectSlots];
         KillSlot(slot);
-        slot = CreateBattleEffect(Front(), kEffectStretch, CentreX(target), CentreY(target),
+        slot = CreateBattleEffect(FrontEffects(), kEffectStretch, CentreX(target), CentreY(target),
                                   PackPair(55, g), PackPair(128, 128), BlendAdditive, 0x00FFFFFF);
       }
       InflictStatus(100, Actor, t, kStatusReflect, Turns, true);
@@ -278,7 +259,7 @@ int32_t CActBarrier::Update() {
   if (Frame == 1) {
     const TargetList list = GetTargets();
     if (chosen != nullptr) {
-      EffectSlots[0] = CreateBattleEffect(Front(), kEffectStretch, CentreX(chosen), CentreY(chosen),
+      EffectSlots[0] = CreateBattleEffect(FrontEffects(), kEffectStretch, CentreX(chosen), CentreY(chosen),
                                           PackPair(40, chosen->IsEnemySide() ? 2 : 0),
                                           PackPair(128, 128), BlendAdditive, 0x00FFFFFF);
     }
@@ -298,9 +279,9 @@ int32_t CActRevival::Update() {
     for (int32_t entry : GetTargets()) {
       CBattleCharacter* t = CombatantAt(TargetIndex(entry));
       if (t == nullptr || (All == 0 && !IsFallen(t))) continue;
-      CreateBattleEffect(Back(), kEffectSpotLight, CentreX(t), CentreY(t), 0x1004B, 0x200060,
+      CreateBattleEffect(BackEffects(), kEffectSpotLight, CentreX(t), CentreY(t), 0x1004B, 0x200060,
                          BlendAdditive, 0x80FFFFFF);
-      CreateBattleEffect(Front(), kEffectSpotLight, CentreX(t), CentreY(t), 75, 0x200060,
+      CreateBattleEffect(FrontEffects(), kEffectSpotLight, CentreX(t), CentreY(t), 75, 0x200060,
                          BlendAdditive, 0x80FFFFFF);
     }
   }
@@ -339,7 +320,7 @@ int32_t CActSkillDrain::Update() {
     CBattleEffect*& slot = EffectSlots[i % kEffectSlots];
     if (l == 1 && target != nullptr) {
       for (int32_t k = 0; k < 16; ++k)
-        CreateBattleEffect(Front(), kEffectConcentrate, CentreX(target), CentreY(target),
+        CreateBattleEffect(FrontEffects(), kEffectConcentrate, CentreX(target), CentreY(target),
                            PackPair(360 * k / 16, 200), PackPair(21, 23), BlendAdditive, Tint);
       PlaySE(23);
     }
@@ -347,7 +328,7 @@ int32_t CActSkillDrain::Update() {
       PlaySE(25);
       KillSlot(slot);
       if (target != nullptr) {
-        slot = CreateBattleEffect(Front(), kEffectSmallShot, CentreX(target), CentreY(target),
+        slot = CreateBattleEffect(FrontEffects(), kEffectSmallShot, CentreX(target), CentreY(target),
                                   PackEffectVector(dx, dy), 54, BlendAdditive, Tint | 0xFF808080u);
         HitReaction(target, false);
       }
@@ -358,7 +339,7 @@ int32_t CActSkillDrain::Update() {
     // is worked out again each frame and may shrink past it.
     if (l >= flight + 24 && l >= 24 && slot != nullptr) {
       KillSlot(slot);
-      CreateBattleEffect(Front(), kEffectStandard, CentreX(actor), CentreY(actor), 6, 0,
+      CreateBattleEffect(FrontEffects(), kEffectStandard, CentreX(actor), CentreY(actor), 6, 0,
                          BlendAdditive, 0xFF0000FF);
       RecoverSP(Pool, amount, Actor);
     }
@@ -431,7 +412,7 @@ int32_t CActDeathWord::Update() {
     SetFieldTint(112, Tint & 0x80FFFFFFu);
     Pose(actor, 52, 128);
     for (CBattleEffect*& slot : EffectSlots) {
-      slot = CreateBattleEffect(Front(), kEffectSmallAnimation, CentreX(actor), CentreY(actor), 74,
+      slot = CreateBattleEffect(FrontEffects(), kEffectSmallAnimation, CentreX(actor), CentreY(actor), 74,
                                 0, BlendNormal, Tint);
       if (slot != nullptr) slot->SetParamI(Random(16), 0);
     }
@@ -481,7 +462,7 @@ int32_t CActBokoboko::Update() {
       case 4:
         Pose(actor, 45, 16);
         if (chosen != nullptr)
-          CreateBattleEffect(Front(), kEffectStandard, CentreX(chosen), CentreY(chosen), 1, 0,
+          CreateBattleEffect(FrontEffects(), kEffectStandard, CentreX(chosen), CentreY(chosen), 1, 0,
                              BlendAdditive, 0xFFFFFFFF);
         ApplyAttackToTargets(list, Actor, 75, 0, AttackType::Melee, Element::None, 0, 17, this);
         if (Frame == 40) ReleaseParticipants();
@@ -559,7 +540,7 @@ int32_t CActSong::Update() {
     const int32_t y = Random(500);
     const int32_t b = 40 + Random(40);
     const double speed = b * 0.02 * (actor != nullptr && actor->IsEnemySide() ? 1 : -1);
-    CBattleEffect* note = CreateBattleEffect(Front(), kEffectStretchFadeMoveNoSpin, x, y,
+    CBattleEffect* note = CreateBattleEffect(FrontEffects(), kEffectStretchFadeMoveNoSpin, x, y,
                                              PackEffectVector(speed, 0), PackPair(71, 128),
                                              BlendNormal, WithAlpha(Rgb, 0xFF));
     if (note != nullptr) note->SetParamI(b, b);

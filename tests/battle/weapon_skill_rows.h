@@ -1,0 +1,56 @@
+#pragma once
+// Rows of the action trace for the weapon techniques' tables: what the actor
+// does, the effects made and steered, the hits and rules asked for, the
+// sounds, the release and the end. The targets' own reactions (flinches,
+// knock-backs, pop-ups) are the damage rule's and left out.
+
+#include <string>
+#include <vector>
+
+#include "action_trace_fixture.h"
+
+namespace weapon_rows {
+
+using Rows = std::vector<std::string>;
+
+inline Rows Shown(const Trace& t, int32_t actor) {
+  const std::string a = N(actor);
+  return SortedRows(t.Of({("pose " + a).c_str(), ("turn " + a).c_str(), ("move " + a).c_str(),
+                          "effect", "steer", "at", "colour", "kill", "hit", "InflictStatus",
+                          "TryCancelAction", "ChangeStat", "tint", "se", "release", "end"}));
+}
+
+inline std::string Pose(int32_t frame, int32_t who, int32_t code, int32_t frames) {
+  return R(frame, "pose " + N(who) + " " + N(code) + "/" + N(frames));
+}
+inline std::string Turn(int32_t frame, int32_t who, bool on) {
+  return R(frame, "turn " + N(who) + (on ? " 1" : " 0"));
+}
+inline std::string Move(int32_t frame, int32_t who, int32_t x, int32_t y) {
+  return R(frame, "move " + N(who) + " " + N(x) + "," + N(y));
+}
+inline uint32_t WhiteAlpha(int32_t alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }
+
+inline std::string Se(int32_t frame, int32_t n) { return R(frame, "se " + N(n)); }
+
+// An effect made: "#id Class list where params", blend and colour.
+inline std::string Made(int32_t frame, int32_t id, const std::string& what, int32_t blend = 2,
+                        uint32_t colour = 0xFFFFFFFF) {
+  return R(frame, "effect#" + N(id) + " " + what + " blend " + N(blend) + " colour " + Hex(colour));
+}
+// A hit flash of image n on combatant `on`.
+inline std::string Flash(int32_t frame, int32_t id, int32_t on, int32_t image, int32_t flip) {
+  return Made(frame, id, "Standard front @c" + N(on) + " img " + N(image) + " flip " + N(flip));
+}
+inline std::string ScreenFlash(int32_t frame, int32_t id, int32_t frames) {
+  return Made(frame, id, "Flash front (0,0) frames " + N(frames), 0);
+}
+// hit (power, base, type, element, flags, sound) on the listed targets.
+inline std::string Hit(int32_t frame, const std::string& targets, int32_t attacker, int32_t power,
+                       int32_t base, const char* type, int32_t element, int32_t flags,
+                       int32_t sound) {
+  return R(frame, "hit([" + targets + "]," + N(attacker) + "," + N(power) + "," + N(base) + "," +
+                      type + "," + N(element) + "," + N(flags) + "," + N(sound) + ")");
+}
+
+}  // namespace weapon_rows
