@@ -110,10 +110,7 @@ int32_t CBattleAction::End() {
   CBattleCharacter* actor = ActorCharacter();
   const CComSkillData* row = FindActionRow(ActionId);
   if (actor != nullptr) {
-    // An item whose class is still to come has had no effect: it is kept.
-    if (row != nullptr && (row->ActionFlags & ActionFlags::ItemUse) &&
-        !ActionPlaysStandIn(ActionId))
-      actor->ConsumeSelectedItem();
+    if (row != nullptr && (row->ActionFlags & ActionFlags::ItemUse)) actor->ConsumeSelectedItem();
     actor->TurnAround = false;
     actor->PoseCode = 0;
     actor->PoseFrames = -1;

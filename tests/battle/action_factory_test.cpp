@@ -66,10 +66,9 @@ TEST_F(ActionFactory, EveryActionIdEndsAndIsRemoved) {
   harness.Step(1);
 }
 
-// The end of an item action uses up a charge of the item; an item whose
-// class is still to come plays the short stand-in, has no effect, and keeps
-// its charges.
-TEST_F(ActionFactory, OnlyAnItemThatActedIsUsedUp) {
+// The end of an item action played through the runner uses up one charge of
+// the item, whatever its class.
+TEST_F(ActionFactory, AnItemThatActedIsUsedUpOnce) {
   BattleHarness harness;
   ASSERT_TRUE(harness.Ok()) << harness.Error();
   StartSmallEnemyBattle(harness);
@@ -81,7 +80,7 @@ TEST_F(ActionFactory, OnlyAnItemThatActedIsUsedUp) {
   };
   const Case cases[] = {
       {"a barrier (135): one charge used", 135, 2},
-      {"a herb (128), its class still to come: kept", 128, 3},
+      {"a herb (128): one used", 128, 2},
   };
   const uint32_t battle = ItemFlags::UseItem | ItemFlags::BattleUsable;
   for (const Case& c : cases) {
@@ -93,7 +92,6 @@ TEST_F(ActionFactory, OnlyAnItemThatActedIsUsedUp) {
         item = id;
     }
     ASSERT_GE(item, 0);
-    ASSERT_EQ(ActionPlaysStandIn(c.action), c.count_after == 3);
     CPlayerCharacter& member = BattleScene.PartyPool[0];
     const int32_t row = member.Member->ListSize - 1;
     member.Member->SetItemEntryCount(row, item, 3);

@@ -202,12 +202,8 @@ TEST_F(BattleActionTest, TheEndOfAnAction) {
 TEST_F(BattleActionTest, TheEndOfAnItemActionUsesTheItem) {
   const uint32_t battle = ItemFlags::UseItem | ItemFlags::BattleUsable | ItemFlags::Charges;
   int32_t item = -1;
-  // One whose class is built: the stand-in of a class still to come keeps it.
-  for (int32_t id = ItemId::FirstProduce; id < ItemId::FirstSeed && item < 0; ++id) {
-    const uint32_t flags = ItemTable[id]->Flags;
-    if ((flags & battle) == battle && !ActionPlaysStandIn(static_cast<int32_t>(flags & 0xFF) + 127))
-      item = id;
-  }
+  for (int32_t id = ItemId::FirstProduce; id < ItemId::FirstSeed && item < 0; ++id)
+    if ((ItemTable[id]->Flags & battle) == battle) item = id;
   ASSERT_GE(item, 0);
   CPlayerCharacter& member = BattleScene.PartyPool[0];
   const int32_t row = member.Member->ListSize - 1;

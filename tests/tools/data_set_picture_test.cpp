@@ -476,10 +476,8 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
           2000));
       CPlayerCharacter& user = BattleScene.PartyPool[item_use.member];
       ASSERT_NE(user.Member, nullptr);
-      // An item whose class is still to come has had no effect and is kept.
       const ItemEntry used = user.Member->GetItemEntry(item_use.row);
-      const int32_t action = static_cast<int32_t>(ItemTable[used.Item]->Flags & 0xFF) + 127;
-      EXPECT_EQ(used.Count, item_use.count - (ActionPlaysStandIn(action) ? 0 : 1))
+      EXPECT_EQ(used.Count, item_use.count - 1)
           << "member " << item_use.member << " used the item in row " << item_use.row;
       const CPlayerCharacter& mover = BattleScene.PartyPool[move.member];
       EXPECT_EQ(mover.Column, move.column) << "member " << move.member << " moved";

@@ -227,8 +227,7 @@ std::vector<ClassRow> BuiltClassRows() {
 // STAND-IN for the action classes that are not built yet: it starts (the SP
 // is spent or the action fails as any other) and is done on its script's
 // first frame, so that every ActionId with a class plays through the runner
-// until its class lands. An item it plays has had no effect, so the end
-// keeps the item and its charges (ActionPlaysStandIn).
+// until its class lands.
 class CActNotYetBuilt : public CBattleAction {
  public:
   int32_t Update() override {
@@ -254,10 +253,6 @@ const std::array<ActionMaker, ActionId::Count>& ClassTable() {
 
 bool ActionHasClass(int32_t action_id) {
   return FindActionRow(action_id) != nullptr && ClassTable()[action_id] != nullptr;
-}
-
-bool ActionPlaysStandIn(int32_t action_id) {
-  return ActionHasClass(action_id) && ClassTable()[action_id] == MakeNotYetBuilt;
 }
 
 void CreateBattleAction(int32_t action_id, int32_t actor) {

@@ -15,6 +15,3 @@ void CreateBattleAction(int32_t action_id, int32_t actor);
 // Whether the id has a class (the others play the failure script).
 bool ActionHasClass(int32_t action_id);
 
-// Whether the id's class is still to come: it plays the short stand-in,
-// which has no effect (an item it plays is kept).
-bool ActionPlaysStandIn(int32_t action_id);
