@@ -20,6 +20,8 @@ constexpr int32_t kLP25 = 446;
 constexpr int32_t kLP50 = 447;
 constexpr int32_t kMastery = 448;         // weapon mastery: spear
 constexpr int32_t kPieces = 450;          // 450-456: the seven pieces, amounts 1-7
+constexpr int32_t kAttackDown100 = 449;   // attack -100 %
+constexpr int32_t kMagicUp110 = 459;      // magic attack +110 %
 
 constexpr int32_t kSword = 0, kSword2 = 1, kMultiKind = 2, kBow = 54, kStaff = 72;
 constexpr int32_t kArmour = 94;
@@ -39,6 +41,8 @@ class CharacterRules : public CharacterTest {
     SetSkill(kLP50 + 10, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
     SetSkill(kLP50 + 11, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
     SetSkill(kMastery, SkillType::Ability, AbilityKind::WeaponMastery << 16 | 4);
+    SetSkill(kAttackDown100, SkillType::Ability, AbilityKind::AttackPercent << 16 | 0x19C);
+    SetSkill(kMagicUp110, SkillType::Ability, AbilityKind::MagicAttackPercent << 16 | 0x16E);
     for (int32_t k = 0; k < 7; ++k) {
       SetSkill(kPieces + k, SkillType::Ability, AbilityKind::Unnamed101 << 16 | (k + 1));
     }
@@ -113,6 +117,13 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, 289);
        },
        {60, 42, 30, 20, 20, 40, 2, {1}}},
+      {"a second sword beyond the list is not looked at",
+       [this](CPlayerData& m) {
+         Wear(m, 0, kSword);
+         m.Items[8] = ItemEntry{kSword2, 0};  // the list is rows 0-7
+         Grant(m, 289);
+       },
+       {60, 37, 30, 20, 20, 40, -1, {1}}},
       {"a sword of several kinds starts no dual wield",
        [this](CPlayerData& m) {
          Wear(m, 0, kMultiKind);
@@ -161,6 +172,17 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, 311);
        },
        {50, 27, 27, 18, 18, 40, -1, {0}}},
+      // 310 alone: attack -100 - 30 wraps to +126 % (30 * 226 / 100), magic
+      // attack 110 + 20 to -126 % (floored at 1), defence -30 %, magic defence +20 %.
+      {"the lean shifts wrap inside the signed byte",
+       [this](CPlayerData& m) {
+         Grant(m, kAttackDown100);
+         Grant(m, kMagicUp110);
+         Grant(m, 310);
+       },
+       {50, 67, 21, 1, 24, 40, -1, {0}}},
+      {"311 alone: attack and defence +20 %, magic -30 %",
+       [this](CPlayerData& m) { Grant(m, 311); }, {50, 36, 36, 14, 14, 40, -1, {0}}},
       {"seven pieces: three times the level LP, growth x 4.5, speed kept",
        [this](CPlayerData& m) {
          for (int32_t k = 0; k < 7; ++k) Grant(m, kPieces + k);

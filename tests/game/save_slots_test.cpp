@@ -215,7 +215,9 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
     WriteFile("save/save00", bad);
     EXPECT_FALSE(LoadSaveSlot(0)) << c.what;
     // A file whose shape is broken cannot be inherited from either.
-    if (c.offset == 0 || (c.offset >= 24 && c.offset < 52)) EXPECT_FALSE(InheritSaveSlot(0)) << c.what;
+    if (c.offset == 0 || (c.offset >= 24 && c.offset < 52)) {
+      EXPECT_FALSE(InheritSaveSlot(0)) << c.what;
+    }
     EXPECT_EQ(Snapshot(), before) << c.what;
     EXPECT_EQ(GameState.FleaMarketGoods[0], 77) << c.what;
     EXPECT_EQ(GameState.ItemBag[0].Item, 12) << c.what;
@@ -664,6 +666,34 @@ TEST_F(SaveSlots, OlderVersionsInTheVillageKeepTheMusic) {
     GameState.CurrentBGM = 2;
     ASSERT_TRUE(LoadSaveSlot(10));
     EXPECT_EQ(GameState.CurrentBGM, v <= 2 ? 7 : 2) << v;  // versions 0-2 start it wherever
+  }
+}
+
+// Music off in an old slot stops the music from version 3 on; versions 0-2
+// start the field music wherever the game was saved, later ones only on a
+// field map (the village, map -1, keeps what plays).
+TEST_F(SaveSlots, OlderVersionsStartAndStopTheMusicByVersion) {
+  struct Case {
+    int32_t version;
+    int32_t map;
+    int32_t music_on;
+    int32_t current_after;
+  } cases[] = {
+      {0, -1, 1, 7}, {2, -1, 1, 7}, {3, -1, 1, 2}, {6, -1, 1, 2}, {8, -1, 1, 2},
+      {2, -1, 0, 7}, {3, -1, 0, 0}, {5, -1, 0, 0}, {6, -1, 0, 0}, {8, -1, 0, 0},
+      {3, 20, 1, 7}, {6, 20, 1, 7}, {8, 20, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "version " << c.version << " map " << c.map << " music " << c.music_on);
+    std::vector<uint8_t> file = OldFile({c.version, c.map});
+    const size_t options_at = 20 + (c.version >= 6 ? 28 : 0);  // after the header and counts
+    ASSERT_EQ(IntAt(file, options_at + 4), 1);
+    PutIntAt(file, options_at + 4, c.music_on);
+    WriteFile("save/save10", file);
+    GameState.CurrentBGM = 2;
+    ASSERT_TRUE(LoadSaveSlot(10));
+    EXPECT_EQ(GameState.MusicOn, c.music_on);
+    EXPECT_EQ(GameState.CurrentBGM, c.current_after);
   }
 }
 
