@@ -24,6 +24,7 @@ constexpr int32_t kAttackDown100 = 449;   // attack -100 %
 constexpr int32_t kMagicUp110 = 459;      // magic attack +110 %
 
 constexpr int32_t kSword = 0, kSword2 = 1, kMultiKind = 2, kBow = 54, kStaff = 72;
+constexpr int32_t kStrongStaff = 74;  // attack, defence and both magic values +170 / +180
 constexpr int32_t kArmour = 94;
 
 class CharacterRules : public CharacterTest {
@@ -51,6 +52,7 @@ class CharacterRules : public CharacterTest {
     SetEquipment(kMultiKind, ItemFlags::SwordSpearAxeWord, 0, 100, 0, 0, 0, 0);
     SetEquipment(kBow, ItemFlags::BowWord, 0, 0, 0, 0, 0, 0);
     SetEquipment(kStaff, ItemFlags::StaffWord, 0, 0, 0, 0, 0, 0);
+    SetEquipment(kStrongStaff, ItemFlags::StaffWord, 0, 170, 170, 180, 180, 0);
     SetEquipment(kArmour, ItemFlags::ArmourWord, 20, 0, 5, 0, 0, -17);
   }
 
@@ -117,6 +119,13 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, 289);
        },
        {60, 42, 30, 20, 20, 40, 2, {1}}},
+      {"the second sword may stand before the main one",
+       [this](CPlayerData& m) {
+         Wear(m, 1, kSword);
+         m.Items[0] = ItemEntry{kSword2, 0};
+         Grant(m, 289);
+       },
+       {60, 42, 30, 20, 20, 40, 0, {1}}},
       {"a second sword beyond the list is not looked at",
        [this](CPlayerData& m) {
          Wear(m, 0, kSword);
@@ -172,17 +181,23 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, 311);
        },
        {50, 27, 27, 18, 18, 40, -1, {0}}},
-      // 310 alone: attack -100 - 30 wraps to +126 % (30 * 226 / 100), magic
-      // attack 110 + 20 to -126 % (floored at 1), defence -30 %, magic defence +20 %.
+      // The strong staff makes every value 200. 310 alone: attack -100 - 30
+      // wraps to +126 % (452), magic attack 110 + 20 to -126 % (floored at 1),
+      // defence -30 %, magic defence +20 %.
       {"the lean shifts wrap inside the signed byte",
        [this](CPlayerData& m) {
+         Wear(m, 0, kStrongStaff);
          Grant(m, kAttackDown100);
          Grant(m, kMagicUp110);
          Grant(m, 310);
        },
-       {50, 67, 21, 1, 24, 40, -1, {0}}},
+       {50, 452, 140, 1, 240, 40, -1, {0}}},
       {"311 alone: attack and defence +20 %, magic -30 %",
-       [this](CPlayerData& m) { Grant(m, 311); }, {50, 36, 36, 14, 14, 40, -1, {0}}},
+       [this](CPlayerData& m) {
+         Wear(m, 0, kStrongStaff);
+         Grant(m, 311);
+       },
+       {50, 240, 240, 140, 140, 40, -1, {0}}},
       {"seven pieces: three times the level LP, growth x 4.5, speed kept",
        [this](CPlayerData& m) {
          for (int32_t k = 0; k < 7; ++k) Grant(m, kPieces + k);

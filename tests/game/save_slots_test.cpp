@@ -671,7 +671,7 @@ TEST_F(SaveSlots, OlderVersionsInTheVillageKeepTheMusic) {
 
 // Music off in an old slot stops the music from version 3 on; versions 0-2
 // start the field music wherever the game was saved, later ones only on a
-// field map (the village, map -1, keeps what plays).
+// field map, 0 or more (the village, map -1, keeps what plays).
 TEST_F(SaveSlots, OlderVersionsStartAndStopTheMusicByVersion) {
   struct Case {
     int32_t version;
@@ -681,7 +681,7 @@ TEST_F(SaveSlots, OlderVersionsStartAndStopTheMusicByVersion) {
   } cases[] = {
       {0, -1, 1, 7}, {2, -1, 1, 7}, {3, -1, 1, 2}, {6, -1, 1, 2}, {8, -1, 1, 2},
       {2, -1, 0, 7}, {3, -1, 0, 0}, {5, -1, 0, 0}, {6, -1, 0, 0}, {8, -1, 0, 0},
-      {3, 20, 1, 7}, {6, 20, 1, 7}, {8, 20, 0, 7},
+      {3, 20, 1, 7}, {6, 20, 1, 7}, {8, 20, 0, 7}, {5, 0, 1, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "version " << c.version << " map " << c.map << " music " << c.music_on);
