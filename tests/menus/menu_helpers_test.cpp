@@ -213,16 +213,17 @@ TEST_F(MemberSelectorDrawing, ArrowsCycleEveryTwentyFramesAndTheLastMoveLights) 
     int32_t frame;
     int cell;
   } cycle[] = {{0, 64}, {19, 64}, {20, 96}, {39, 96}, {40, 64}, {59, 64}, {60, 128}, {79, 128}, {80, 64}};
+  int32_t frames = 0;  // since Init
   for (const auto& c : cycle) {
     SCOPED_TRACE(c.frame);
-    while (selector.Frame < c.frame) selector.Update(false);
+    for (; frames < c.frame; ++frames) selector.Update(false);
     TakeDraws();
     selector.Draw();
     ExpectDrawn(Golden(1, c.cell, c.cell));
   }
 
   GameSystem.VirtualKeyCounters[KeyLeft] = 1;
-  ASSERT_EQ(selector.Update(true), 0);  // frame 81
+  ASSERT_EQ(selector.Update(true), 0);  // the 81st frame
   GameSystem.VirtualKeyCounters[KeyLeft] = 0;
   for (int32_t frame = 81; frame <= 93; ++frame) {
     SCOPED_TRACE(frame);

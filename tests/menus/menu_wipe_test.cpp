@@ -109,8 +109,9 @@ TEST_F(MenuWipe, OpeningTurnsAnUncoveringWipeBackAndADisabledOneDrawsNothing) {
   EXPECT_TRUE(s.draws.empty());
 }
 
-// Covering at 31 fills every tile whole, column by column; the last tile
-// (19, 14) is a band whose half-width is 6 twelve frames before.
+// Covering at 31 fills every tile whole, column by column, and at 32 the
+// whole screen at once; the last tile (19, 14) is a band whose half-width is
+// 6 at 20.
 TEST_F(MenuWipe, TilesGoColumnByColumnInHalfTransparentOlive) {
   MenuWipeCounter = 30;
   const Step whole = Draw(false);
@@ -126,6 +127,14 @@ TEST_F(MenuWipe, TilesGoColumnByColumnInHalfTransparentOlive) {
   for (size_t k = 0; k < tiles.size(); ++k) {
     EXPECT_EQ(std::memcmp(whole.draws[k].v, tiles[k].v, sizeof tiles[k].v), 0) << "tile " << k;
   }
+
+  MenuWipeCounter = 31;
+  const Step covered = Draw(false);
+  rec->ClearCalls();
+  FillGradientRect(0, 0, 640, 480, 0x80404000, 0x80404000, 0x80404000, 0x80404000);
+  ASSERT_EQ(covered.draws.size(), 1u);
+  EXPECT_EQ(std::memcmp(covered.draws[0].v, rec->Draws()[0].v, sizeof covered.draws[0].v), 0)
+      << "fully covered: one rectangle over the whole screen";
 
   MenuWipeCounter = 19;
   const Step band = Draw(false);  // c = 20: b = 20 - 33 / 2 = 4, f = 6

@@ -286,8 +286,16 @@ TEST_F(StartMenu, PartyPanelsAreBrightAndTheReserveDimmed) {
   for (CCharaDataWindowMenu& panel : MemberPanels) panel.Setup(500, 500, 3, true);
   Open(CStartMenu::kFromMonthStart);
   for (int32_t slot = 0; slot < 19; ++slot) {
-    EXPECT_TRUE(MemberPanels[slot].Reserve) << slot;
-    EXPECT_EQ(MemberPanels[slot].CharacterId, 3) << slot;
+    SCOPED_TRACE(slot);
+    const CCharaDataWindowMenu& panel = MemberPanels[slot];
+    EXPECT_TRUE(panel.Reserve);
+    EXPECT_EQ(panel.CharacterId, 3);
+    if (slot < 4) {  // homes at the corners, and sent there
+      EXPECT_EQ(panel.HomeX, corners[slot][0]);
+      EXPECT_EQ(panel.HomeY, corners[slot][1]);
+      EXPECT_EQ(panel.TargetX, corners[slot][0]);
+      EXPECT_EQ(panel.TargetY, corners[slot][1]);
+    }
   }
 }
 
