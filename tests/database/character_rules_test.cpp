@@ -164,6 +164,12 @@ TEST_F(CharacterRules, RecalcScenarios) {
        {50, 30, 30, 20, 20, 60, -1, {0}}},
       {"speed -50 %", [this](CPlayerData& m) { Grant(m, kSpeedDown); },
        {50, 30, 30, 20, 20, 20, -1, {0}}},
+      {"speed +50 % and -50 % add up to nothing",
+       [this](CPlayerData& m) {
+         Grant(m, kSpeedUp);
+         Grant(m, kSpeedDown);
+       },
+       {50, 30, 30, 20, 20, 40, -1, {0}}},
       {"LP +25 % and +50 %",
        [this](CPlayerData& m) {
          Grant(m, kLP25);
