@@ -21,8 +21,11 @@ constexpr int32_t kLP25 = 446;
 constexpr int32_t kLP50 = 447;
 constexpr int32_t kMastery = 448;         // weapon mastery: spear
 constexpr int32_t kPieces = 450;          // 450-456: the seven pieces, amounts 1-7
+constexpr int32_t kAttackDown100 = 449;   // attack -100 %
+constexpr int32_t kMagicUp110 = 459;      // magic attack +110 %
 
 constexpr int32_t kSword = 0, kSword2 = 1, kMultiKind = 2, kBow = 54, kStaff = 72;
+constexpr int32_t kStrongStaff = 74;  // attack, defence and both magic values +170 / +180
 constexpr int32_t kArmour = 94;
 
 class CharacterRules : public CharacterTest {
@@ -40,6 +43,8 @@ class CharacterRules : public CharacterTest {
     SetSkill(kLP50 + 10, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
     SetSkill(kLP50 + 11, SkillType::Ability, AbilityKind::LPPercent << 16 | 0x132);
     SetSkill(kMastery, SkillType::Ability, AbilityKind::WeaponMastery << 16 | 4);
+    SetSkill(kAttackDown100, SkillType::Ability, AbilityKind::AttackPercent << 16 | 0x19C);
+    SetSkill(kMagicUp110, SkillType::Ability, AbilityKind::MagicAttackPercent << 16 | 0x16E);
     for (int32_t k = 0; k < 7; ++k) {
       SetSkill(kPieces + k, SkillType::Ability, AbilityKind::Unnamed101 << 16 | (k + 1));
     }
@@ -48,6 +53,7 @@ class CharacterRules : public CharacterTest {
     SetEquipment(kMultiKind, ItemFlags::SwordSpearAxeWord, 0, 100, 0, 0, 0, 0);
     SetEquipment(kBow, ItemFlags::BowWord, 0, 0, 0, 0, 0, 0);
     SetEquipment(kStaff, ItemFlags::StaffWord, 0, 0, 0, 0, 0, 0);
+    SetEquipment(kStrongStaff, ItemFlags::StaffWord, 0, 170, 170, 180, 180, 0);
     SetEquipment(kArmour, ItemFlags::ArmourWord, 20, 0, 5, 0, 0, -17);
   }
 
@@ -114,6 +120,20 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, 289);
        },
        {60, 42, 30, 20, 20, 40, 2, {1}}},
+      {"the second sword may stand before the main one",
+       [this](CPlayerData& m) {
+         Wear(m, 1, kSword);
+         m.Items[0] = ItemEntry{kSword2, 0};
+         Grant(m, 289);
+       },
+       {60, 42, 30, 20, 20, 40, 0, {1}}},
+      {"a second sword beyond the list is not looked at",
+       [this](CPlayerData& m) {
+         Wear(m, 0, kSword);
+         m.Items[8] = ItemEntry{kSword2, 0};  // the list is rows 0-7
+         Grant(m, 289);
+       },
+       {60, 37, 30, 20, 20, 40, -1, {1}}},
       {"a sword of several kinds starts no dual wield",
        [this](CPlayerData& m) {
          Wear(m, 0, kMultiKind);
@@ -145,6 +165,12 @@ TEST_F(CharacterRules, RecalcScenarios) {
        {50, 30, 30, 20, 20, 60, -1, {0}}},
       {"speed -50 %", [this](CPlayerData& m) { Grant(m, kSpeedDown); },
        {50, 30, 30, 20, 20, 20, -1, {0}}},
+      {"speed +50 % and -50 % add up to nothing",
+       [this](CPlayerData& m) {
+         Grant(m, kSpeedUp);
+         Grant(m, kSpeedDown);
+       },
+       {50, 30, 30, 20, 20, 40, -1, {0}}},
       {"LP +25 % and +50 %",
        [this](CPlayerData& m) {
          Grant(m, kLP25);
@@ -162,6 +188,23 @@ TEST_F(CharacterRules, RecalcScenarios) {
          Grant(m, 311);
        },
        {50, 27, 27, 18, 18, 40, -1, {0}}},
+      // The strong staff makes every value 200. 310 alone: attack -100 - 30
+      // wraps to +126 % (452), magic attack 110 + 20 to -126 % (floored at 1),
+      // defence -30 %, magic defence +20 %.
+      {"the lean shifts wrap inside the signed byte",
+       [this](CPlayerData& m) {
+         Wear(m, 0, kStrongStaff);
+         Grant(m, kAttackDown100);
+         Grant(m, kMagicUp110);
+         Grant(m, 310);
+       },
+       {50, 452, 140, 1, 240, 40, -1, {0}}},
+      {"311 alone: attack and defence +20 %, magic -30 %",
+       [this](CPlayerData& m) {
+         Wear(m, 0, kStrongStaff);
+         Grant(m, 311);
+       },
+       {50, 240, 240, 140, 140, 40, -1, {0}}},
       {"seven pieces: three times the level LP, growth x 4.5, speed kept",
        [this](CPlayerData& m) {
          for (int32_t k = 0; k < 7; ++k) Grant(m, kPieces + k);

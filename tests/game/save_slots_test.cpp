@@ -18,11 +18,13 @@
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "game/scene_service.h"
+#include "game/sound_helpers.h"
 #include "host/file_system.h"
 #include "platform/binary_io.h"
 #include "platform/random.h"
 #include "support/scratch_folder.h"
 #include "support/shell_log.h"
+#include "support/sound_effect_log.h"
 
 namespace {
 
@@ -220,7 +222,9 @@ TEST_F(SaveSlots, CorruptSlotsAreRefusedAndTheGameKept) {
     WriteFile("save/save00", bad);
     EXPECT_FALSE(LoadSaveSlot(0)) << c.what;
     // A file whose shape is broken cannot be inherited from either.
-    if (c.offset == 0 || (c.offset >= 24 && c.offset < 52)) { EXPECT_FALSE(InheritSaveSlot(0)) << c.what; }
+    if (c.offset == 0 || (c.offset >= 24 && c.offset < 52)) {
+      EXPECT_FALSE(InheritSaveSlot(0)) << c.what;
+    }
     EXPECT_EQ(Snapshot(), before) << c.what;
     EXPECT_EQ(GameState.FleaMarketGoods[0], 77) << c.what;
     EXPECT_EQ(GameState.ItemBag[0].Item, 12) << c.what;
@@ -669,6 +673,55 @@ TEST_F(SaveSlots, OlderVersionsInTheVillageKeepTheMusic) {
     GameState.CurrentBGM = 2;
     ASSERT_TRUE(LoadSaveSlot(10));
     EXPECT_EQ(GameState.CurrentBGM, v <= 2 ? 7 : 2) << v;  // versions 0-2 start it wherever
+  }
+}
+
+// Music off in an old slot stops the music from version 3 on; versions 0-2
+// start the field music wherever the game was saved, later ones only on a
+// field map, 0 or more (the village, map -1, keeps what plays). Music off
+// never starts a track. The sound log hears each start of the music, which
+// no data set is loaded for here, as effect 0 - 8.
+TEST_F(SaveSlots, OlderVersionsStartAndStopTheMusicByVersion) {
+  constexpr int32_t kMusicStarted = 0 - kFirstSoundEffectNumber;
+  struct Case {
+    int32_t version;
+    int32_t map;
+    int32_t music_on;
+    int32_t current_after;
+    bool started;
+  } cases[] = {
+      {0, -1, 1, 7, true},  {2, -1, 1, 7, true},  {3, -1, 1, 2, false}, {6, -1, 1, 2, false},
+      {8, -1, 1, 2, false}, {2, -1, 0, 7, false}, {3, -1, 0, 0, false}, {5, -1, 0, 0, false},
+      {6, -1, 0, 0, false}, {8, -1, 0, 0, false}, {3, 20, 1, 7, true},  {6, 20, 1, 7, true},
+      {8, 20, 0, 7, false}, {5, 0, 1, 7, true},   {5, 0, 0, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "version " << c.version << " map " << c.map << " music " << c.music_on);
+    std::vector<uint8_t> file = OldFile({c.version, c.map});
+    const size_t options_at = 20 + (c.version >= 6 ? 28 : 0);  // after the header and counts
+    ASSERT_EQ(IntAt(file, options_at + 4), 1);
+    PutIntAt(file, options_at + 4, c.music_on);
+    WriteFile("save/save10", file);
+    GameState.CurrentBGM = 2;
+    SoundEffectLog sounds;
+    ASSERT_TRUE(LoadSaveSlot(10));
+    EXPECT_EQ(GameState.MusicOn, c.music_on);
+    EXPECT_EQ(GameState.CurrentBGM, c.current_after);
+    EXPECT_EQ(sounds.Take(), c.started ? std::vector<int32_t>{kMusicStarted} : std::vector<int32_t>{});
+  }
+}
+
+// Old versions keep the cursor memory as a flag: 0 stays 0, anything else is 1.
+TEST_F(SaveSlots, OlderVersionsReadTheCursorMemoryAsAFlag) {
+  for (int32_t v : {0, 3, 6, 8}) {
+    for (int32_t stored : {0, 2}) {
+      std::vector<uint8_t> file = OldFile({v, 20});
+      const size_t options_at = 20 + (v >= 6 ? 28 : 0);
+      PutIntAt(file, options_at + 8, stored);
+      WriteFile("save/save10", file);
+      ASSERT_TRUE(LoadSaveSlot(10));
+      EXPECT_EQ(GameState.BattleCursorMode, stored == 0 ? 0 : 1) << v << " " << stored;
+    }
   }
 }
 

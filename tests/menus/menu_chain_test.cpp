@@ -110,8 +110,12 @@ TEST_F(MenuChain, ExactlyOneReaderEveryFrameWhileMenusClose) {
     for (int i : c.closed) probes[i]->Close();
     for (int frame = 1; frame <= 14; ++frame) {
       EXPECT_EQ(Frame(), std::vector<int>{c.reader}) << "frame " << frame;
-      if (frame == 12) EXPECT_EQ(Ids().size(), static_cast<size_t>(c.menus)) << "still closing";
-      if (frame == 13) EXPECT_EQ(Ids(), c.left);
+      if (frame == 12) {
+        EXPECT_EQ(Ids().size(), static_cast<size_t>(c.menus)) << "still closing";
+      }
+      if (frame == 13) {
+        EXPECT_EQ(Ids(), c.left);
+      }
     }
   }
 }
@@ -214,6 +218,19 @@ TEST_F(MenuChain, FindOpenMenuMatchesTheExactClassWhateverItsState) {
   MenuRoot->Child->State = 1;
   EXPECT_EQ(FindOpenMenu<Probe>(), MenuRoot->Child);
   EXPECT_EQ(FindOpenMenu(typeid(CMenuData)), MenuRoot) << "the walk starts at the root";
+}
+
+// The shell shows its snapshot while any menu of the chain is open, not
+// while every menu closes.
+TEST_F(MenuChain, AMenuIsOpenUntilEveryMenuCloses) {
+  EXPECT_FALSE(AnyMenuOpen()) << "empty chain";
+  std::vector<Probe*> probes = Chain(3);
+  EXPECT_TRUE(AnyMenuOpen());
+  probes[0]->Close();
+  probes[2]->Close();
+  EXPECT_TRUE(AnyMenuOpen()) << "the middle one is still open";
+  probes[1]->Close();
+  EXPECT_FALSE(AnyMenuOpen());
 }
 
 }  // namespace

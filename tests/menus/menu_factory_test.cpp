@@ -44,7 +44,9 @@ TEST_F(MenuFactory, EveryTypeOpensItsOwnClass) {
     EXPECT_EQ(menu->Child, nullptr);
     EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(n)), menu);
     for (int32_t other = 0; other < kMenuTypeCount; ++other) {
-      if (other != n) EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(other)), nullptr) << other;
+      if (other != n) {
+        EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(other)), nullptr) << other;
+      }
     }
   }
   EXPECT_EQ(*FindMenuFactoryRow(MenuType::StartMenu)->Class, typeid(CStartMenu));
@@ -99,7 +101,11 @@ TEST_F(MenuFactory, AMenuNotBuiltYetClosesOnCancel) {
   EXPECT_EQ(plain->State, 0) << "only cancel closes it";
   GameSystem.VirtualKeyCounters[KeyDecide] = 0;
   GameSystem.VirtualKeyCounters[KeyCancel] = 1;
-  EXPECT_FALSE(MenuRoot->Update());
+  {
+    SoundEffectLog sounds;
+    EXPECT_FALSE(MenuRoot->Update());
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2}) << "the cancel sound";
+  }
   EXPECT_EQ(plain->State, 1);
   GameSystem.VirtualKeyCounters[KeyCancel] = 0;
   EXPECT_TRUE(MenuRoot->Update()) << "the scene runs from the first closing frame";

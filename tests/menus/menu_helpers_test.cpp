@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "database/item_data.h"
+#include "datagen/bmp_writer.h"
+#include "game/database_links.h"
 #include "game/game_state.h"
 #include "menus/member_selector.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
 #include "support/sound_effect_log.h"
 #include "ui/chara_data_windows.h"
+#include "ui/golden_draws.h"
 #include "ui/list_window.h"
 
 namespace {
@@ -63,6 +66,12 @@ TEST_F(MenuHelpers, AMembersRowsCarryEquippedCountAndSubWeaponFlags) {
   member.AccessoryRows[0] = 1;
   GetCharacterItems(member, items, flags);
   EXPECT_EQ(flags[1], 0x100);
+
+  // Rows beyond the list stay clear, whatever points at them.
+  member.AccessorySlots = 2;
+  member.AccessoryRows[1] = 9;
+  GetCharacterItems(member, items, flags);
+  for (int32_t row = 7; row < kMemberItemRows; ++row) EXPECT_EQ(flags[row], 0) << row;
 }
 
 TEST_F(MenuHelpers, StorehouseRowsByCategory) {
@@ -151,6 +160,8 @@ TEST_F(MenuHelpers, MemberSelectorSkipsEmptySlots) {
 
   GameState.PartySlots[1] = -1;
   EXPECT_EQ(selector.Step(+1), 3);
+  GameState.PartySlots[0] = 2;
+  EXPECT_EQ(selector.Step(+1), 0) << "past slot 3 the walk wraps to slot 0";
 }
 
 TEST_F(MenuHelpers, RosterPanelsWaitRightOfTheScreenDimmed) {
@@ -162,6 +173,76 @@ TEST_F(MenuHelpers, RosterPanelsWaitRightOfTheScreenDimmed) {
     EXPECT_TRUE(MemberPanels[slot].Reserve) << slot;
     EXPECT_EQ(MemberPanels[slot].CharacterId, GameState.PartySlots[slot]) << slot;
   }
+}
+
+// The chosen panel drawn selected between its two arrows: a normal arrow
+// steps through its cells every 20 frames; the arrow of the last move is lit
+// for the 12 frames after it.
+class MemberSelectorDrawing : public GoldenDrawFixture {
+ protected:
+  void SetUp() override {
+    GoldenDrawFixture::SetUp();
+    GameState = {};
+    NewGame(GameState);
+    LoadTextureAsync(SystemSheet, sheet_path.c_str(), datagen::kColourKey);
+  }
+  void TearDown() override {
+    SystemSheet.Release();
+    for (CCharaDataWindowMenu& panel : MemberPanels) {
+      panel.Destroy();
+      panel.Visible = false;
+    }
+    GameState = {};
+    GoldenDrawFixture::TearDown();
+  }
+  // The drawing at (100, 200) with the left and right arrows' cells.
+  static std::vector<Expected> Golden(int32_t slot, int left, int right) {
+    return {
+        PartBy([slot] { MemberPanels[slot].DrawStatus(true); }),
+        SpriteAt(left, 32, 32, 16, 84, 258, 32, 16, 0xFFFFFFFF, kFlipHorizontal, &SystemSheet),
+        SpriteAt(right, 32, 32, 16, 404, 258, 32, 16, 0xFFFFFFFF, 0, &SystemSheet),
+    };
+  }
+};
+
+TEST_F(MemberSelectorDrawing, ArrowsCycleEveryTwentyFramesAndTheLastMoveLights) {
+  for (int32_t slot = 0; slot < 4; ++slot) MemberPanels[slot].Setup(0, 0, GameState.PartySlots[slot], false);
+  MemberSelector selector;
+  selector.Init(1, false, 100, 200);
+  const struct {
+    int32_t frame;
+    int cell;
+  } cycle[] = {{0, 64}, {19, 64}, {20, 96}, {39, 96}, {40, 64}, {59, 64}, {60, 128}, {79, 128}, {80, 64}};
+  int32_t frames = 0;  // since Init
+  for (const auto& c : cycle) {
+    SCOPED_TRACE(c.frame);
+    for (; frames < c.frame; ++frames) selector.Update(false);
+    TakeDraws();
+    selector.Draw();
+    ExpectDrawn(Golden(1, c.cell, c.cell));
+  }
+
+  GameSystem.VirtualKeyCounters[KeyLeft] = 1;
+  ASSERT_EQ(selector.Update(true), 0);  // the 81st frame
+  GameSystem.VirtualKeyCounters[KeyLeft] = 0;
+  for (int32_t frame = 81; frame <= 93; ++frame) {
+    SCOPED_TRACE(frame);
+    TakeDraws();
+    selector.Draw();
+    ExpectDrawn(Golden(0, frame < 93 ? 160 : 64, 64));
+    selector.Update(false);
+  }
+  GameSystem.VirtualKeyCounters[KeyRight] = 1;
+  ASSERT_EQ(selector.Update(true), 1);
+  GameSystem.VirtualKeyCounters[KeyRight] = 0;
+  TakeDraws();
+  selector.Draw();
+  ExpectDrawn(Golden(1, 64, 160));
+
+  selector.Active = false;
+  TakeDraws();
+  selector.Draw();
+  EXPECT_TRUE(TakeDraws().empty());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "host/input_device.h"
 #include "host/render_device.h"
 #include "menus/menu_data.h"
+#include "platform/draw.h"
 #include "platform/framework.h"
 #include "support/menu_recorder.h"
 
@@ -105,6 +107,84 @@ TEST_F(MenuWipe, OpeningTurnsAnUncoveringWipeBackAndADisabledOneDrawsNothing) {
   const Step s = Draw(false);
   EXPECT_EQ(s.counter, 10);
   EXPECT_TRUE(s.draws.empty());
+}
+
+// Covering at 31 fills every tile whole, column by column, and at 32 the
+// whole screen at once; the last tile (19, 14) is a band whose half-width is
+// 6 at 20.
+TEST_F(MenuWipe, TilesGoColumnByColumnInHalfTransparentOlive) {
+  MenuWipeCounter = 30;
+  const Step whole = Draw(false);
+  rec->ClearCalls();
+  for (int i = 0; i < 20; ++i) {
+    for (int j = 0; j < 15; ++j) {
+      FillGradientRect(32 * i, 32 * j, 32 * i + 32, 32 * j + 32, 0x80404000, 0x80404000, 0x80404000,
+                       0x80404000);
+    }
+  }
+  const auto tiles = rec->Draws();
+  ASSERT_EQ(whole.draws.size(), tiles.size());
+  for (size_t k = 0; k < tiles.size(); ++k) {
+    EXPECT_EQ(std::memcmp(whole.draws[k].v, tiles[k].v, sizeof tiles[k].v), 0) << "tile " << k;
+  }
+
+  MenuWipeCounter = 31;
+  const Step covered = Draw(false);
+  rec->ClearCalls();
+  FillGradientRect(0, 0, 640, 480, 0x80404000, 0x80404000, 0x80404000, 0x80404000);
+  ASSERT_EQ(covered.draws.size(), 1u);
+  EXPECT_EQ(std::memcmp(covered.draws[0].v, rec->Draws()[0].v, sizeof covered.draws[0].v), 0)
+      << "fully covered: one rectangle over the whole screen";
+
+  MenuWipeCounter = 19;
+  const Step band = Draw(false);  // c = 20: b = 20 - 33 / 2 = 4, f = 6
+  ASSERT_EQ(band.draws.size(), 300u);
+  const auto& v = band.draws.back().v;
+  const float corners[4][2] = {{618, 458}, {640, 448}, {608, 480}, {630, 470}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(v[k].x, corners[k][0]) << k;
+    EXPECT_EQ(v[k].y, corners[k][1]) << k;
+  }
+
+  // Every fill of a whole run, every corner, is 0x80404000.
+  MenuWipeCounter = 65;
+  RewindMenuWipe();
+  for (int frame = 0; frame < 70; ++frame) {
+    for (const auto& call : Draw(frame >= 35).draws) {
+      for (const auto& corner : call.v) ASSERT_EQ(corner.color, 0x80404000u) << frame;
+    }
+  }
+}
+
+// Uncovering at c shows what covering shows at 64 - c, and a wipe that turns
+// back mid-way goes on from that same picture.
+TEST_F(MenuWipe, TurningBackGoesOnFromTheSamePicture) {
+  for (int32_t c = 33; c <= 63; ++c) {
+    SCOPED_TRACE(c);
+    MenuWipeCounter = c - 1;
+    const Step uncovering = Draw(true);
+    ASSERT_EQ(uncovering.counter, c);
+    MenuWipeCounter = 63 - c;
+    const Step covering = Draw(false);
+    ASSERT_EQ(covering.counter, 64 - c);
+    ASSERT_EQ(uncovering.draws.size(), covering.draws.size());
+    for (size_t k = 0; k < covering.draws.size(); ++k) {
+      EXPECT_EQ(std::memcmp(uncovering.draws[k].v, covering.draws[k].v, sizeof covering.draws[k].v), 0) << k;
+    }
+  }
+
+  struct Case {
+    bool uncover;
+    int32_t before, after;
+  } turns[] = {
+      {false, 40, 25}, {false, 33, 32}, {false, 63, 2},  {false, 64, 1},  {false, 65, 1},
+      {false, 90, 1},  {false, 31, 32}, {false, 32, 32}, {true, 25, 40},  {true, 10, 55},
+      {true, 31, 34},  {true, 32, 33},  {true, 0, 65},   {true, 64, 65},
+  };
+  for (const Case& t : turns) {
+    MenuWipeCounter = t.before;
+    EXPECT_EQ(Draw(t.uncover).counter, t.after) << (t.uncover ? "uncover from " : "cover from ") << t.before;
+  }
 }
 
 }  // namespace

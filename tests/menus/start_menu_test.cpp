@@ -157,7 +157,7 @@ TEST_F(StartMenu, MemberCursorMovesOverThePanels) {
       {0, 0, KeyLeft, 1},  {0, 3, KeyRight, 2},  {5, 0, KeyUp, 4},    {5, 3, KeyDown, 4},
       {5, 2, KeyUp, 0},    {5, 6, KeyUp, 2},     {5, 8, KeyUp, 3},    {5, 6, KeyDown, 0},
       {5, 8, KeyDown, 1},  {5, 4, KeyLeft, 8},   {5, 8, KeyRight, 4}, {5, 5, KeyRight, 6},
-      {2, 5, KeyUp, 3},
+      {2, 5, KeyUp, 3},    {1, 1, KeyUp, 4},     {1, 2, KeyDown, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.reserve << " reserve, from " << c.from << " key " << c.key);
@@ -183,8 +183,12 @@ TEST_F(StartMenu, TheChoiceLaysThePanelsOutAroundTheReserve) {
     Frame();
     EXPECT_EQ(MemberPanels[2].TargetY, 380) << "at home";
     menu->BeginMemberChoice(CStartMenu::kItems);
-    EXPECT_EQ(MemberPanels[2].TargetY, reserve > 0 ? 280 : 380);
-    EXPECT_EQ(MemberPanels[3].TargetX, 320);
+    const int32_t bottom = reserve > 0 ? 280 : 380;
+    const int32_t party[4][2] = {{0, 0}, {320, 0}, {0, bottom}, {320, bottom}};
+    for (int32_t slot = 0; slot < 4; ++slot) {
+      EXPECT_EQ(MemberPanels[slot].TargetX, party[slot][0]) << slot;
+      EXPECT_EQ(MemberPanels[slot].TargetY, party[slot][1]) << slot;
+    }
     for (int32_t i = 0; i < reserve; ++i) {
       EXPECT_EQ(MemberPanels[4 + i].TargetX, 640 * i / reserve);
       EXPECT_EQ(MemberPanels[4 + i].TargetY, 380);
@@ -223,6 +227,14 @@ TEST_F(StartMenu, AnEmptySlotRefusesAndTheMenuKeyShowsTheStatus) {
   EXPECT_EQ(OpenMenuCalls()[1].type, MenuType::StatusMenu);
   EXPECT_EQ(OpenMenuCalls()[1].parameter, 3 + 64);
   EXPECT_EQ(menu->PendingCommand, CStartMenu::kItems) << "the choice stays pending";
+
+  menu->Child->Close();
+  Frame();
+  menu->MemberCursor = 0;
+  Frame(KeyDecide);
+  ASSERT_EQ(OpenMenuCalls().size(), 3u) << "slot 0 holds a member";
+  EXPECT_EQ(OpenMenuCalls()[2].type, MenuType::ItemMenu);
+  EXPECT_EQ(OpenMenuCalls()[2].parameter, 0);
 }
 
 TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
@@ -251,6 +263,40 @@ TEST_F(StartMenu, CancelClosesItAndItsPanelsUnlessTheMonthStartKeepsThem) {
   for (int i = 0; i < 13; ++i) Frame();
   EXPECT_EQ(MenuRoot->Child, nullptr);
   for (int32_t i = 0; i < 4; ++i) EXPECT_LE(MemberPanels[i].OpenState, 12) << i;
+}
+
+// The four party panels are set up bright at their corners, the reserve's
+// dimmed off the screen; opened by the month start menu, the panels stay as
+// that menu set them up.
+TEST_F(StartMenu, PartyPanelsAreBrightAndTheReserveDimmed) {
+  SetReserve(2);
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Setup(500, 500, 3, true);
+  Open();
+  const int32_t corners[4][2] = {{0, 0}, {320, 0}, {0, 380}, {320, 380}};
+  for (int32_t slot = 0; slot < 19; ++slot) {
+    SCOPED_TRACE(slot);
+    const CCharaDataWindowMenu& panel = MemberPanels[slot];
+    EXPECT_EQ(panel.Reserve, slot >= 4);
+    EXPECT_EQ(panel.CharacterId, GameState.PartySlots[slot]);
+    EXPECT_EQ(panel.X, slot < 4 ? corners[slot][0] : 650);
+    EXPECT_EQ(panel.Y, slot < 4 ? corners[slot][1] : 380);
+  }
+
+  ResetMenusForTest();
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Setup(500, 500, 3, true);
+  Open(CStartMenu::kFromMonthStart);
+  for (int32_t slot = 0; slot < 19; ++slot) {
+    SCOPED_TRACE(slot);
+    const CCharaDataWindowMenu& panel = MemberPanels[slot];
+    EXPECT_TRUE(panel.Reserve);
+    EXPECT_EQ(panel.CharacterId, 3);
+    if (slot < 4) {  // homes at the corners, and sent there
+      EXPECT_EQ(panel.HomeX, corners[slot][0]);
+      EXPECT_EQ(panel.HomeY, corners[slot][1]);
+      EXPECT_EQ(panel.TargetX, corners[slot][0]);
+      EXPECT_EQ(panel.TargetY, corners[slot][1]);
+    }
+  }
 }
 
 // The small window: the place, the money and the play time, right-aligned
@@ -308,6 +354,60 @@ TEST_F(StartMenuDrawing, TheInfoWindowShowsPlaceMoneyAndPlayTime) {
   menu->InfoWindow.OpenState = 14;
   menu->Draw();
   EXPECT_LT(TakeDraws().size(), drawn.size()) << "no texts past state 13";
+}
+
+TEST_F(StartMenuDrawing, TheInfoTextsAreInvisibleWhileTheWindowOpens) {
+  MapTitle = "北の森";
+  GameState.Money = 5;
+  GameState.PlayTime = 0;
+  auto* menu = static_cast<CStartMenu*>(OpenMenu(MenuType::StartMenu, MenuRoot, 0));
+  ASSERT_NE(menu, nullptr);
+  menu->CommandList.Visible = false;
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Visible = false;
+  for (int32_t state : {0, 6, 11}) {
+    SCOPED_TRACE(state);
+    menu->InfoWindow.OpenState = state;
+    TakeDraws();
+    menu->Draw();
+    ExpectDrawn({
+        PartBy([menu] { menu->InfoWindow.Draw(0xFFFFFFFF); }),
+        TextAt(376, 311, 246, 61, 0, "北の森", 0x00FFFFFF, TextRight),
+        TextAt(376, 331, 96, 41, 0, "所持金：", 0x00FFFFFF, TextRight),
+        TextAt(376, 331, 246, 41, 0, "5 M", 0x00FFFFFF, TextRight),
+        TextAt(376, 351, 96, 21, 0, "プレイ時間：", 0x00FFFFFF, TextRight),
+        TextAt(376, 351, 246, 21, 0, "0 : 00 : 00", 0x00FFFFFF, TextRight),
+    });
+  }
+  menu->InfoWindow.FinishOpening();
+  menu->InfoWindow.Visible = false;
+  TakeDraws();
+  menu->Draw();
+  EXPECT_TRUE(TakeDraws().empty()) << "a hidden window shows no texts";
+}
+
+// All 19 panels, the one under the member cursor selected only while a
+// member choice is pending.
+TEST_F(StartMenuDrawing, TheChosenPanelIsSelectedOnlyDuringAMemberChoice) {
+  auto* menu = static_cast<CStartMenu*>(OpenMenu(MenuType::StartMenu, MenuRoot, 0));
+  ASSERT_NE(menu, nullptr);
+  menu->CommandList.Visible = false;
+  menu->InfoWindow.Visible = false;
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.FinishOpening();
+  auto panels = [](int32_t selected) {
+    std::vector<Expected> golden;
+    for (int32_t i = 0; i < 19; ++i) {
+      golden.push_back(PartBy([i, selected] { MemberPanels[i].DrawStatus(i == selected); }));
+    }
+    return golden;
+  };
+  menu->MemberCursor = 2;
+  TakeDraws();
+  menu->Draw();
+  ExpectDrawn(panels(-1));
+  menu->BeginMemberChoice(CStartMenu::kStatus);
+  TakeDraws();
+  menu->Draw();
+  ExpectDrawn(panels(2));
 }
 
 }  // namespace

@@ -156,21 +156,24 @@ TEST_F(MemberPanel, EmptySlotShowsFrameHighlightAndEmpty) {
 }
 
 // A reserve member whose record is not there: its frame, name, label and
-// portrait, and none of the numbers.
+// portrait, and none of the numbers. Character 0 is a character too, not the
+// empty slot.
 TEST_F(MemberPanel, ReserveMemberWithoutARecordShowsNameAndPortraitOnly) {
-  constexpr int kCharacter = 906;
-  WritePortrait(kCharacter);
-  FakeWindowSources().SetCharacter(kCharacter, "ミナ", "");
-  panel.Setup(100, 50, kCharacter, true);
-  ASSERT_NE(panel.Portrait.GetTexture(), host::kNoTexture);
-  panel.FinishOpening();
-  TakeDraws();
-  panel.DrawStatus(false);
-  ExpectDrawn({FrameAt(100, 50, 320, 100, 0xFFD0D0FF), Text(80, 16, 8, "ミナ", 0xFF808080),
-               Text(216, 16, 8, "Reserve", 0xFF0000FF),
-               SpriteAt(0, 0, 64, 64, 84, 34, 128, 128, 0x80FFFFFF, 0, &panel.Portrait)});
-  panel.Destroy();
-  EXPECT_FALSE(panel.Portrait.HasRecord());
+  for (int character : {906, 0}) {
+    SCOPED_TRACE(character);
+    WritePortrait(character);
+    FakeWindowSources().SetCharacter(character, "ミナ", "");
+    panel.Setup(100, 50, character, true);
+    ASSERT_NE(panel.Portrait.GetTexture(), host::kNoTexture);
+    panel.FinishOpening();
+    TakeDraws();
+    panel.DrawStatus(false);
+    ExpectDrawn({FrameAt(100, 50, 320, 100, 0xFFD0D0FF), Text(80, 16, 8, "ミナ", 0xFF808080),
+                 Text(216, 16, 8, "Reserve", 0xFF0000FF),
+                 SpriteAt(0, 0, 64, 64, 84, 34, 128, 128, 0x80FFFFFF, 0, &panel.Portrait)});
+    panel.Destroy();
+    EXPECT_FALSE(panel.Portrait.HasRecord());
+  }
 }
 
 TEST(MemberPanels, NineteenSharedPanelsStartHidden) {
