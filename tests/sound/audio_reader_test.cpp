@@ -321,4 +321,61 @@ TEST(OggFile, ReadsDeliverTheDecodedStreamInOrder) {
   }
 }
 
+// A chained file of a mono link and a stereo link at another rate plays its
+// first link and ends there: the reported size is what the reads deliver,
+// and nothing of the second link comes out in the first one's format.
+TEST(OggFile, AChainedFilePlaysItsFirstLinkAndEndsThere) {
+  ScratchFolder scratch;
+  datagen::ToneSpec mono_tone;
+  mono_tone.ms = 1000;
+  mono_tone.channels = 1;
+  mono_tone.rate = 22050;
+  datagen::OggSpec mono;
+  mono.channels = 1;
+  mono.rate = 22050;
+  mono.serial = 1;
+  datagen::ToneSpec stereo_tone;
+  stereo_tone.ms = 2000;
+  stereo_tone.hz = 880;
+  datagen::OggSpec stereo;
+  stereo.serial = 2;
+  std::vector<uint8_t> first, second;
+  ASSERT_TRUE(datagen::EncodeOgg(datagen::MakeTone(mono_tone), mono, first));
+  ASSERT_TRUE(datagen::EncodeOgg(datagen::MakeTone(stereo_tone), stereo, second));
+  Write("first.ogg", first);
+  std::vector<uint8_t> chained = first;
+  chained.insert(chained.end(), second.begin(), second.end());
+  Write("chained.ogg", chained);
+  const std::vector<uint8_t> first_alone = DecodeDirectly("first.ogg", 0);
+  ASSERT_EQ(first_alone.size(), 22050u * 2);
+
+  CTOggFile ogg;
+  ASSERT_TRUE(ogg.Open("chained.ogg"));
+  const WaveFormat* f = ogg.GetFormat();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Channels, 1);
+  EXPECT_EQ(f->SamplesPerSec, 22050u);
+  EXPECT_EQ(ogg.GetDataSize(), 22050u * 2);
+  EXPECT_EQ(ogg.GetLengthMs(), 1000u);
+  std::vector<uint8_t> got(first_alone.size() * 4);
+  uint32_t n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(kReadFromStart, got.data(), n));
+  EXPECT_EQ(n, ogg.GetDataSize());
+  got.resize(n);
+  EXPECT_TRUE(got == first_alone);
+  // Reading on, or from a time inside the second link, gives nothing more.
+  for (int32_t position : {kReadOn, 2000}) {
+    uint8_t byte;
+    n = 1;
+    EXPECT_FALSE(ogg.Read(position, &byte, n)) << position;
+    EXPECT_EQ(n, 0u) << position;
+  }
+  // A seek back into the first link plays from there to its end.
+  got.assign(first_alone.size(), 0);
+  n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(500, got.data(), n));
+  ASSERT_EQ(n, first_alone.size() / 2);
+  EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, first_alone.begin() + n));
+}
+
 }  // namespace
