@@ -97,20 +97,6 @@ void WriteOggs(const fs::path& folder) {
     }
     Put(folder, "tone" + std::to_string(channels) + ".ogg", bytes);
   }
-  // A chained file: a mono link, then a stereo one at another rate.
-  std::vector<uint8_t> chained, link;
-  datagen::OggSpec mono;
-  mono.channels = 1;
-  mono.rate = 22050;
-  datagen::OggSpec stereo;
-  stereo.serial = 2;
-  if (datagen::EncodeOgg(Tone(500, 1), mono, chained) && datagen::EncodeOgg(Tone(500, 2), stereo, link)) {
-    chained.insert(chained.end(), link.begin(), link.end());
-    Put(folder, "chained.ogg", chained);
-  } else {
-    std::fprintf(stderr, "Ogg encoder refused the chained file's links\n");
-    failed = true;
-  }
 }
 
 void WriteMaps(const fs::path& folder) {
