@@ -100,12 +100,30 @@ TEST(WaveFile, MalformedFilesDoNotOpen) {
       {"0 bytes per second", datagen::MakeWav(layout([](WavLayout& l) { l.avg_bytes_per_sec = 0; }), pcm)},
       {"block align 0", datagen::MakeWav(layout([](WavLayout& l) { l.block_align = 0; }), pcm)},
       {"3 channels", datagen::MakeWav(layout([](WavLayout& l) { l.channels = 3; }), pcm)},
-      {"0 channels", datagen::MakeWav(layout([](WavLayout& l) { l.channels = 0; }), pcm)},
+      {"0 channels", datagen::MakeWav(layout([](WavLayout& l) {
+                                        l.channels = 0;
+                                        l.block_align = 4;
+                                      }),
+                                      pcm)},
+      {"0 samples per second", datagen::MakeWav(layout([](WavLayout& l) {
+                                                  l.samples_per_sec = 0;
+                                                  l.avg_bytes_per_sec = 176400;
+                                                }),
+                                                pcm)},
+      // The RIFF chunk holds the "fmt " chunk only; the data follows it.
+      {"data after the end of the RIFF chunk", datagen::MakeWav(layout([](WavLayout& l) { l.riff_size = 4 + 24; }), pcm)},
       {"extra size beyond the fmt chunk",
        datagen::MakeWav(layout([](WavLayout& l) {
                           l.format_tag = 2;
                           l.extra.assign(8, 0);
                           l.fmt_size = 22;  // room for 4 of the 8
+                        }),
+                        pcm)},
+      {"extra size with no room for any extra byte",
+       datagen::MakeWav(layout([](WavLayout& l) {
+                          l.format_tag = 2;
+                          l.extra.assign(2, 0);
+                          l.fmt_size = 18;
                         }),
                         pcm)},
   };
@@ -122,6 +140,8 @@ TEST(WaveFile, MalformedFilesDoNotOpen) {
   }
   CTWaveFile missing;
   EXPECT_FALSE(missing.Open("data\\se\\99.wav"));
+  CTWaveFile unnamed;
+  EXPECT_FALSE(unnamed.Open(nullptr));
 }
 
 TEST(WaveFile, ReadsCountDownAndSeekByWholeFrames) {
@@ -147,6 +167,10 @@ TEST(WaveFile, ReadsCountDownAndSeekByWholeFrames) {
   ASSERT_TRUE(wav.Read(13, buf.data(), n));
   EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 8, pcm.begin() + 2292));
   EXPECT_EQ(wav.GetDataSize(), 176400u - 2292 - 8);
+  n = 1;
+  EXPECT_TRUE(wav.Read(kReadOn, buf.data(), n));
+  EXPECT_EQ(n, 1u);
+  EXPECT_EQ(buf[0], pcm[2300]);
   n = 8;
   ASSERT_TRUE(wav.Read(kReadFromStart, buf.data(), n));
   EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 8, pcm.begin()));
