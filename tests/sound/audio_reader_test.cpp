@@ -76,6 +76,17 @@ TEST(WaveFile, GoodFilesGiveTheirFormatAndLength) {
     EXPECT_TRUE(wav.Close());
     EXPECT_EQ(wav.GetFileName(), nullptr);
   }
+  // Integer PCM has no extra bytes, whatever an 18-byte "fmt " chunk holds
+  // after its 16.
+  WavLayout pcm18;
+  pcm18.fmt_size = 18;
+  std::vector<uint8_t> bytes = datagen::MakeWav(pcm18, Pcm(400));
+  bytes[36] = bytes[37] = 0xFF;  // the extra size of the header's other formats
+  Write("pcm18.wav", bytes);
+  CTWaveFile wav;
+  ASSERT_TRUE(wav.Open("pcm18.wav"));
+  EXPECT_EQ(wav.GetFormat()->RecordSize(), 18u);
+  EXPECT_EQ(wav.GetDataSize(), 400u);
 }
 
 TEST(WaveFile, MalformedFilesDoNotOpen) {
@@ -400,6 +411,60 @@ TEST(OggFile, AChainedFilePlaysItsFirstLinkAndEndsThere) {
   EXPECT_FALSE(ogg.Read(500, got.data(), n));
   ASSERT_EQ(n, first_alone.size() / 2);
   EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, first_alone.begin() + n));
+}
+
+// A stream with a page lost in the middle: a read stops at the gap with what
+// came before it, as a direct decode does, and the next read goes on after it.
+TEST(OggFile, AReadStopsAtAGapAndTheNextGoesOn) {
+  ScratchFolder scratch;
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(datagen::EncodeOgg(datagen::MakeMelody(330, 12000, 100, 7, 44100, 2, 0.4), {}, whole));
+  // The pages: a 27-byte header whose last byte counts the lacing values
+  // that follow it, which add up to the body's size.
+  std::vector<size_t> starts;
+  for (size_t at = 0; at + 27 <= whole.size();) {
+    starts.push_back(at);
+    const size_t segments = whole[at + 26];
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += whole[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  ASSERT_GT(starts.size(), 8u);
+  const size_t lost = starts.size() / 2;
+  std::vector<uint8_t> damaged(whole.begin(), whole.begin() + starts[lost]);
+  damaged.insert(damaged.end(), whole.begin() + starts[lost + 1], whole.end());
+  Write("gap.ogg", damaged);
+
+  // What vorbisfile decodes on either side of the gap.
+  std::vector<uint8_t> before, after;
+  OggVorbis_File vf;
+  ASSERT_EQ(ov_fopen("gap.ogg", &vf), 0);
+  char chunk[4096];
+  int section;
+  long r;
+  bool gap = false;
+  while ((r = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) != 0) {
+    if (r == OV_HOLE) {
+      gap = true;
+      continue;
+    }
+    ASSERT_GT(r, 0);
+    (gap ? after : before).insert((gap ? after : before).end(), chunk, chunk + r);
+  }
+  ov_clear(&vf);
+  ASSERT_TRUE(gap);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+
+  CTOggFile ogg;
+  ASSERT_TRUE(ogg.Open("gap.ogg"));
+  std::vector<uint8_t> got(44100 * 4 * 13);  // 13 s of CD audio
+  uint32_t n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(kReadFromStart, got.data(), n));
+  EXPECT_TRUE(n == before.size() && std::equal(before.begin(), before.end(), got.begin()));
+  n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(kReadOn, got.data(), n));
+  EXPECT_TRUE(n == after.size() && std::equal(after.begin(), after.end(), got.begin()));
 }
 
 }  // namespace
