@@ -12,6 +12,7 @@
 #include "datagen/help_text_set.h"
 #include "datagen/map_writer.h"
 #include "datagen/ogg_writer.h"
+#include "datagen/tone_generator.h"
 #include "datagen/wav_writer.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
@@ -76,6 +77,11 @@ void WriteWavs(const fs::path& folder) {
   adpcm.block_align = 256;
   adpcm.extra = {0xF4, 0x01};
   Put(folder, "extra.wav", datagen::MakeWav(adpcm, std::vector<uint8_t>(256, 0)));
+  datagen::WavLayout extensible;
+  extensible.format_tag = 0xFFFE;
+  extensible.extra = {16, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  extensible.data_size = 0xFFFFFFFF;  // a streaming writer's placeholder
+  Put(folder, "extensible16.wav", datagen::MakeWav(extensible, datagen::PcmBytes(Tone(100, 2))));
 }
 
 void WriteOggs(const fs::path& folder) {

@@ -15,20 +15,25 @@ constexpr uint32_t kMaxRate = 200000;
 // effects without letting a bad header ask for gigabytes.
 constexpr uint32_t kMaxBufferBytes = uint32_t{1} << 28;
 
-bool Playable(const PcmFormat& f) {
-  if (f.format_tag != 1) return false;
+enum class Choice { kSystem, kInstalled, kAbsent };
+Choice g_choice = Choice::kSystem;
+std::shared_ptr<SoundDevice> g_installed;
+
+}  // namespace
+
+bool PlaysFormat(const PcmFormat& f) {
+  if (f.format_tag == kFormatExtensible) {
+    if (f.sub_format != kSubFormatPcm) return false;
+    if (f.valid_bits_per_sample == 0 || f.valid_bits_per_sample > f.bits_per_sample) return false;
+  } else if (f.format_tag != kFormatPcm) {
+    return false;
+  }
   if (f.channels < 1 || f.channels > 2) return false;
   if (f.bits_per_sample != 8 && f.bits_per_sample != 16) return false;
   if (f.samples_per_sec < kMinRate || f.samples_per_sec > kMaxRate) return false;
   if (f.block_align != f.channels * f.bits_per_sample / 8) return false;
   return f.avg_bytes_per_sec == f.samples_per_sec * f.block_align;
 }
-
-enum class Choice { kSystem, kInstalled, kAbsent };
-Choice g_choice = Choice::kSystem;
-std::shared_ptr<SoundDevice> g_installed;
-
-}  // namespace
 
 SoundBuffer::SoundBuffer(std::shared_ptr<SoundMixer> mixer, SoundVoice* voice)
     : mixer_(std::move(mixer)), voice_(voice) {}
@@ -143,7 +148,7 @@ SoundDevice::SoundDevice() : mixer_(std::make_shared<SoundMixer>()) {}
 SoundDevice::~SoundDevice() = default;
 
 std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes) {
-  if (!Playable(format) || bytes < format.block_align || bytes > kMaxBufferBytes) return nullptr;
+  if (!PlaysFormat(format) || bytes < format.block_align || bytes > kMaxBufferBytes) return nullptr;
   auto* voice = new SoundVoice;
   voice->format = format;
   voice->bytes = bytes;

@@ -11,21 +11,38 @@
 // whose cursors move only when a test advances it, and the absent device (no
 // audio output): OpenSoundDevice then gives null and nothing can be created.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace host {
 
+inline constexpr uint16_t kFormatPcm = 1;
+inline constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The extensible header's sub-format of integer PCM, as the file stores it.
+inline constexpr std::array<uint8_t, 16> kSubFormatPcm = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                                         0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 // The PCM format of a buffer, as the wave format of a file states it.
 struct PcmFormat {
-  uint16_t format_tag = 1;  // 1: integer PCM, the only kind the device plays
+  uint16_t format_tag = kFormatPcm;  // or kFormatExtensible, with the fields below
   uint16_t channels = 2;
   uint32_t samples_per_sec = 44100;
   uint32_t avg_bytes_per_sec = 176400;
   uint16_t block_align = 4;
   uint16_t bits_per_sample = 16;
+  // Of the extensible header: the bits of each sample that carry sound (the
+  // high ones) and the kind of sample. Its speaker mask is not kept: the
+  // channels play as left and right.
+  uint16_t valid_bits_per_sample = 0;
+  std::array<uint8_t, 16> sub_format{};
 };
+
+// Integer PCM of 8 or 16 bits, 1 or 2 channels, 100..200000 Hz, with a
+// consistent block size and rate; under the extensible header also with the
+// PCM sub-format and no more valid bits than each sample holds.
+bool PlaysFormat(const PcmFormat& format);
 
 // Attenuations are in hundredths of a decibel.
 inline constexpr int32_t kSilentVolume = -10000;
@@ -86,9 +103,8 @@ class SoundDevice {
   SoundDevice();
   virtual ~SoundDevice();
 
-  // Null when the format is not one the device plays (integer PCM, 8 or 16
-  // bits, 1 or 2 channels, 100..200000 Hz, consistent block size and rate) or
-  // the size is 0 or too large. The buffer's bytes start as silence.
+  // Null when the format is not one the device plays (PlaysFormat) or the
+  // size is 0 or too large. The buffer's bytes start as silence.
   std::unique_ptr<SoundBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes);
 
   // Attenuation of the whole output (the primary volume).

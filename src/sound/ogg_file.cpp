@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -88,7 +89,9 @@ struct CTOggFile::Decoder {
     uint8_t packet[kPacketBytes];
     int section = 0;
     const long r = ov_read(&Vorbis, reinterpret_cast<char*>(packet), sizeof packet, 0, 2, 1, &section);
-    if (r == 0) {
+    // The stream is the file's first link: where a chained file goes on into
+    // a later one (perhaps with other channels or another rate), it ends.
+    if (r == 0 || (r > 0 && section != 0)) {
       StreamEnded = true;
       return;
     }
@@ -201,10 +204,11 @@ bool CTOggFile::Open(const char* path) {
     return false;
   }
   // From here ov_clear closes the file.
-  d->Info = ov_info(&d->Vorbis, -1);
-  const double seconds = ov_time_total(&d->Vorbis, -1);
+  d->Info = ov_info(&d->Vorbis, 0);
+  const double seconds = ov_time_total(&d->Vorbis, 0);
+  const ogg_int64_t frames = ov_pcm_total(&d->Vorbis, 0);
   const bool playable = d->Info && d->Info->channels >= 1 && d->Info->channels <= 2 &&
-                        d->Info->rate > 0 && d->Info->rate <= 200000 && seconds >= 0.0;
+                        d->Info->rate > 0 && d->Info->rate <= 200000 && seconds >= 0.0 && frames >= 0;
   if (!playable) {
     ov_clear(&d->Vorbis);
     return false;
@@ -216,15 +220,15 @@ bool CTOggFile::Open(const char* path) {
   f.BitsPerSample = 16;
   f.BlockAlign = static_cast<uint16_t>(f.Channels * 2);
   f.AvgBytesPerSec = f.SamplesPerSec * f.BlockAlign;
-  const double bytes = seconds * f.AvgBytesPerSec;
-  // The sizes are kept in 32 bits; a stream longer than that is refused
-  // rather than wrapped.
-  if (bytes >= 4294967296.0) {
+  // Counted in whole frames, so that the size is what a read delivers. The
+  // sizes are kept in 32 bits; a stream longer than that is refused rather
+  // than wrapped.
+  if (static_cast<uint64_t>(frames) > UINT32_MAX / f.BlockAlign) {
     ov_clear(&d->Vorbis);
     return false;
   }
   Format = std::move(f);
-  DataSize = static_cast<uint32_t>(bytes);
+  DataSize = static_cast<uint32_t>(frames) * Format.BlockAlign;
   LengthMs = static_cast<uint32_t>(seconds * 1000.0);
   d->Start(std::max<size_t>(size_t{Format.AvgBytesPerSec} * kAheadSeconds, kPacketBytes * 2));
   State = std::move(d);

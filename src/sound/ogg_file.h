@@ -1,6 +1,8 @@
 #pragma once
 // Decodes Ogg Vorbis files to 16-bit signed little-endian PCM through
-// vorbisfile, reading the file through callbacks of our own.
+// vorbisfile, reading the file through callbacks of our own. A chained file
+// plays its first link: format, size and length are that link's, and the
+// sound ends where it ends.
 //
 // An open reader decodes up to two seconds ahead of its reads on a thread of
 // its own; reads deliver the same bytes a decode in the read would. A read of

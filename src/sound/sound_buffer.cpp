@@ -6,26 +6,16 @@
 #include <cstring>
 
 #include "host/clock.h"
+#include "platform/binary_io.h"
 #include "sound/vesk_sound.h"
 
 namespace {
-
-host::PcmFormat ToPcm(const WaveFormat& f) {
-  host::PcmFormat p;
-  p.format_tag = f.FormatTag;
-  p.channels = f.Channels;
-  p.samples_per_sec = f.SamplesPerSec;
-  p.avg_bytes_per_sec = f.AvgBytesPerSec;
-  p.block_align = f.BlockAlign;
-  p.bits_per_sample = f.BitsPerSample;
-  return p;
-}
 
 std::unique_ptr<host::SoundBuffer> MakeDeviceBuffer(host::SoundDevice& device, CTIAudioFile* reader,
                                                     uint64_t bytes, const char* error) {
   const WaveFormat* f = reader->GetFormat();
   std::unique_ptr<host::SoundBuffer> b;
-  if (f && bytes <= UINT32_MAX) b = device.CreateBuffer(ToPcm(*f), static_cast<uint32_t>(bytes));
+  if (f && bytes <= UINT32_MAX) b = device.CreateBuffer(DeviceFormat(*f), static_cast<uint32_t>(bytes));
   if (!b) GetVeskSound().Log("%s", error);
   return b;
 }
@@ -42,6 +32,25 @@ uint32_t BytesOfMs(int64_t ms, uint32_t avg) {
 }
 
 }  // namespace
+
+host::PcmFormat DeviceFormat(const WaveFormat& f) {
+  host::PcmFormat p;
+  p.format_tag = f.FormatTag;
+  p.channels = f.Channels;
+  p.samples_per_sec = f.SamplesPerSec;
+  p.avg_bytes_per_sec = f.AvgBytesPerSec;
+  p.block_align = f.BlockAlign;
+  p.bits_per_sample = f.BitsPerSample;
+  // The extensible header's extra bytes: valid bits, speaker mask, sub-format.
+  // Fewer than those leave the sub-format unknown, which no device plays.
+  if (f.FormatTag == host::kFormatExtensible && f.Extra.size() >= 22) {
+    BinaryReader r(f.Extra);
+    p.valid_bits_per_sample = static_cast<uint16_t>(r.ReadInt16());
+    r.Skip(4);  // the speaker mask
+    r.ReadBytes(p.sub_format.data(), p.sub_format.size());
+  }
+  return p;
+}
 
 int32_t VolumeToHundredthsDb(int32_t volume) {
   // Above full volume this is a gain, which the device refuses: the volume

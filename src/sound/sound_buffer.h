@@ -20,6 +20,9 @@
 int32_t VolumeToHundredthsDb(int32_t volume);
 int32_t HundredthsDbToVolume(int32_t hundredths_db);
 
+// The format handed to the device for what a reader delivers.
+host::PcmFormat DeviceFormat(const WaveFormat& format);
+
 enum FadeMode : int32_t { kNoFade = 0, kFading = 1, kFadingThenStop = 2 };
 
 class CVeskSoundBuffer {

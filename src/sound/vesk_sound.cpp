@@ -55,8 +55,12 @@ CVeskSoundBuffer* CVeskSound::CreateBuffer(const char* path, int32_t loop_start_
         path ? path : "");
     return nullptr;
   }
-  if (!reader->Open(path)) {
+  // A file in a format the device cannot play is refused as one that does
+  // not open, rather than loaded as a silent sound.
+  const bool opened = reader->Open(path);
+  if (!opened || !host::PlaysFormat(DeviceFormat(*reader->GetFormat()))) {
     Log("VeskSound: Error! ファイルを開けません。\"%s\"の読み込みは失敗しました。", path ? path : "");
+    if (opened) reader->Close();
     delete reader;
     return nullptr;
   }

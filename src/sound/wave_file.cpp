@@ -105,9 +105,10 @@ bool CTWaveFile::ReadHeaders() {
 
   ChunkHeader data;
   if (!FindChunk(File, 12, RiffEnd, "data", data)) return false;
-  if (data.body + data.size > FileSize) return false;
+  // A data chunk that claims more than the file holds (a cut file, or the
+  // placeholder size a streaming writer leaves) plays what is there.
   DataOffset = data.body;
-  DataSize = data.size;
+  DataSize = static_cast<uint32_t>(std::min<uint64_t>(data.size, FileSize - data.body));
   Format = std::move(f);
   HasFormat = true;
   return true;

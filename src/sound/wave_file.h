@@ -1,7 +1,8 @@
 #pragma once
 // Reads RIFF WAVE files: the "fmt " chunk for the format, then the samples of
 // the "data" chunk. Every size is checked against the file; a file that does
-// not add up is refused at Open with nothing left open.
+// not add up is refused at Open with nothing left open, except a data chunk
+// that runs past the end of the file, which delivers what the file holds.
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ class CTWaveFile final : public CTIAudioFile {
   uint64_t FileSize = 0;
   uint64_t RiffEnd = 0;     // end of the RIFF chunk's data, within the file
   uint64_t DataOffset = 0;  // first byte of the samples
-  uint32_t DataSize = 0;    // the data chunk's size
+  uint32_t DataSize = 0;    // the data chunk's size, or what the file holds of it
   uint32_t DataLeft = 0;    // bytes of it not yet delivered
   WaveFormat Format;
   bool HasFormat = false;

@@ -42,6 +42,13 @@ TEST(SoundDevice, RefusesFormatsItCannotPlay) {
   wrong_rate.avg_bytes_per_sec = 1;
   PcmFormat wrong_block = Format(2, 44100);
   wrong_block.block_align = 3;
+  // The extensible header: integer PCM is the sub-format 00000001-0000-0010-8000-00AA00389B71.
+  auto extensible = [](PcmFormat f, uint8_t kind, uint16_t valid_bits) {
+    f.format_tag = 0xFFFE;
+    f.valid_bits_per_sample = valid_bits;
+    f.sub_format = {kind, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    return f;
+  };
   struct Case {
     const char* what;
     PcmFormat format;
@@ -51,6 +58,17 @@ TEST(SoundDevice, RefusesFormatsItCannotPlay) {
       {"CD audio", Format(2, 44100), 176400, true},
       {"8-bit mono at 8 kHz", Format(1, 8000, 8), 8000, true},
       {"not integer PCM", adpcm, 1000, false},
+      {"extensible 16-bit PCM", extensible(Format(2, 44100), 1, 16), 1000, true},
+      {"extensible 8-bit PCM, 6 valid bits", extensible(Format(1, 8000, 8), 1, 6), 1000, true},
+      {"extensible float", extensible(Format(2, 44100), 3, 16), 1000, false},
+      {"extensible 24-bit PCM", extensible(Format(2, 44100, 24), 1, 24), 1200, false},
+      {"extensible PCM, more valid bits than stored", extensible(Format(2, 44100), 1, 17), 1000, false},
+      {"extensible PCM, no valid bits", extensible(Format(2, 44100), 1, 0), 1000, false},
+      {"a sub-format of another family that begins as PCM's", [&] {
+         PcmFormat f = extensible(Format(2, 44100), 1, 16);
+         f.sub_format[15] = 0x72;
+         return f;
+       }(), 1000, false},
       {"3 channels", Format(3, 44100), 1200, false},
       {"24 bits", Format(2, 44100, 24), 1200, false},
       {"rate below 100 Hz", Format(2, 99), 400, false},

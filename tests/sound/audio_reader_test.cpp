@@ -76,6 +76,17 @@ TEST(WaveFile, GoodFilesGiveTheirFormatAndLength) {
     EXPECT_TRUE(wav.Close());
     EXPECT_EQ(wav.GetFileName(), nullptr);
   }
+  // Integer PCM has no extra bytes, whatever an 18-byte "fmt " chunk holds
+  // after its 16.
+  WavLayout pcm18;
+  pcm18.fmt_size = 18;
+  std::vector<uint8_t> bytes = datagen::MakeWav(pcm18, Pcm(400));
+  bytes[36] = bytes[37] = 0xFF;  // the extra size of the header's other formats
+  Write("pcm18.wav", bytes);
+  CTWaveFile wav;
+  ASSERT_TRUE(wav.Open("pcm18.wav"));
+  EXPECT_EQ(wav.GetFormat()->RecordSize(), 18u);
+  EXPECT_EQ(wav.GetDataSize(), 400u);
 }
 
 TEST(WaveFile, MalformedFilesDoNotOpen) {
@@ -90,8 +101,6 @@ TEST(WaveFile, MalformedFilesDoNotOpen) {
     const char* what;
     std::vector<uint8_t> bytes;
   };
-  std::vector<uint8_t> truncated = datagen::MakeWav({}, pcm);
-  truncated.resize(truncated.size() - 1);
   const Case cases[] = {
       {"empty file", {}},
       {"not RIFF", datagen::MakeWav(layout([](WavLayout& l) { l.riff_id = "RIFX"; }), pcm)},
@@ -102,14 +111,30 @@ TEST(WaveFile, MalformedFilesDoNotOpen) {
       {"0 bytes per second", datagen::MakeWav(layout([](WavLayout& l) { l.avg_bytes_per_sec = 0; }), pcm)},
       {"block align 0", datagen::MakeWav(layout([](WavLayout& l) { l.block_align = 0; }), pcm)},
       {"3 channels", datagen::MakeWav(layout([](WavLayout& l) { l.channels = 3; }), pcm)},
-      {"0 channels", datagen::MakeWav(layout([](WavLayout& l) { l.channels = 0; }), pcm)},
-      {"data size beyond the file", datagen::MakeWav(layout([](WavLayout& l) { l.data_size = 4001; }), pcm)},
-      {"data cut short", truncated},
+      {"0 channels", datagen::MakeWav(layout([](WavLayout& l) {
+                                        l.channels = 0;
+                                        l.block_align = 4;
+                                      }),
+                                      pcm)},
+      {"0 samples per second", datagen::MakeWav(layout([](WavLayout& l) {
+                                                  l.samples_per_sec = 0;
+                                                  l.avg_bytes_per_sec = 176400;
+                                                }),
+                                                pcm)},
+      // The RIFF chunk holds the "fmt " chunk only; the data follows it.
+      {"data after the end of the RIFF chunk", datagen::MakeWav(layout([](WavLayout& l) { l.riff_size = 4 + 24; }), pcm)},
       {"extra size beyond the fmt chunk",
        datagen::MakeWav(layout([](WavLayout& l) {
                           l.format_tag = 2;
                           l.extra.assign(8, 0);
                           l.fmt_size = 22;  // room for 4 of the 8
+                        }),
+                        pcm)},
+      {"extra size with no room for any extra byte",
+       datagen::MakeWav(layout([](WavLayout& l) {
+                          l.format_tag = 2;
+                          l.extra.assign(2, 0);
+                          l.fmt_size = 18;
                         }),
                         pcm)},
   };
@@ -126,6 +151,8 @@ TEST(WaveFile, MalformedFilesDoNotOpen) {
   }
   CTWaveFile missing;
   EXPECT_FALSE(missing.Open("data\\se\\99.wav"));
+  CTWaveFile unnamed;
+  EXPECT_FALSE(unnamed.Open(nullptr));
 }
 
 TEST(WaveFile, ReadsCountDownAndSeekByWholeFrames) {
@@ -151,6 +178,10 @@ TEST(WaveFile, ReadsCountDownAndSeekByWholeFrames) {
   ASSERT_TRUE(wav.Read(13, buf.data(), n));
   EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 8, pcm.begin() + 2292));
   EXPECT_EQ(wav.GetDataSize(), 176400u - 2292 - 8);
+  n = 1;
+  EXPECT_TRUE(wav.Read(kReadOn, buf.data(), n));
+  EXPECT_EQ(n, 1u);
+  EXPECT_EQ(buf[0], pcm[2300]);
   n = 8;
   ASSERT_TRUE(wav.Read(kReadFromStart, buf.data(), n));
   EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 8, pcm.begin()));
@@ -323,6 +354,117 @@ TEST(OggFile, ReadsDeliverTheDecodedStreamInOrder) {
     EXPECT_TRUE(ogg.Read(then, again.data(), n));
     EXPECT_TRUE(std::equal(again.begin(), again.end(), from_3s.begin())) << then;
   }
+}
+
+// A chained file of a mono link and a stereo link at another rate plays its
+// first link and ends there: the reported size is what the reads deliver,
+// and nothing of the second link comes out in the first one's format.
+TEST(OggFile, AChainedFilePlaysItsFirstLinkAndEndsThere) {
+  ScratchFolder scratch;
+  datagen::ToneSpec mono_tone;
+  mono_tone.ms = 1000;
+  mono_tone.channels = 1;
+  mono_tone.rate = 22050;
+  datagen::OggSpec mono;
+  mono.channels = 1;
+  mono.rate = 22050;
+  mono.serial = 1;
+  datagen::ToneSpec stereo_tone;
+  stereo_tone.ms = 2000;
+  stereo_tone.hz = 880;
+  datagen::OggSpec stereo;
+  stereo.serial = 2;
+  std::vector<uint8_t> first, second;
+  ASSERT_TRUE(datagen::EncodeOgg(datagen::MakeTone(mono_tone), mono, first));
+  ASSERT_TRUE(datagen::EncodeOgg(datagen::MakeTone(stereo_tone), stereo, second));
+  Write("first.ogg", first);
+  std::vector<uint8_t> chained = first;
+  chained.insert(chained.end(), second.begin(), second.end());
+  Write("chained.ogg", chained);
+  const std::vector<uint8_t> first_alone = DecodeDirectly("first.ogg", 0);
+  ASSERT_EQ(first_alone.size(), 22050u * 2);
+
+  CTOggFile ogg;
+  ASSERT_TRUE(ogg.Open("chained.ogg"));
+  const WaveFormat* f = ogg.GetFormat();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Channels, 1);
+  EXPECT_EQ(f->SamplesPerSec, 22050u);
+  EXPECT_EQ(ogg.GetDataSize(), 22050u * 2);
+  EXPECT_EQ(ogg.GetLengthMs(), 1000u);
+  std::vector<uint8_t> got(first_alone.size() * 4);
+  uint32_t n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(kReadFromStart, got.data(), n));
+  EXPECT_EQ(n, ogg.GetDataSize());
+  got.resize(n);
+  EXPECT_TRUE(got == first_alone);
+  // Reading on, or from a time inside the second link, gives nothing more.
+  for (int32_t position : {kReadOn, 2000}) {
+    uint8_t byte;
+    n = 1;
+    EXPECT_FALSE(ogg.Read(position, &byte, n)) << position;
+    EXPECT_EQ(n, 0u) << position;
+  }
+  // A seek back into the first link plays from there to its end.
+  got.assign(first_alone.size(), 0);
+  n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(500, got.data(), n));
+  ASSERT_EQ(n, first_alone.size() / 2);
+  EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, first_alone.begin() + n));
+}
+
+// A stream with a page lost in the middle: a read stops at the gap with what
+// came before it, as a direct decode does, and the next read goes on after it.
+TEST(OggFile, AReadStopsAtAGapAndTheNextGoesOn) {
+  ScratchFolder scratch;
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(datagen::EncodeOgg(datagen::MakeMelody(330, 12000, 100, 7, 44100, 2, 0.4), {}, whole));
+  // The pages: a 27-byte header whose last byte counts the lacing values
+  // that follow it, which add up to the body's size.
+  std::vector<size_t> starts;
+  for (size_t at = 0; at + 27 <= whole.size();) {
+    starts.push_back(at);
+    const size_t segments = whole[at + 26];
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += whole[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  ASSERT_GT(starts.size(), 8u);
+  const size_t lost = starts.size() / 2;
+  std::vector<uint8_t> damaged(whole.begin(), whole.begin() + starts[lost]);
+  damaged.insert(damaged.end(), whole.begin() + starts[lost + 1], whole.end());
+  Write("gap.ogg", damaged);
+
+  // What vorbisfile decodes on either side of the gap.
+  std::vector<uint8_t> before, after;
+  OggVorbis_File vf;
+  ASSERT_EQ(ov_fopen("gap.ogg", &vf), 0);
+  char chunk[4096];
+  int section;
+  long r;
+  bool gap = false;
+  while ((r = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) != 0) {
+    if (r == OV_HOLE) {
+      gap = true;
+      continue;
+    }
+    ASSERT_GT(r, 0);
+    (gap ? after : before).insert((gap ? after : before).end(), chunk, chunk + r);
+  }
+  ov_clear(&vf);
+  ASSERT_TRUE(gap);
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+
+  CTOggFile ogg;
+  ASSERT_TRUE(ogg.Open("gap.ogg"));
+  std::vector<uint8_t> got(44100 * 4 * 13);  // 13 s of CD audio
+  uint32_t n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(kReadFromStart, got.data(), n));
+  EXPECT_TRUE(n == before.size() && std::equal(before.begin(), before.end(), got.begin()));
+  n = static_cast<uint32_t>(got.size());
+  EXPECT_FALSE(ogg.Read(kReadOn, got.data(), n));
+  EXPECT_TRUE(n == after.size() && std::equal(after.begin(), after.end(), got.begin()));
 }
 
 }  // namespace

@@ -89,6 +89,111 @@ TEST_F(SoundLibrary, BadFilesFailWithTheirTexts) {
   }
 }
 
+// The extra bytes of the extensible header: valid bits, speaker mask and the
+// sub-format, whose first bytes name the kind of sample (1 integer PCM,
+// 3 float) under the common tail of the format's identifiers.
+std::vector<uint8_t> ExtensibleExtra(uint16_t valid_bits, uint8_t kind) {
+  return {static_cast<uint8_t>(valid_bits), static_cast<uint8_t>(valid_bits >> 8),
+          3, 0, 0, 0,  // front left and right
+          kind, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+}
+
+datagen::WavLayout Header(uint16_t tag, uint16_t channels, uint16_t bits, std::vector<uint8_t> extra = {}) {
+  datagen::WavLayout l;
+  l.format_tag = tag;
+  l.channels = channels;
+  l.bits_per_sample = bits;
+  l.extra = std::move(extra);
+  return l;
+}
+
+// What a player hears from a WAV of each kind of header: its samples on the
+// mixer's output, or the load refused with the text of a file that does not
+// open, never a silent sound that loaded.
+TEST_F(SoundLibrary, WavHeadersPlayTheirSamplesOrFailToLoad) {
+  // Five 16-bit stereo frames (multiples of 16, so that 12 valid bits hold
+  // them), and four 8-bit mono ones around the unsigned silence of 128.
+  const std::vector<int16_t> stereo = {1024, -512, 2048, -1024, 3072, -1536, 4096, -2048, 5120, -2560};
+  const std::vector<uint8_t> stereo_pcm = datagen::PcmBytes(stereo);
+  const std::vector<uint8_t> mono8_pcm = {0x90, 0x70, 0xA0, 0x60};
+  const std::vector<int16_t> mono8_heard = {4096, 4096, -4096, -4096, 8192, 8192, -8192, -8192};
+  std::vector<uint8_t> wide_pcm(30, 0x11);  // five frames of 24-bit stereo
+
+  auto with = [](datagen::WavLayout l, auto change) {
+    change(l);
+    return l;
+  };
+  const datagen::WavLayout plain16 = Header(1, 2, 16);
+  const datagen::WavLayout ext16 = Header(0xFFFE, 2, 16, ExtensibleExtra(16, 1));
+  std::vector<uint8_t> cut_in_a_frame = stereo_pcm;
+  cut_in_a_frame.resize(stereo_pcm.size() - 2);
+  struct Case {
+    const char* what;
+    datagen::WavLayout layout;
+    std::vector<uint8_t> pcm;
+    std::vector<int16_t> heard;  // empty: the load fails
+  } cases[] = {
+      {"plain 16-bit stereo", plain16, stereo_pcm, stereo},
+      {"extensible 16-bit stereo", ext16, stereo_pcm, stereo},
+      {"extensible 16-bit stereo, 12 valid bits", Header(0xFFFE, 2, 16, ExtensibleExtra(12, 1)), stereo_pcm, stereo},
+      {"plain 8-bit mono", Header(1, 1, 8), mono8_pcm, mono8_heard},
+      {"extensible 8-bit mono", Header(0xFFFE, 1, 8, ExtensibleExtra(8, 1)), mono8_pcm, mono8_heard},
+      {"plain 24-bit stereo", Header(1, 2, 24), wide_pcm, {}},
+      {"extensible 24-bit stereo", Header(0xFFFE, 2, 24, ExtensibleExtra(24, 1)), wide_pcm, {}},
+      {"extensible 32-bit stereo", Header(0xFFFE, 2, 32, ExtensibleExtra(32, 1)), wide_pcm, {}},
+      {"32-bit float", Header(3, 2, 32), wide_pcm, {}},
+      {"extensible 32-bit float", Header(0xFFFE, 2, 32, ExtensibleExtra(32, 3)), wide_pcm, {}},
+      {"extensible float of 16 bits", Header(0xFFFE, 2, 16, ExtensibleExtra(16, 3)), stereo_pcm, {}},
+      {"extensible with more valid bits than the sample", Header(0xFFFE, 2, 16, ExtensibleExtra(20, 1)),
+       stereo_pcm, {}},
+      {"extensible without its extra bytes", Header(0xFFFE, 2, 16), stereo_pcm, {}},
+      {"IMA ADPCM", with(Header(0x11, 1, 4, {0xF9, 0x01}), [](auto& l) { l.block_align = 256; }),
+       std::vector<uint8_t>(256, 0), {}},
+      {"u-law", Header(7, 1, 8), mono8_pcm, {}},
+      {"data chunk claiming 3 frames more than the file holds",
+       with(plain16, [](auto& l) { l.data_size = 32; }), stereo_pcm, stereo},
+      {"file cut within the last frame", with(plain16, [](auto& l) { l.data_size = 20; }), cut_in_a_frame,
+       {stereo.begin(), stereo.end() - 2}},
+      {"streaming writer's placeholder 0x7ffff000",
+       with(ext16, [](auto& l) {
+         l.data_size = 0x7ffff000;
+         l.riff_size = 0x7ffff024;
+       }),
+       stereo_pcm, stereo},
+      {"streaming writer's placeholder 0xFFFFFFFF",
+       with(plain16, [](auto& l) { l.data_size = l.riff_size = 0xFFFFFFFF; }), stereo_pcm, stereo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(datagen::WriteFileBytes("data/se/05.wav", datagen::MakeWav(c.layout, c.pcm)));
+    log_.clear();
+    device_->ClearOutput();
+    const bool loaded = BufferManager::Load(13, "data\\se\\05.wav", false, 0);
+    if (c.heard.empty()) {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(GetBufferManager().Get(13), nullptr);
+      EXPECT_TRUE(Logged("VeskSound: Error! ファイルを開けません。\"data\\se\\05.wav\"の読み込みは失敗しました。"));
+      EXPECT_TRUE(Logged(
+          "BufferManager::Load: Error! バッファの作成に失敗しました。 \"data\\se\\05.wav\"をサウンド番号13に読み込む処理は失敗しました。"));
+      continue;
+    }
+    CVeskSoundBuffer* sound = GetBufferManager().Get(13);
+    host::SoundBuffer* played = sound ? sound->DeviceBuffer() : nullptr;
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(played, nullptr);
+    if (!played) continue;
+    // It holds what the file holds, whatever the header claims.
+    EXPECT_EQ(played->Size(), c.pcm.size());
+    VeskSound_Play(13, false);
+    const uint32_t frames = static_cast<uint32_t>(c.heard.size() / 2);
+    device_->AdvanceFrames(frames + 3);
+    std::vector<int16_t> expected = c.heard;
+    expected.resize(expected.size() + 6, 0);  // then silence: the sound has ended
+    EXPECT_EQ(device_->Output(), expected);
+    EXPECT_FALSE(played->IsPlaying());
+  }
+}
+
 TEST_F(SoundLibrary, KindFollowsLengthStreamingAndLoopStart) {
   WriteOgg("data\\bgm\\05.ogg", 5000);
   WriteOgg("data\\bgm\\09.ogg", 9000);

@@ -55,7 +55,7 @@ std::vector<uint8_t> MakeWav(const WavLayout& l, const std::vector<uint8_t>& pcm
     if (pcm.size() % 2) w.WriteByte(0);
   }
   for (const WavChunk& c : l.chunks_after_data) WriteChunk(w, c);
-  w.PatchInt32(riff_size_at, static_cast<int32_t>(w.Size() - 8));
+  w.PatchInt32(riff_size_at, static_cast<int32_t>(l.riff_size.value_or(static_cast<uint32_t>(w.Size() - 8))));
   return w.Take();
 }
 

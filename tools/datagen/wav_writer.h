@@ -28,6 +28,7 @@ struct WavLayout {
   // Overrides for broken files.
   std::optional<uint32_t> fmt_size;   // the "fmt " chunk's size field and body length
   std::optional<uint32_t> data_size;  // the "data" chunk's size field only
+  std::optional<uint32_t> riff_size;  // the RIFF chunk's size field only
   std::string riff_id = "RIFF";
   std::string form_type = "WAVE";
   bool write_fmt = true;
