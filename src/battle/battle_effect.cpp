@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/battle_observer.h"
 #include "battle/effect_classes.h"
 #include "platform/texture_cache.h"
 
@@ -66,6 +67,8 @@ CBattleEffect* CreateBattleEffect(CBattleEffect* list, int32_t type, int32_t x, 
   effect->blend = blend;
   effect->colour = colour;
   effect->Init(x, y, c, d);
+  if (InstalledBattleObserver != nullptr)
+    InstalledBattleObserver->EffectMade(effect, type, x, y, c, d, blend, colour);
   return effect;
 }
 

@@ -6,6 +6,7 @@
 #include "battle/battle_action.h"
 #include "battle/battle_character.h"
 #include "battle/battle_effect.h"
+#include "battle/battle_observer.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
 #include "battle/status_rules.h"
@@ -114,6 +115,7 @@ void ShowStandardEffect(CBattleCharacter* target, int32_t size, uint32_t colour)
 const int32_t* ApplyAttackToTargets(const TargetList& targets, int32_t attacker, int32_t power,
                                     int32_t base, int32_t type, int32_t element, int32_t flags,
                                     int32_t sound, CBattleAction* action) {
+  NoteRuleCall("ApplyAttackToTargets", {attacker, power, base, type, element, flags, sound}, &targets);
   static int32_t results[TargetList::kCapacity];
   CBattleCharacter* a = BattleCharacterAt(attacker);
   // The charge still doubles this action and runs out at the next count-down.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_observer.h"
 #include "battle/effect_classes.h"
 #include "platform/draw.h"
 
@@ -14,6 +15,7 @@ void CStretchEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CStretchEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   w_ = a;
   h_ = b;
   return 0;
@@ -76,6 +78,7 @@ void CRotateEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CRotateEffect::SetParamI(int32_t a, int32_t) {
+  NoteEffectSteered(this, 'I', a, 0);
   turn_ = a;
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_observer.h"
 #include "battle/effect_classes.h"
 #include "platform/draw.h"
 #include "platform/random.h"
@@ -19,11 +20,13 @@ void CLineEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CLineEffect::SetParamI(int32_t a, int32_t) {
+  NoteEffectSteered(this, 'I', a, 0);
   width_ = a / 100.0;
   return 0;
 }
 
 int32_t CLineEffect::SetParamF(double a, double b) {
+  NoteEffectSteered(this, 'F', a, b);
   end_x_ = a;
   end_y_ = b;
   return 0;
@@ -48,6 +51,7 @@ void CTailLineEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CTailLineEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   std::copy_backward(trail_x_, trail_x_ + kMaxTrail - 1, trail_x_ + kMaxTrail);
   std::copy_backward(trail_y_, trail_y_ + kMaxTrail - 1, trail_y_ + kMaxTrail);
   trail_x_[0] = a;
@@ -57,6 +61,7 @@ int32_t CTailLineEffect::SetParamI(int32_t a, int32_t b) {
 }
 
 int32_t CTailLineEffect::SetParamF(double a, double b) {
+  NoteEffectSteered(this, 'F', a, b);
   vx_ = a;
   vy_ = b;
   return 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_observer.h"
 #include "battle/effect_classes.h"
 #include "platform/draw.h"
 
@@ -38,6 +39,7 @@ void CMoveEffect::SetVelocity(double vx, double vy) {
 }
 
 int32_t CMoveEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   SetVelocity(a, b);
   return 0;
 }
@@ -49,6 +51,7 @@ int32_t CMoveEffect::GetParamI(int32_t* a, int32_t* b) {
 }
 
 int32_t CMoveEffect::SetParamF(double a, double b) {
+  NoteEffectSteered(this, 'F', a, b);
   SetVelocity(a, b);
   return 0;
 }
@@ -132,6 +135,7 @@ void CStretchFadeMoveEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) 
 bool CStretchFadeMoveEffect::Update() { return Move() && frame <= high_; }
 
 int32_t CStretchFadeMoveEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   w_ = a;
   h_ = b;
   return 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "battle/battle_scene.h"
+#include "battle/battle_observer.h"
 #include "battle/effect_classes.h"
 #include "platform/draw.h"
 
@@ -41,6 +42,7 @@ void CBoxEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CBoxEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   w_ = a;
   h_ = b;
   return 0;
@@ -61,6 +63,7 @@ void CGradationVEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CGradationVEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   y = a;
   bottom_ = b;
   return 0;
@@ -92,6 +95,7 @@ void CFlashEffect::Draw() {
 void CFieldColorEffect::Init(int32_t, int32_t, int32_t c, int32_t d) { SetParamI(c, d); }
 
 int32_t CFieldColorEffect::SetParamI(int32_t a, int32_t b) {
+  NoteEffectSteered(this, 'I', a, b);
   left_ = a;
   target_ = static_cast<uint32_t>(b);
   return 0;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "battle/battle_scene.h"
+#include "battle/battle_observer.h"
 #include "battle/effect_classes.h"
 #include "platform/draw.h"
 
@@ -40,6 +41,7 @@ void CAnimationEffect::Init(int32_t x0, int32_t y0, int32_t c, int32_t d) {
 }
 
 int32_t CAnimationEffect::SetParamI(int32_t a, int32_t) {
+  NoteEffectSteered(this, 'I', a, 0);
   cell_ = ((a % 16) + 16) % 16;
   return cell_;
 }

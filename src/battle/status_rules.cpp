@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "battle/battle_character.h"
+#include "battle/battle_observer.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_scheduler.h"
@@ -68,6 +69,7 @@ void SetStatusTurns(CBattleCharacter* c, int32_t status, int32_t turns) {
 }
 
 int32_t RecoverHP(int32_t source, int32_t target, int32_t amount, int32_t serial, bool revive) {
+  NoteRuleCall("RecoverHP", {source, target, amount, serial, revive});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr || !t->Present) return 0;
   if (amount <= 0) amount = 1;
@@ -91,6 +93,7 @@ int32_t RecoverHP(int32_t source, int32_t target, int32_t amount, int32_t serial
 }
 
 int32_t RecoverLP(int32_t target, int32_t amount) {
+  NoteRuleCall("RecoverLP", {target, amount});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr) return 0;
   const int32_t r = t->AddLP(std::min(amount, kMaxRecovery));
@@ -102,6 +105,7 @@ int32_t RecoverLP(int32_t target, int32_t amount) {
 }
 
 int32_t InflictLPDamage(int32_t target, int32_t amount, int32_t serial) {
+  NoteRuleCall("InflictLPDamage", {target, amount, serial});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr) return 0;
   const int32_t r = t->AddLPDamage(amount);
@@ -112,6 +116,7 @@ int32_t InflictLPDamage(int32_t target, int32_t amount, int32_t serial) {
 }
 
 int32_t RecoverSP(int32_t pool, int32_t amount, int32_t target) {
+  NoteRuleCall("RecoverSP", {pool, amount, target});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr) return 0;
   t->AddSP(pool, amount);
@@ -123,6 +128,7 @@ int32_t RecoverSP(int32_t pool, int32_t amount, int32_t target) {
 }
 
 int32_t DrainSP(int32_t pool, int32_t target, int32_t amount) {
+  NoteRuleCall("DrainSP", {pool, target, amount});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr) return 0;
   t->UseSP(pool, amount);
@@ -133,6 +139,7 @@ int32_t DrainSP(int32_t pool, int32_t target, int32_t amount) {
 }
 
 int32_t ChangeStat(int32_t amount, int32_t source, int32_t target, int32_t stat) {
+  NoteRuleCall("ChangeStat", {amount, source, target, stat});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr || !IsStanding(t)) return 0;
   if (amount < 0 && HasPassiveSkill(t, kSkillStatDropGuard)) amount = 0;
@@ -170,6 +177,7 @@ int32_t ChangeStat(int32_t amount, int32_t source, int32_t target, int32_t stat)
 
 int32_t InflictStatus(int32_t chance, int32_t source, int32_t target, int32_t status,
                       int32_t turns, bool show_failure) {
+  NoteRuleCall("InflictStatus", {chance, source, target, status, turns, show_failure});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr || !IsStanding(t) || status < 0 || status >= StatusId::Count) return 0;
   const CStatusData& row = StatusTable[status];
@@ -234,6 +242,7 @@ int32_t InflictStatus(int32_t chance, int32_t source, int32_t target, int32_t st
 }
 
 bool CureStatuses(int32_t target) {
+  NoteRuleCall("CureStatuses", {target});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr || !IsStanding(t)) return false;
   // One end of the turn even when both CHARM and BERSERK last.
@@ -245,6 +254,7 @@ bool CureStatuses(int32_t target) {
 }
 
 bool DispelStatuses(int32_t target) {
+  NoteRuleCall("DispelStatuses", {target});
   Show(target, "DISPEL!", kDispelGrey);
   PlaySE(kDispelSound);
   CBattleCharacter* t = BattleCharacterAt(target);
@@ -252,6 +262,7 @@ bool DispelStatuses(int32_t target) {
 }
 
 bool TryCancelAction(int32_t target, int32_t source, int32_t chance) {
+  NoteRuleCall("TryCancelAction", {target, source, chance});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (target == source || t == nullptr || !IsStanding(t) || HasPassiveSkill(t, kSkillCancelGuard))
     return false;

@@ -223,7 +223,7 @@ int32_t CActGus::Update() {
         const int32_t j = Random(63);
         CreateBattleEffect(Front(), kEffectParticle, CentreX(target) + ox,
                            CentreY(target) + 48 + oy, PackEffectVector(vx, vy), PackPair(21, 24),
-                           BlendNormal, (k | 0xFF000000u) + static_cast<uint32_t>(j) * 256);
+                           BlendNormal, k + static_cast<uint32_t>(j) * 256);
       }
       InflictStatus(100, Actor, t, Status, -1, true);
     }
