@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "battle/battle_scene.h"
@@ -481,6 +482,106 @@ TEST_F(EffectTest, ZeroAndOneParametersRunToTheEnd) {
     EXPECT_GT(RunToEnd(effect, 200), 0);
     ClearEffectList(&list);
   }
+}
+
+// The drawing of each class not drawn above, typed from its table: the
+// image and its cell, the flip, the blend mode, the colour and its alpha
+// (fading in or out), the size and the turn. Each is made at (100, 50) in
+// blend mode 2 with a colour whose alpha, red, green and blue all differ.
+TEST_F(EffectTest, EachClassDrawsItsCellFlipColourAndTurn) {
+  constexpr uint32_t kColour = 0xF080C0E0;
+  const auto a = [](uint32_t alpha) { return WithAlpha(kColour, alpha); };
+  const double angle = -std::atan2(3.0, 4.0);  // of a flight of (3, 4)
+  const int32_t flight = PackEffectVector(3, 4);
+  struct Case {
+    const char* name;
+    int32_t type, c, d, steps;
+    std::function<void(CBattleEffect*)> steer;
+    std::function<void()> calls;  // between SetBlendMode(2) and SetBlendMode(0)
+  };
+  auto none = [](CBattleEffect*) {};
+  const Case cases[] = {
+      {"large: cell 1 of 128-pixel cells, flipped upside down", kEffectLarge, 3, 1, 3, none,
+       [&] { DrawTextureStretched(1, 128, 0, 128, 128, -28, -46, 256, 256, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"small animation: cell 6 of 32-pixel cells", kEffectSmallAnimation, 3, 2, 0,
+       [](CBattleEffect* e) { e->SetParamI(6, 0); },
+       [&] { DrawTextureStretched(2, 64, 32, 32, 32, 68, 50, 64, 64, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"mover without spin: cell 2, not turned", kEffectMoveNoSpin, flight, PackPair(1, 2), 2, none,
+       [&] { DrawTextureStretched(2, 0, 64, 64, 64, 42, 26, 128, 128, kColour, kColour, kColour, kColour, Sheet(1)); }},
+      {"small shot: cell 3 of 32-pixel cells, turned to its flight", kEffectSmallShot, flight, 1, 3, none,
+       [&] { DrawTextureRotated(0, 32, 32, 32, 32, 109, 94, 64, 64, kColour, kColour, kColour, kColour, angle, Sheet(1)); }},
+      {"spinning mover: 30 degrees a frame", kEffectSmallMoveSpin, flight, PackPair(1, 30), 2, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 106, 90, 64, 64, kColour, kColour, kColour, kColour, 60 * 3.141592 / 180, Sheet(1)); }},
+      {"stretched fading mover fading in: n = 5 of half life 10", kEffectStretchFadeMove, flight, PackPair(1, 20), 5,
+       [](CBattleEffect* e) { e->SetParamI(100, 50); },
+       [&] { DrawTextureRotated(0, 64, 0, 64, 64, 115, 102, 100, 50, a(0x78), a(0x78), a(0x78), a(0x78), angle, Sheet(1)); }},
+      {"stretched fading mover without spin fading out: n = 20 - 12", kEffectStretchFadeMoveNoSpin, flight, PackPair(1, 20), 12, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 136, 130, 128, 128, a(0xC0), a(0xC0), a(0xC0), a(0xC0), 0.0, Sheet(1)); }},
+      {"particle fading out: 20 of 30 frames left", kEffectParticle, Still(), PackPair(1, 30), 10, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xAA), a(0xAA), a(0xAA), a(0xAA), 0.0, Sheet(1)); }},
+      {"particle fading in: 5 of half life 15", kEffectFadeInParticle, Still(), PackPair(1, 30), 5, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0x55), a(0x55), a(0x55), a(0x55), 0.0, Sheet(1)); }},
+      {"particle fading in, then out: 30 - 20", kEffectFadeInParticle, Still(), PackPair(1, 30), 20, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xAA), a(0xAA), a(0xAA), a(0xAA), 0.0, Sheet(1)); }},
+      {"spinning particle: 0.3 radians a frame", kEffectSpinParticle, Still(), PackPair(1, 30), 10, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xAA), a(0xAA), a(0xAA), a(0xAA), 10 * 0.3, Sheet(1)); }},
+      {"fragment 6: the third piece of the second row, falling", kEffectBreak, Still(), PackPair(1, 6), 4, none,
+       [&] { DrawTextureStretched(0, 32, 16, 16, 16, 100, 52, 32, 32, a(0xDF), a(0xDF), a(0xDF), a(0xDF), Sheet(1)); }},
+      {"stretched image, flipped upside down", kEffectStretch, PackPair(3, 1), PackPair(50, 30), 0, none,
+       [&] { DrawTextureStretched(1, 0, 0, 64, 64, 75, 67, 50, 30, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"large stretched image", kEffectLargeStretch, PackPair(3, 2), PackPair(50, 30), 0, none,
+       [&] { DrawTextureStretched(2, 0, 0, 128, 128, 75, 67, 50, 30, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"turning spread: 40 of 100 at frame 4 of 10, turned with pi as 3.14", kEffectTurnSpread, PackPair(3, 90), PackPair(100, 10), 5, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 100, 82, 40, 40, a(0x99), a(0x99), a(0x99), a(0x99), 90 * 3.14 / 180, Sheet(3)); }},
+      {"slash spread: only the height grows", kEffectTurnSpreadSlash, PackPair(3, 90), PackPair(100, 10), 5, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 100, 82, 64, 40, a(0x99), a(0x99), a(0x99), a(0x99), 90 * 3.14 / 180, Sheet(3)); }},
+      {"large spread, mirrored", kEffectLargeSpread, PackPair(3, 2), PackPair(100, 10), 5, none,
+       [&] { DrawTextureStretched(2, 0, 0, 128, 128, 80, 62, 40, 40, a(0x99), a(0x99), a(0x99), a(0x99), Sheet(3)); }},
+      {"stretched and turned", kEffectStretchRotate, PackPair(3, 45), PackPair(50, 30), 0, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 100, 82, 50, 30, kColour, kColour, kColour, kColour, 45 * 3.141592 / 180, Sheet(3)); }},
+      {"black hole: a 256-pixel source", kEffectBlackHole, PackPair(3, 45), 80, 0, none,
+       [&] { DrawTextureRotated(0, 0, 0, 256, 256, 100, 82, 80, 80, kColour, kColour, kColour, kColour, 45 * 3.141592 / 180, Sheet(3)); }},
+      {"box", kEffectBox, 40, 20, 0, none,
+       [&] { FillGradientRect(80, 72, 120, 92, kColour, kColour, kColour, kColour); }},
+      {"gradation: the colour on top, d at the bottom", kEffectGradationV, 300, static_cast<int32_t>(0xFF0000FF), 0, none,
+       [&] { FillGradientRect(0, 50, 640, 300, kColour, kColour, 0xFF0000FF, 0xFF0000FF); }},
+      {"gradation moved", kEffectGradationV, 300, static_cast<int32_t>(0xFF0000FF), 0,
+       [](CBattleEffect* e) { e->SetParamI(120, 220); },
+       [&] { FillGradientRect(0, 120, 640, 220, kColour, kColour, 0xFF0000FF, 0xFF0000FF); }},
+      {"flash fading out: 6 of 10 frames left", kEffectFlash, 10, 0, 4, none,
+       [&] { FillGradientRect(0, 0, 640, 480, a(0x90), a(0x90), a(0x90), a(0x90)); }},
+      {"line 5 wide", kEffectLine, 300, 200, 0, [](CBattleEffect* e) { e->SetParamI(500, 0); },
+       [&] { DrawThickLine(100, 82, 300, 232, 5.0, kColour); }},
+      {"line with a new end", kEffectLine, 300, 200, 0, [](CBattleEffect* e) { e->SetParamF(10.5, 20.5); },
+       [&] { DrawThickLine(100, 82, 10.5, 20.5, 2.4, kColour); }},
+      {"tornado image on its spiral", kEffectTornadeSpin, PackPair(0, 100), 3, 40, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 102, -130, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBattleEffect* e = Make(c.type, 100, 50, c.c, c.d, BlendAdditive, kColour);
+    ASSERT_NE(e, nullptr);
+    c.steer(e);
+    Steps(c.steps);
+    ASSERT_TRUE(InList(e));
+    ExpectDraws(e, [&] {
+      SetBlendMode(BlendAdditive);
+      c.calls();
+      SetBlendMode(BlendNormal);
+    });
+    ClearEffectList(&list);
+  }
+}
+
+// The bolt draws its sideways step before its downward one.
+TEST_F(EffectTest, ThunderDrawsItsStepAcrossThenDown) {
+  CBattleEffect* bolt = Make(kEffectThunder, 300, 50, 3, 0);
+  ScriptRandom({Draw(1500, 2000), Draw(100, 1000)});
+  Steps(1);
+  double vx = 0, vy = 0;
+  bolt->GetParamF(&vx, &vy);
+  EXPECT_NEAR(vx, (1500 - 1000) * 0.1, 1e-9);
+  EXPECT_NEAR(vy, (200 + 100) * 0.1, 1e-9);
 }
 
 }  // namespace
