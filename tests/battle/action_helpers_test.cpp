@@ -33,6 +33,15 @@ TEST_F(ActionHelpers, OpposingSide) {
   }
 }
 
+// The side sign and the flip of an actor's effects: images face the
+// enemies, so an enemy's are mirrored; its motions run the other way.
+TEST_F(ActionHelpers, SideSignAndFlip) {
+  EXPECT_EQ(SideSign(member_), -1);
+  EXPECT_EQ(SideSign(enemy_), 1);
+  EXPECT_EQ(SideFlip(member_), 0);
+  EXPECT_EQ(SideFlip(enemy_), kFlipHorizontal);
+}
+
 TEST_F(ActionHelpers, RingPath) {
   const double kCorner = 54.0 * 3.141592 / 180.0;  // the star's second corner
   struct Case {

@@ -57,6 +57,7 @@ TEST_F(EffectTest, LifetimeOfEveryType) {
       {kEffectStretchRotate, PackPair(1, 45), PackPair(64, 64), -1},
       {kEffectCharacter, 0, 1, -1},
       {kEffectFlashCharacter, 0, 12, 12},
+      {kEffectFlashCharacter, 0, 0, 16},
       {kEffectFlash, 12, 0, 12},
       {kEffectBox, 40, 20, -1},
       {kEffectGradationV, 300, static_cast<int32_t>(0xFF000000), -1},
@@ -554,6 +555,36 @@ TEST_F(EffectTest, EachClassDrawsItsCellFlipColourAndTurn) {
        [&] { DrawThickLine(100, 82, 300, 232, 5.0, kColour); }},
       {"line with a new end", kEffectLine, 300, 200, 0, [](CBattleEffect* e) { e->SetParamF(10.5, 20.5); },
        [&] { DrawThickLine(100, 82, 10.5, 20.5, 2.4, kColour); }},
+      {"tail mover: six trail images, oldest and smallest first, then the head", kEffectTailMove, PackEffectVector(10, 0), PackPair(1, 2), 2, none,
+       [&] {
+         const double down = -std::atan2(10.0, 0.0);
+         // Before each move the trail takes the place moved from; the rest start far off.
+         const int trail_x[6] = {110, 100, -65535, -65535, -65535, -65535};
+         const int trail_y[6] = {82, 82, -65535, -65535, -65535, -65535};
+         for (int age = 6; age >= 1; --age) {
+           const int cell = ((2 - age) % 4 + 4) % 4;
+           const int size = 24 + 8 * (6 - age);
+           DrawTextureRotated(0, 64 * (cell % 2), 64 * (cell / 2), 64, 64, trail_x[age - 1], trail_y[age - 1], size, size,
+                              kColour, kColour, kColour, kColour, down, Sheet(1));
+         }
+         DrawTextureRotated(2, 0, 64, 64, 64, 120, 82, 128, 128, kColour, kColour, kColour, kColour, down, Sheet(1));
+       }},
+      {"particle fading in at its odd half life: still rising", kEffectFadeInParticle, Still(), PackPair(1, 31), 15, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xFF), a(0xFF), a(0xFF), a(0xFF), 0.0, Sheet(1)); }},
+      {"magic start near its end: A = 19 * 176 / 20", kEffectMagicStart, 0x00FF8040, 0, 19, none,
+       [&] {
+         SetBlendMode(BlendNormal);
+         FillRotatedRect(100, 82, 16, 16, 361 / 80.0, 0x37FF8040);
+         SetBlendMode(BlendAdditive);
+         FillRotatedRect(100, 82, 16, 16, 361 / 80.0, 0xA7FF8040);
+       }},
+      {"tornado image from a start angle of 90 degrees", kEffectTornadeSpin, PackPair(90, 100), 3, 40, none,
+       [&] {
+         const double theta = 40 * 40 * 0.003 + 90 * 3.141592 / 180;
+         const int px = static_cast<int>(std::cos(theta) * 25 + 100);
+         const int py = static_cast<int>(25 * std::sin(theta) * 0.5 + 82 - 200);
+         DrawTextureRotated(0, 0, 0, 32, 32, px, py, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3));
+       }},
       {"tornado image on its spiral", kEffectTornadeSpin, PackPair(0, 100), 3, 40, none,
        [&] { DrawTextureRotated(0, 0, 0, 32, 32, 102, -130, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3)); }},
   };
