@@ -382,6 +382,15 @@ TEST_F(EffectTest, CharacterCopyAndInPlaceDrawing) {
     member->DrawAt(100, 132, 0x80FFFFFF, 1);
     SetBlendMode(BlendNormal);
   });
+  // A two-cell character's copy stands 32 left and 48 up, so that its
+  // bigger picture keeps its feet on the anchor.
+  member->Data->CellSize = 2;
+  ExpectDraws(copy, [&] {
+    SetBlendMode(BlendAdditive);
+    member->DrawAt(68, 84, 0x80FFFFFF, 1);
+    SetBlendMode(BlendNormal);
+  });
+  member->Data->CellSize = 1;
   CBattleEffect* flash = Make(kEffectFlashCharacter, 100, 100, 0, 4, 4, 0xFFFFFFFF);
   Steps(1);  // alpha (4 - 1) * 255 / 4 = 191
   ExpectDraws(flash, [&] {
@@ -389,6 +398,28 @@ TEST_F(EffectTest, CharacterCopyAndInPlaceDrawing) {
     member->Draw(0xBFFFFFFF, 1);
     SetBlendMode(BlendNormal);
   });
+}
+
+// The copy drawn in place carries the member's weapon, as the member does.
+TEST_F(EffectTest, InPlaceCopyCarriesTheWeapon) {
+  CPlayerCharacter& member = BattleScene.PartyPool[0];
+  ASSERT_NE(member.Member, nullptr);
+  ASSERT_GE(member.Member->MainWeaponRow, 0) << "the member carries a weapon";
+  const int32_t item = member.Member->GetItemEntry(member.Member->MainWeaponRow).Item;
+  ASSERT_TRUE(ItemTable.Contains(item) && ItemTable[item] != nullptr);
+  const int32_t sheet = ItemTable[item]->Icon / 16;
+  WriteSheet("data\\battlecharacter\\weapon%02d", sheet, datagen::WeaponSheetPicture(sheet));
+  member.LoadWeaponImages();
+  const size_t bare = Replay([&] { member.Draw(kWhite, 0); }).size();
+  ASSERT_GT(Replay([&] { member.Draw(kWhite, 1); }).size(), bare) << "the weapon is drawn";
+  CBattleEffect* copy = Make(kEffectCharacter, 0, 0, 0, 1, 2, kWhite);
+  ExpectDraws(copy, [&] {
+    SetBlendMode(BlendAdditive);
+    member.Draw(kWhite, 1);
+    SetBlendMode(BlendNormal);
+  });
+  member.WeaponImage.WaitUntilLoaded();
+  member.WeaponImage.Release();
 }
 
 TEST_F(EffectTest, FieldColourFadesInHoldsAndFadesOut) {
@@ -585,6 +616,25 @@ TEST_F(EffectTest, EachClassDrawsItsCellFlipColourAndTurn) {
          const int py = static_cast<int>(25 * std::sin(theta) * 0.5 + 82 - 200);
          DrawTextureRotated(0, 0, 0, 32, 32, px, py, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3));
        }},
+      {"tornado trail: its last four spiral points, fading toward the tail", kEffectTornadeLine, PackPair(0, 100), PackPair(4, 3), 40, none,
+       [&] {
+         auto point = [](int t, int* px, int* py) {
+           const int r = 100 * (80 - t) * (80 - t) / 6400;
+           const double theta = t * t * 0.003;
+           *px = static_cast<int>(std::cos(theta) * r + 100);
+           *py = static_cast<int>(r * std::sin(theta) * 0.5 + 82 - t * t / 8);
+         };
+         const uint32_t alphas[3] = {159, 128, 96};  // k = 40 * 255 / 80 = 127
+         for (int i = 0; i < 3; ++i) {
+           int x1, y1, x2, y2;
+           point(40 - i, &x1, &y1);
+           point(39 - i, &x2, &y2);
+           DrawThickLine(x1, y1, x2, y2, 3, a(alphas[i]));
+         }
+       }},
+      {"screen copy with its top-left where it was made", kEffectBackGround, 0, 0, 0,
+       [](CBattleEffect*) { LoadBattleEffectImage(BattleScene.ScreenCopy, 1); },
+       [&] { DrawTextureStretched(0, 0, 0, 640, 480, 100, 50, 640, 480, kColour, kColour, kColour, kColour, BattleScene.ScreenCopy); }},
       {"tornado image on its spiral", kEffectTornadeSpin, PackPair(0, 100), 3, 40, none,
        [&] { DrawTextureRotated(0, 0, 0, 32, 32, 102, -130, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3)); }},
   };
@@ -602,6 +652,8 @@ TEST_F(EffectTest, EachClassDrawsItsCellFlipColourAndTurn) {
     });
     ClearEffectList(&list);
   }
+  BattleScene.ScreenCopy.WaitUntilLoaded();
+  BattleScene.ScreenCopy.Release();
 }
 
 // The bolt draws its sideways step before its downward one.
