@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
+#include "action_trace_fixture.h"
+
 #include "battle/actions/action_factory.h"
+#include "battle/actions/attack_actions.h"
+#include "battle/actions/support_actions.h"
 #include "battle/battle_action.h"
 #include "battle/battle_effect.h"
 #include "battle/effect_classes.h"
@@ -136,8 +142,9 @@ TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
       }
       ASSERT_GT(r, 0) << "still running after 600 frames";
       for (const CBattleEffect* slot : action->EffectSlots) EXPECT_EQ(slot, nullptr);
-      if (!holds_to_end(action->ActionId) && action->Frame > 1 && ActionHasClass(id))
+      if (!holds_to_end(action->ActionId) && action->Frame > 1 && ActionHasClass(id)) {
         EXPECT_FALSE(action->Busy) << "never released";
+      }
       action->End();
       delete action;
       for (int32_t frame = 0; frame < 24; ++frame) UpdateEffectList(&BattleScene.BackEffectList);
@@ -148,6 +155,47 @@ TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
     }
   }
   harness.Step(1);
+}
+
+using ActionFactoryClasses = ActionTraceTest;
+
+// The class the factory makes for each id that a built class plays.
+TEST_F(ActionFactoryClasses, EachIdMakesItsClass) {
+  struct Case {
+    std::vector<int32_t> ids;
+    std::type_index made;
+  };
+  const Case cases[] = {
+      {{0, 1, 3, 144, 145, 160, 161, 162, 163, 164}, typeid(CActNormalAttack)},
+      {{2}, typeid(CActThrust)},
+      {{4, 38}, typeid(CActShoot)},
+      {{5}, typeid(CActLaser)},
+      {{11, 18}, typeid(CActSpinAttack)},
+      {{28, 48}, typeid(CActHardAttack)},
+      {{50}, typeid(CActBokoboko)},
+      {{56, 64, 72, 80}, typeid(CActParamUp)},
+      {{224, 225}, typeid(CActParamDown)},
+      {{94, 133}, typeid(CActCure)},
+      {{102, 108}, typeid(CActGus)},
+      {{96, 97, 98, 99, 100, 101}, typeid(CActMagicField)},
+      {{89, 138, 155, 218}, typeid(CActReflection)},
+      {{135, 149, 217}, typeid(CActBarrier)},
+      {{95, 134, 148, 219}, typeid(CActRevival)},
+      {{194, 195, 196, 197, 207, 208}, typeid(CActSkillDrain)},
+      {{117, 118, 119, 120, 121, 122, 123, 124, 125, 126}, typeid(CActCallPet)},
+      {{209, 210, 211, 212, 213, 214, 215, 216}, typeid(CActDeathWord)},
+      {{159, 169, 175}, typeid(CActCallEnemy)},
+      {{176, 177, 178, 179}, typeid(CActSong)},
+  };
+  for (const Case& c : cases) {
+    for (int32_t id : c.ids) {
+      CreateBattleAction(id, kMember);
+      CBattleAction* action = BattleScene.ActiveActionList.front();
+      BattleScene.ActiveActionList.clear();
+      EXPECT_EQ(std::type_index(typeid(*action)), c.made) << "ActionId " << id;
+      delete action;
+    }
+  }
 }
 
 }  // namespace

@@ -33,8 +33,18 @@ TEST_F(ActionHelpers, OpposingSide) {
   }
 }
 
+// The side sign and the flip of an actor's effects: images face the
+// enemies, so an enemy's are mirrored; its motions run the other way.
+TEST_F(ActionHelpers, SideSignAndFlip) {
+  EXPECT_EQ(SideSign(member_), -1);
+  EXPECT_EQ(SideSign(enemy_), 1);
+  EXPECT_EQ(SideFlip(member_), 0);
+  EXPECT_EQ(SideFlip(enemy_), kFlipHorizontal);
+}
+
 TEST_F(ActionHelpers, RingPath) {
   const double kCorner = 54.0 * 3.141592 / 180.0;  // the star's second corner
+  const double kThird = 198.0 * 3.141592 / 180.0;
   struct Case {
     int32_t step;
     double x, y;
@@ -42,7 +52,15 @@ TEST_F(ActionHelpers, RingPath) {
   const Case cases[] = {
       {0, 100, 60},   {32, 100, 60},  {8, 180, 100},
       {48, 100 + std::cos(kCorner) * 80, 100 + std::sin(kCorner) * 40},
-      {112, 100, 60}, {150, 100, 60},
+      {112, 100, 60}, {150, 100, 60}, {144, 100, 60},
+      {143, 100 + std::cos(31 * 2 * 3.141592 / 32 - 1.570796) * 80,
+       100 + std::sin(31 * 2 * 3.141592 / 32 - 1.570796) * 40},  // the circle again, closing
+      {120, 180, 100},
+      // Halfway from the top corner to the second: (16 - 8) / 16 of each.
+      {40, 100 + std::cos(kCorner) * 80 / 2, 100 + (-40 + std::sin(kCorner) * 40) / 2},
+      // Halfway from the second corner to the third (198 degrees).
+      {56, 100 + (std::cos(kCorner) + std::cos(kThird)) * 80 / 2,
+       100 + (std::sin(kCorner) + std::sin(kThird)) * 40 / 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "step " << c.step);

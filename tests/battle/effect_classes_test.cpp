@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "battle/battle_scene.h"
@@ -56,6 +57,7 @@ TEST_F(EffectTest, LifetimeOfEveryType) {
       {kEffectStretchRotate, PackPair(1, 45), PackPair(64, 64), -1},
       {kEffectCharacter, 0, 1, -1},
       {kEffectFlashCharacter, 0, 12, 12},
+      {kEffectFlashCharacter, 0, 0, 16},
       {kEffectFlash, 12, 0, 12},
       {kEffectBox, 40, 20, -1},
       {kEffectGradationV, 300, static_cast<int32_t>(0xFF000000), -1},
@@ -380,6 +382,15 @@ TEST_F(EffectTest, CharacterCopyAndInPlaceDrawing) {
     member->DrawAt(100, 132, 0x80FFFFFF, 1);
     SetBlendMode(BlendNormal);
   });
+  // A two-cell character's copy stands 32 left and 48 up, so that its
+  // bigger picture keeps its feet on the anchor.
+  member->Data->CellSize = 2;
+  ExpectDraws(copy, [&] {
+    SetBlendMode(BlendAdditive);
+    member->DrawAt(68, 84, 0x80FFFFFF, 1);
+    SetBlendMode(BlendNormal);
+  });
+  member->Data->CellSize = 1;
   CBattleEffect* flash = Make(kEffectFlashCharacter, 100, 100, 0, 4, 4, 0xFFFFFFFF);
   Steps(1);  // alpha (4 - 1) * 255 / 4 = 191
   ExpectDraws(flash, [&] {
@@ -387,6 +398,28 @@ TEST_F(EffectTest, CharacterCopyAndInPlaceDrawing) {
     member->Draw(0xBFFFFFFF, 1);
     SetBlendMode(BlendNormal);
   });
+}
+
+// The copy drawn in place carries the member's weapon, as the member does.
+TEST_F(EffectTest, InPlaceCopyCarriesTheWeapon) {
+  CPlayerCharacter& member = BattleScene.PartyPool[0];
+  ASSERT_NE(member.Member, nullptr);
+  ASSERT_GE(member.Member->MainWeaponRow, 0) << "the member carries a weapon";
+  const int32_t item = member.Member->GetItemEntry(member.Member->MainWeaponRow).Item;
+  ASSERT_TRUE(ItemTable.Contains(item) && ItemTable[item] != nullptr);
+  const int32_t sheet = ItemTable[item]->Icon / 16;
+  WriteSheet("data\\battlecharacter\\weapon%02d", sheet, datagen::WeaponSheetPicture(sheet));
+  member.LoadWeaponImages();
+  const size_t bare = Replay([&] { member.Draw(kWhite, 0); }).size();
+  ASSERT_GT(Replay([&] { member.Draw(kWhite, 1); }).size(), bare) << "the weapon is drawn";
+  CBattleEffect* copy = Make(kEffectCharacter, 0, 0, 0, 1, 2, kWhite);
+  ExpectDraws(copy, [&] {
+    SetBlendMode(BlendAdditive);
+    member.Draw(kWhite, 1);
+    SetBlendMode(BlendNormal);
+  });
+  member.WeaponImage.WaitUntilLoaded();
+  member.WeaponImage.Release();
 }
 
 TEST_F(EffectTest, FieldColourFadesInHoldsAndFadesOut) {
@@ -481,6 +514,157 @@ TEST_F(EffectTest, ZeroAndOneParametersRunToTheEnd) {
     EXPECT_GT(RunToEnd(effect, 200), 0);
     ClearEffectList(&list);
   }
+}
+
+// The drawing of each class not drawn above, typed from its table: the
+// image and its cell, the flip, the blend mode, the colour and its alpha
+// (fading in or out), the size and the turn. Each is made at (100, 50) in
+// blend mode 2 with a colour whose alpha, red, green and blue all differ.
+TEST_F(EffectTest, EachClassDrawsItsCellFlipColourAndTurn) {
+  constexpr uint32_t kColour = 0xF080C0E0;
+  const auto a = [](uint32_t alpha) { return WithAlpha(kColour, alpha); };
+  const double angle = -std::atan2(3.0, 4.0);  // of a flight of (3, 4)
+  const int32_t flight = PackEffectVector(3, 4);
+  struct Case {
+    const char* name;
+    int32_t type, c, d, steps;
+    std::function<void(CBattleEffect*)> steer;
+    std::function<void()> calls;  // between SetBlendMode(2) and SetBlendMode(0)
+  };
+  auto none = [](CBattleEffect*) {};
+  const Case cases[] = {
+      {"large: cell 1 of 128-pixel cells, flipped upside down", kEffectLarge, 3, 1, 3, none,
+       [&] { DrawTextureStretched(1, 128, 0, 128, 128, -28, -46, 256, 256, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"small animation: cell 6 of 32-pixel cells", kEffectSmallAnimation, 3, 2, 0,
+       [](CBattleEffect* e) { e->SetParamI(6, 0); },
+       [&] { DrawTextureStretched(2, 64, 32, 32, 32, 68, 50, 64, 64, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"mover without spin: cell 2, not turned", kEffectMoveNoSpin, flight, PackPair(1, 2), 2, none,
+       [&] { DrawTextureStretched(2, 0, 64, 64, 64, 42, 26, 128, 128, kColour, kColour, kColour, kColour, Sheet(1)); }},
+      {"small shot: cell 3 of 32-pixel cells, turned to its flight", kEffectSmallShot, flight, 1, 3, none,
+       [&] { DrawTextureRotated(0, 32, 32, 32, 32, 109, 94, 64, 64, kColour, kColour, kColour, kColour, angle, Sheet(1)); }},
+      {"spinning mover: 30 degrees a frame", kEffectSmallMoveSpin, flight, PackPair(1, 30), 2, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 106, 90, 64, 64, kColour, kColour, kColour, kColour, 60 * 3.141592 / 180, Sheet(1)); }},
+      {"stretched fading mover fading in: n = 5 of half life 10", kEffectStretchFadeMove, flight, PackPair(1, 20), 5,
+       [](CBattleEffect* e) { e->SetParamI(100, 50); },
+       [&] { DrawTextureRotated(0, 64, 0, 64, 64, 115, 102, 100, 50, a(0x78), a(0x78), a(0x78), a(0x78), angle, Sheet(1)); }},
+      {"stretched fading mover without spin fading out: n = 20 - 12", kEffectStretchFadeMoveNoSpin, flight, PackPair(1, 20), 12, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 136, 130, 128, 128, a(0xC0), a(0xC0), a(0xC0), a(0xC0), 0.0, Sheet(1)); }},
+      {"particle fading out: 20 of 30 frames left", kEffectParticle, Still(), PackPair(1, 30), 10, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xAA), a(0xAA), a(0xAA), a(0xAA), 0.0, Sheet(1)); }},
+      {"particle fading in: 5 of half life 15", kEffectFadeInParticle, Still(), PackPair(1, 30), 5, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0x55), a(0x55), a(0x55), a(0x55), 0.0, Sheet(1)); }},
+      {"particle fading in, then out: 30 - 20", kEffectFadeInParticle, Still(), PackPair(1, 30), 20, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xAA), a(0xAA), a(0xAA), a(0xAA), 0.0, Sheet(1)); }},
+      {"spinning particle: 0.3 radians a frame", kEffectSpinParticle, Still(), PackPair(1, 30), 10, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xAA), a(0xAA), a(0xAA), a(0xAA), 10 * 0.3, Sheet(1)); }},
+      {"fragment 6: the third piece of the second row, falling", kEffectBreak, Still(), PackPair(1, 6), 4, none,
+       [&] { DrawTextureStretched(0, 32, 16, 16, 16, 100, 52, 32, 32, a(0xDF), a(0xDF), a(0xDF), a(0xDF), Sheet(1)); }},
+      {"stretched image, flipped upside down", kEffectStretch, PackPair(3, 1), PackPair(50, 30), 0, none,
+       [&] { DrawTextureStretched(1, 0, 0, 64, 64, 75, 67, 50, 30, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"large stretched image", kEffectLargeStretch, PackPair(3, 2), PackPair(50, 30), 0, none,
+       [&] { DrawTextureStretched(2, 0, 0, 128, 128, 75, 67, 50, 30, kColour, kColour, kColour, kColour, Sheet(3)); }},
+      {"turning spread: 40 of 100 at frame 4 of 10, turned with pi as 3.14", kEffectTurnSpread, PackPair(3, 90), PackPair(100, 10), 5, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 100, 82, 40, 40, a(0x99), a(0x99), a(0x99), a(0x99), 90 * 3.14 / 180, Sheet(3)); }},
+      {"slash spread: only the height grows", kEffectTurnSpreadSlash, PackPair(3, 90), PackPair(100, 10), 5, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 100, 82, 64, 40, a(0x99), a(0x99), a(0x99), a(0x99), 90 * 3.14 / 180, Sheet(3)); }},
+      {"large spread, mirrored", kEffectLargeSpread, PackPair(3, 2), PackPair(100, 10), 5, none,
+       [&] { DrawTextureStretched(2, 0, 0, 128, 128, 80, 62, 40, 40, a(0x99), a(0x99), a(0x99), a(0x99), Sheet(3)); }},
+      {"stretched and turned", kEffectStretchRotate, PackPair(3, 45), PackPair(50, 30), 0, none,
+       [&] { DrawTextureRotated(0, 0, 0, 64, 64, 100, 82, 50, 30, kColour, kColour, kColour, kColour, 45 * 3.141592 / 180, Sheet(3)); }},
+      {"black hole: a 256-pixel source", kEffectBlackHole, PackPair(3, 45), 80, 0, none,
+       [&] { DrawTextureRotated(0, 0, 0, 256, 256, 100, 82, 80, 80, kColour, kColour, kColour, kColour, 45 * 3.141592 / 180, Sheet(3)); }},
+      {"box", kEffectBox, 40, 20, 0, none,
+       [&] { FillGradientRect(80, 72, 120, 92, kColour, kColour, kColour, kColour); }},
+      {"gradation: the colour on top, d at the bottom", kEffectGradationV, 300, static_cast<int32_t>(0xFF0000FF), 0, none,
+       [&] { FillGradientRect(0, 50, 640, 300, kColour, kColour, 0xFF0000FF, 0xFF0000FF); }},
+      {"gradation moved", kEffectGradationV, 300, static_cast<int32_t>(0xFF0000FF), 0,
+       [](CBattleEffect* e) { e->SetParamI(120, 220); },
+       [&] { FillGradientRect(0, 120, 640, 220, kColour, kColour, 0xFF0000FF, 0xFF0000FF); }},
+      {"flash fading out: 6 of 10 frames left", kEffectFlash, 10, 0, 4, none,
+       [&] { FillGradientRect(0, 0, 640, 480, a(0x90), a(0x90), a(0x90), a(0x90)); }},
+      {"line 5 wide", kEffectLine, 300, 200, 0, [](CBattleEffect* e) { e->SetParamI(500, 0); },
+       [&] { DrawThickLine(100, 82, 300, 232, 5.0, kColour); }},
+      {"line with a new end", kEffectLine, 300, 200, 0, [](CBattleEffect* e) { e->SetParamF(10.5, 20.5); },
+       [&] { DrawThickLine(100, 82, 10.5, 20.5, 2.4, kColour); }},
+      {"tail mover: six trail images, oldest and smallest first, then the head", kEffectTailMove, PackEffectVector(10, 0), PackPair(1, 2), 2, none,
+       [&] {
+         const double down = -std::atan2(10.0, 0.0);
+         // Before each move the trail takes the place moved from; the rest start far off.
+         const int trail_x[6] = {110, 100, -65535, -65535, -65535, -65535};
+         const int trail_y[6] = {82, 82, -65535, -65535, -65535, -65535};
+         for (int age = 6; age >= 1; --age) {
+           const int cell = ((2 - age) % 4 + 4) % 4;
+           const int size = 24 + 8 * (6 - age);
+           DrawTextureRotated(0, 64 * (cell % 2), 64 * (cell / 2), 64, 64, trail_x[age - 1], trail_y[age - 1], size, size,
+                              kColour, kColour, kColour, kColour, down, Sheet(1));
+         }
+         DrawTextureRotated(2, 0, 64, 64, 64, 120, 82, 128, 128, kColour, kColour, kColour, kColour, down, Sheet(1));
+       }},
+      {"particle fading in at its odd half life: still rising", kEffectFadeInParticle, Still(), PackPair(1, 31), 15, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 100, 82, 64, 64, a(0xFF), a(0xFF), a(0xFF), a(0xFF), 0.0, Sheet(1)); }},
+      {"magic start near its end: A = 19 * 176 / 20", kEffectMagicStart, 0x00FF8040, 0, 19, none,
+       [&] {
+         SetBlendMode(BlendNormal);
+         FillRotatedRect(100, 82, 16, 16, 361 / 80.0, 0x37FF8040);
+         SetBlendMode(BlendAdditive);
+         FillRotatedRect(100, 82, 16, 16, 361 / 80.0, 0xA7FF8040);
+       }},
+      {"tornado image from a start angle of 90 degrees", kEffectTornadeSpin, PackPair(90, 100), 3, 40, none,
+       [&] {
+         const double theta = 40 * 40 * 0.003 + 90 * 3.141592 / 180;
+         const int px = static_cast<int>(std::cos(theta) * 25 + 100);
+         const int py = static_cast<int>(25 * std::sin(theta) * 0.5 + 82 - 200);
+         DrawTextureRotated(0, 0, 0, 32, 32, px, py, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3));
+       }},
+      {"tornado trail: its last four spiral points, fading toward the tail", kEffectTornadeLine, PackPair(0, 100), PackPair(4, 3), 40, none,
+       [&] {
+         auto point = [](int t, int* px, int* py) {
+           const int r = 100 * (80 - t) * (80 - t) / 6400;
+           const double theta = t * t * 0.003;
+           *px = static_cast<int>(std::cos(theta) * r + 100);
+           *py = static_cast<int>(r * std::sin(theta) * 0.5 + 82 - t * t / 8);
+         };
+         const uint32_t alphas[3] = {159, 128, 96};  // k = 40 * 255 / 80 = 127
+         for (int i = 0; i < 3; ++i) {
+           int x1, y1, x2, y2;
+           point(40 - i, &x1, &y1);
+           point(39 - i, &x2, &y2);
+           DrawThickLine(x1, y1, x2, y2, 3, a(alphas[i]));
+         }
+       }},
+      {"screen copy with its top-left where it was made", kEffectBackGround, 0, 0, 0,
+       [](CBattleEffect*) { LoadBattleEffectImage(BattleScene.ScreenCopy, 1); },
+       [&] { DrawTextureStretched(0, 0, 0, 640, 480, 100, 50, 640, 480, kColour, kColour, kColour, kColour, BattleScene.ScreenCopy); }},
+      {"tornado image on its spiral", kEffectTornadeSpin, PackPair(0, 100), 3, 40, none,
+       [&] { DrawTextureRotated(0, 0, 0, 32, 32, 102, -130, 64, 64, a(0x7F), a(0x7F), a(0x7F), a(0x7F), 40 * 0.2, Sheet(3)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBattleEffect* e = Make(c.type, 100, 50, c.c, c.d, BlendAdditive, kColour);
+    ASSERT_NE(e, nullptr);
+    c.steer(e);
+    Steps(c.steps);
+    ASSERT_TRUE(InList(e));
+    ExpectDraws(e, [&] {
+      SetBlendMode(BlendAdditive);
+      c.calls();
+      SetBlendMode(BlendNormal);
+    });
+    ClearEffectList(&list);
+  }
+  BattleScene.ScreenCopy.WaitUntilLoaded();
+  BattleScene.ScreenCopy.Release();
+}
+
+// The bolt draws its sideways step before its downward one.
+TEST_F(EffectTest, ThunderDrawsItsStepAcrossThenDown) {
+  CBattleEffect* bolt = Make(kEffectThunder, 300, 50, 3, 0);
+  ScriptRandom({Draw(1500, 2000), Draw(100, 1000)});
+  Steps(1);
+  double vx = 0, vy = 0;
+  bolt->GetParamF(&vx, &vy);
+  EXPECT_NEAR(vx, (1500 - 1000) * 0.1, 1e-9);
+  EXPECT_NEAR(vy, (200 + 100) * 0.1, 1e-9);
 }
 
 }  // namespace

@@ -368,6 +368,31 @@ TEST_F(SupportScripts, SongNotesAndVerse) {
   }
 }
 
+// The chance each script hands to the status roll shows against a target
+// that avoids half of all statuses: the gas's sure roll of 100 becomes an
+// even one and can miss, while the curse's 65535 lands on any draw.
+TEST_F(SupportScripts, RollsThatMissAndLandAgainstAvoidance) {
+  struct Case {
+    int32_t id, draws_before;  // the script's own draws before the roll
+    int32_t roll;              // per mille
+    const char* shown;
+  };
+  const Case cases[] = {{102, 40, 900, "MISS!"}, {102, 40, 300, "POISON"}, {210, 16, 999, "POISON"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id << ", roll " << c.roll);
+    Fresh();
+    GiveKind(kEnemy, 0x1A, 50);
+    std::vector<double> stream(c.draws_before, 1.5);
+    stream.push_back(Draw(c.roll, 1000));
+    ScriptRandom(stream);
+    const Trace t = Play(c.id, kMember);
+    bool shown = false;
+    for (const std::string& row : t.Of({"popup"})) shown = shown || row.find(std::string(" ") + c.shown + " ") != std::string::npos;
+    EXPECT_TRUE(shown) << c.shown;
+    EXPECT_EQ(StatusLasts(enemy_, StatusId::Poison), std::string(c.shown) != "MISS!");
+  }
+}
+
 // Each call brings its own pet, with the call sound.
 TEST_F(SupportActions, EachCallBringsItsOwnPet) {
   for (int32_t pet = 0; pet < 10; ++pet) {
