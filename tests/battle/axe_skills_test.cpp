@@ -197,9 +197,12 @@ TEST_F(AxeSkills, TheLifeBreakTicksEverSlower) {
   ExpectRows(trace.Of({"hit", "release", "end", "kill"}),
              {Hit(120, "4", 0, 450, 300, "0xB0", 1, 0x400, 31), R(120, "kill#1"), R(120, "release"),
               R(150, "end")});
-  // The sparks: red 3 x frame, then 0xFEFF0000 from frame 60 on.
+  // The emblem over the target, then the sparks: red 3 x frame, then
+  // 0xFEFF0000 from frame 60 on.
   const Rows first = trace.At(1, {"effect"});
   ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0], Made(1, 1, "Stretch front (" + N(GetScreenCenterX(enemy_)) + "," + N(GetScreenCenterY(enemy_) + 32) +
+                                     ") img 34 flip 0 size 128x128", 0));
   EXPECT_NE(first[1].find("FallParticle front"), std::string::npos);
   EXPECT_NE(first[1].find("colour FF030000"), std::string::npos);
   const Rows later = trace.At(60, {"effect"});

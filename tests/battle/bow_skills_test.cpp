@@ -153,6 +153,7 @@ TEST_F(BowSkills, TheShadowPinStopsTheArrowAndBindsTheTarget) {
   for (int32_t frame = 20; frame <= n + 21; ++frame)
     expected.push_back(R(frame, "steer#1 I(" + N(dx) + "," + N(dy - o + 2 * (frame - 19)) + ")"));
   ExpectRows(trace.Of({"effect", "steer", "kill", "hit", "InflictStatus", "release", "end"}), expected);
+  ExpectRows(trace.Of({"pose 0"}), {Pose(1, 0, 48, 24), Pose(20, 0, 39, 30)});
 }
 
 // The rain: sixteen arrows up, then one falling arrow a frame over the half
@@ -168,11 +169,15 @@ TEST_F(BowSkills, TheArrowRainFallsOnTheOpposingHalf) {
       const Trace trace = Play(44, a);
       const int32_t c = static_cast<int32_t>((draw - 1) * 480);
       const int32_t x = 320 - e * (320 - c);
+      // Every draw alike: Random (100) gives 0 or 99 for both speeds.
+      const int32_t k = static_cast<int32_t>((draw - 1) * 100);
+      const int32_t fall = PackEffectVector(e * 0.12 * (150 + k), 0.12 * (150 + k));
+      const std::string vel = "vel(" + Num(PackedVectorX(fall)) + "," + Num(PackedVectorY(fall)) + ")";
       int32_t falling = 0;
       for (const std::string& row : trace.Of({"effect"})) {
         if (row.find("SmallShot") == std::string::npos) continue;
         ++falling;
-        EXPECT_NE(row.find("(" + N(x) + ",-80)"), std::string::npos) << row;
+        EXPECT_NE(row.find("(" + N(x) + ",-80) " + vel), std::string::npos) << row;
       }
       EXPECT_EQ(falling, 37);
       EXPECT_EQ(x, a == kMember ? (draw < 1.5 ? 640 : 161) : (draw < 1.5 ? 0 : 479));
@@ -229,6 +234,13 @@ TEST_F(BowSkills, TheAngelOfLoveCharmsEveryListedTarget) {
              {Hit(n + 88, "4", 0, 360, 200, "0xF0", 1, 0, 25), R(n + 88, "InflictStatus(250,0,4,2,-1,1)"),
               R(n + 88, "release"), R(n + 118, "end")});
   EXPECT_EQ(trace.At(n + 58, {"se"}), Rows{Se(n + 58, 25)});
+  // The lobbed arrow leaves with the step, raised by half the flight.
+  const int32_t lob = PackEffectVector(dx, dy - time / 2);
+  Rows arrow;
+  for (const std::string& row : trace.At(60, {"effect"}))
+    if (row.find("SmallShot") != std::string::npos) arrow.push_back(row);
+  EXPECT_EQ(arrow, Rows{Made(60, 63, "SmallShot front @c0 vel(" + Num(PackedVectorX(lob)) + "," + Num(PackedVectorY(lob)) +
+                                         ") img 43", 0)});
   EXPECT_EQ(trace.At(60, {"se"}), Rows{Se(60, 20)});
   const Rows burst = trace.At(n + 88, {"effect"});
   EXPECT_EQ(burst.size(), 32u) << "thirty-two hearts";
@@ -254,6 +266,25 @@ TEST_F(BowSkills, TheSoulBreakTriesDeathOnEveryTarget) {
     for (const std::string& row : trace.Of({"steer"}))
       if (row.find("I(0,0)") != std::string::npos) stops.push_back(Trace::FrameOf(row));
     EXPECT_EQ(shots, (std::vector<int32_t>{3, 9, 15, 21, 27, 33}));
+    // Each aimed at a point of an ellipse round the target's feet, six
+    // sixths of a turn apart, reached in 16 frames; the far ones go behind.
+    Rows arrows, want_arrows;
+    for (const std::string& row : trace.Of({"effect"}))
+      if (row.find("SmallShot") != std::string::npos) arrows.push_back(row);
+    for (int32_t j = 0; j < 6; ++j) {
+      const double a = j * 6.283184 / 6;
+      const int32_t px = GetScreenCenterX(enemy_) - static_cast<int32_t>(80 * std::cos(a));
+      const int32_t py = GetScreenGroundY(enemy_) - static_cast<int32_t>(56 * std::sin(a)) - 16;
+      const int32_t dx = px - GetScreenCenterX(member_), dy = py - GetScreenCenterY(member_);
+      const std::string list = std::sin(a) > 0 ? "back" : "front";
+      want_arrows.push_back(Made(6 * j + 3, 2 + j, "SmallShot " + list + " @c0 vel(" + N(dx / 16) + "," + N(dy / 16 - 32) +
+                                                       ") img 43", 0));
+    }
+    EXPECT_EQ(arrows, want_arrows);
+    int32_t streaks = 0;
+    for (const std::string& row : trace.At(55, {"effect"}))
+      streaks += row.find("TailLine") != std::string::npos && row.find("vel(0,-32) 16/4 blend 2 colour FFFF8000") != std::string::npos;
+    EXPECT_EQ(streaks, 32);
     EXPECT_EQ(stops, (std::vector<int32_t>{19, 25, 31, 37, 43, 49}));
     int32_t souls = 0;
     for (const std::string& row : trace.At(100, {"effect"}))

@@ -234,6 +234,8 @@ TEST_F(SpearSkills, TheQuakeLeapsShakesAndSpins) {
     Rows poses = trace.Of({("pose " + N(a)).c_str()});
     for (int32_t frame = 1; frame <= 37; ++frame)
       EXPECT_EQ(poses[frame - 1], Pose(frame, a, frame % 2 == 1 ? 12 : 8, 2));
+    EXPECT_EQ(trace.At(38, {("pose " + N(a)).c_str()}), Rows{Pose(38, a, 44, 10)});
+    EXPECT_EQ(trace.At(50, {("pose " + N(a)).c_str()}), Rows{Pose(50, a, 41, 20)});
     Rows effects;
     for (const std::string& row : trace.Of({"effect"}))
       if (row.find("LargeSpread") != std::string::npos || Trace::FrameOf(row) == 61) effects.push_back(row);
@@ -280,8 +282,11 @@ TEST_F(SpearSkills, TheKamikazeChargeCostsHalfTheHP) {
     Fresh();
     member_->HP = c.hp;
     ScriptRandom(std::vector<double>(2000, c.draw));
+    int32_t cell_x = enemy_->Column, cell_y = enemy_->Row;
+    CellToPixel(member_, &cell_x, &cell_y, enemy_->GetCellSize());
     const Trace trace = Play(26, kMember);
     EXPECT_EQ(member_->HP, c.left);
+    EXPECT_EQ(trace.At(1, {"move 0"}), Rows{Move(1, 0, cell_x, cell_y)}) << "the slow advance begins";
     EXPECT_EQ(trace.Frames("hit"), std::vector<int32_t>{64});
     std::vector<int32_t> dust_sounds;
     for (int32_t frame : trace.Frames("se"))
@@ -301,9 +306,13 @@ TEST_F(SpearSkills, TheKamikazeDustPuffsGrowDriftAndFade) {
     const int32_t rx = static_cast<int32_t>((draw - 1) * 96), ry = static_cast<int32_t>((draw - 1) * 32);
     const int32_t x = GetScreenCenterX(member_) - 48 + rx, y = GetScreenGroundY(member_) + 24 + ry;
     const Trace trace = Play(26, kMember);
-    Rows puff;
-    for (const std::string& row : trace.rows)
+    Rows puff, last;
+    for (const std::string& row : trace.rows) {
       if (row.find("#1 ") != std::string::npos || row.substr(row.find(' ') + 1) == "kill#1") puff.push_back(row);
+      if (row.find("steer#6 ") != std::string::npos) last.push_back(row);
+    }
+    // The puff of frame 12 lies in slot 7, the last: it grows like the rest.
+    EXPECT_EQ(last.size(), 12u);
     Rows expected = {Made(2, 1, std::string("Stretch ") + (24 + ry <= 40 ? "back " : "front ") +
                                     Place(x, y) + " img 61 flip 0 size 0x0"),
                      R(14, "kill#1")};
@@ -343,6 +352,9 @@ TEST_F(SpearSkills, TheEndlessSpiralStrikesTwentyFourTimesThenFinishes) {
   ExpectRows(made, slashes);
   ExpectRows(trace.At(1, {"effect", "se"}), {Made(1, 1, "FieldColor back (0,0) fade 16 to B0000000", 0, 0), Se(1, 28)});
   CBattleCharacter* target = enemy_;
+  int32_t cell_x = target->Column, cell_y = target->Row;
+  CellToPixel(member_, &cell_x, &cell_y, target->GetCellSize());
+  EXPECT_EQ(trace.At(16, {"move 0"}), Rows{Move(16, 0, cell_x, cell_y)}) << "onto the target's cell";
   EXPECT_EQ(trace.At(144, {"move 0"}),
             Rows{Move(144, 0, GetScreenCenterX(target) - 164, GetScreenGroundY(target) - 64)});
 }

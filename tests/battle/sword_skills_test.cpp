@@ -160,17 +160,23 @@ TEST_F(SwordSkills, TheFinishersBlinkThenBurst) {
   };
   const Case cases[] = {{16, 100, 600, 7, 0, 17, 7, 31, 31}, {17, 75, 0, 12, 4, 66, 1, 16, 18}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id);
+   for (const int32_t a : {kMember, kEnemy}) {
+    SCOPED_TRACE(::testing::Message() << "ActionId " << c.id << " by " << a);
     Fresh();
     ScriptRandom(std::vector<double>(4000, 1.5));
-    const int32_t a = kMember, t = kEnemy;
+    const int32_t t = a == kMember ? kEnemy : kMember;
+    const bool enemy = a == kEnemy;
     CBattleCharacter* target = At(t);
     const int32_t o = c.count / 2;  // Random (N) of a 1.5 draw
     const double u = o * 2 * kPi / c.count;
     const int32_t bx = static_cast<int32_t>(std::cos(u) * 80 + GetScreenCenterX(target)) - 64;
     const int32_t by = static_cast<int32_t>(std::sin(u) * 80 + GetScreenCenterY(target)) - 64;
     Rows expected = {Made(1, 1, "FieldColor back (0,0) fade 180 to 80000000", 0, 0),
-                     Pose(1, a, 4, 2), Turn(1, a, u > 1.57 && u < 4.71)};
+                     Pose(1, a, 4, 2)};
+    // Facing the target: turned when an enemy, the other way in the left
+    // half of the circle; the trace shows only a change.
+    const bool turned = enemy != (u > 1.57 && u < 4.71);
+    if (turned) expected.push_back(Turn(1, a, true));
     bool seen = false;
     for (int32_t frame = 1; frame <= 179; ++frame) {
       const int32_t d = frame < 41 ? 16 : frame < 61 ? 12 : frame < 81 ? 8 : frame < 101 ? 6
@@ -182,9 +188,9 @@ TEST_F(SwordSkills, TheFinishersBlinkThenBurst) {
     }
     const int32_t m = static_cast<int32_t>(target->X), n = static_cast<int32_t>(target->Y);
     expected.push_back(R(180, "steer#1 fade 1 to 00000000"));
-    expected.push_back(Turn(180, a, false));
+    if (turned) expected.push_back(Turn(180, a, false));
     expected.push_back(Pose(180, a, 40, 32));
-    expected.push_back(Move(180, a, m - 120, n));
+    expected.push_back(Move(180, a, enemy ? m + 120 : m - 120, n));
     expected.push_back(ScreenFlash(180, 2, 16));
     int32_t id = 3;
     for (int32_t frame = 180; frame < 180 + c.count / c.per_frame; ++frame) {
@@ -193,7 +199,7 @@ TEST_F(SwordSkills, TheFinishersBlinkThenBurst) {
                                c.flags, c.sound));
         expected.push_back(Se(frame, c.heard));
         const int32_t h = ((frame - 180) * c.per_frame + i) * 360 / c.count;
-        expected.push_back(Made(frame, id++, "TurnSpreadSlash front @c4 img " + N(c.image) + " turn " +
+        expected.push_back(Made(frame, id++, "TurnSpreadSlash front @c" + N(t) + " img " + N(c.image) + " turn " +
                                                  N(h) + " to 1600 in 16"));
       }
       expected.push_back(Se(frame, c.sound));
@@ -201,6 +207,7 @@ TEST_F(SwordSkills, TheFinishersBlinkThenBurst) {
     expected.push_back(R(180 + c.count / c.per_frame, "release"));
     expected.push_back(R(220, "end"));
     ExpectRows(Shown(Play(c.id, a), a), expected);
+   }
   }
 }
 
