@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,10 +171,10 @@ TEST_F(EarthMagic, MeteorsFallOnTheTargetsSide) {
   for (int32_t a : {kMember, kEnemy}) {
     SCOPED_TRACE(::testing::Message() << "by " << a);
     Fresh();
-    // Random (4) of 1.0 gives 0: column 4 + b, row 0.
-    ScriptRandom(std::vector<double>(40000, 1.0));
+    // Random (4) of 1.999 gives 3: column 4 + 4b, row 3.
+    ScriptRandom(std::vector<double>(40000, 1.999));
     const Trace trace = Play(85, a);
-    const int32_t b = a == kMember ? -1 : 1, c = 4 + b;
+    const int32_t b = a == kMember ? -1 : 1, c = 4 + 4 * b, row = 3;
     std::vector<int32_t> impacts;
     for (const std::string& row : trace.Of({"hit"})) impacts.push_back(Trace::FrameOf(row));
     std::vector<int32_t> want;
@@ -181,8 +182,60 @@ TEST_F(EarthMagic, MeteorsFallOnTheTargetsSide) {
     EXPECT_EQ(impacts, want);
     EXPECT_EQ(trace.released, 154);
     EXPECT_EQ(trace.At(2, {"effect"}).front(),
-              Made(2, 2, "Move front (" + N(64 * c - 512 * b + 48) + ",-448) vel(" + N(16 * b) + ",16) img 62 flip 0", 0));
+              Made(2, 2, "Move front (" + N(64 * c - 512 * b + 48) + "," + N(64 * row - 448) + ") vel(" + N(16 * b) +
+                             ",16) img 62 flip 0", 0));
   }
 }
 
+// Gravity's streaks fall on every second frame from 2 to 62; the rock's
+// crash sounds on frames 88, 92 and 96.
+TEST_F(EarthMagic, GravityStreaksAndTheRocksCrash) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace gravity = Play(79, kMember);
+  std::vector<int32_t> streaks, want;
+  for (const std::string& row : gravity.Of({"effect"})) streaks.push_back(Trace::FrameOf(row));
+  for (int32_t f = 2; f <= 62; f += 2) want.push_back(f);
+  EXPECT_EQ(streaks, want);
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace rock = Play(81, kMember);
+  std::vector<int32_t> crashes;
+  for (int32_t f : rock.Frames("se"))
+    if (f >= 88) crashes.push_back(f);
+  EXPECT_EQ(crashes, (std::vector<int32_t>{88, 92, 96}));
+}
+
+// The rising walls: four dust puffs a frame, one under each wall, and each
+// wall trembling on its own row's line.
+TEST_F(EarthMagic, TheRisingWallsTrembleOnTheirRows) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.999));  // Random (5) gives 4: x 322
+  const Trace trace = Play(82, kMember);
+  int32_t dust = 0;
+  for (const std::string& row : trace.At(10, {"effect"})) dust += row.find("FallParticle") != std::string::npos;
+  EXPECT_EQ(dust, 4);
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_NE(std::find(trace.rows.begin(), trace.rows.end(), R(1, "at#" + N(i + 1) + " 322," + N(96 + 64 * i))),
+              trace.rows.end())
+        << "wall " << i;
+}
+
+// The quake's rocks burst from 80 to 379 pixels down the screen; a meteor's
+// impact throws its dust up from the cell.
+TEST_F(EarthMagic, RocksAndImpactsBurstFromTheGround) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.999));  // Random (640) 639, Random (300) 299
+  const Trace quake = Play(83, kMember);
+  EXPECT_NE(quake.At(1, {"effect"}).front().find("Stretch back (639,379)"), std::string::npos)
+      << quake.At(1, {"effect"}).front();
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.0));  // h = -7000: 70 above the cell's foot
+  const Trace meteors = Play(85, kMember);
+  const int32_t c = 3, y = 64;
+  bool thrown_up = false;
+  for (const std::string& row : meteors.At(34, {"effect"}))
+    thrown_up = thrown_up || row.find("FallParticle front (" + N(64 * c + 48 - 50) + "," + N(y - 70) + ")") != std::string::npos;
+  EXPECT_TRUE(thrown_up);
+}
 }  // namespace

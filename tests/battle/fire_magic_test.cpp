@@ -229,4 +229,34 @@ TEST_F(FireMagic, ThePentagramShrinksTurnsAndBursts) {
   EXPECT_EQ(trace.At(120, {"kill"}).size(), 5u);
 }
 
+// The booster's sparks fly from 32 pixels behind each ally toward the
+// opposing side of the spell: a member's own side heads for the party's half.
+TEST_F(FireMagic, TheBoostersSparksFlyTowardTheSpellsSide) {
+  Fresh();
+  member_->Target = kMember;
+  ScriptRandom(std::vector<double>(20000, 1.999));  // Random (1000) 999, Random (300) 299
+  const Trace trace = Play(58, kMember);
+  const int32_t s = 1;  // IsOpposingSide of a party member's own side
+  const std::string spark = "FallParticle front (" + N(GetScreenCenterX(member_) - 32 * s) + "," +
+                            N(GetScreenGroundY(member_)) + ") vel(" + N(999 * s / 100) + "," + N((299 - 500) / 100) +
+                            ") img 10 life 32";
+  int32_t sparks = 0;
+  for (const std::string& row : trace.At(100, {"effect"})) sparks += row.find(spark) != std::string::npos;
+  EXPECT_EQ(sparks, 16);
+}
+
+// On the burst frame the pentagram is gone: only the fountain's 48 sparks,
+// none of the star's own.
+TEST_F(FireMagic, ThePentagramsSparksStopAtTheBurst) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace trace = Play(61, kMember);
+  int32_t star = 0, fountain = 0;
+  for (const std::string& row : trace.At(120, {"effect"})) {
+    star += row.find("life 16 ") != std::string::npos;
+    fountain += row.find("life 64 ") != std::string::npos;
+  }
+  EXPECT_EQ(star, 0);
+  EXPECT_EQ(fountain, 48);
+}
 }  // namespace

@@ -193,4 +193,35 @@ TEST_F(IceMagic, TheSnowmenStopWhereTheyStrike) {
   EXPECT_EQ(stops, 3) << "two small snowmen and the giant";
 }
 
+// Each icicle in the air trails eight motes a frame.
+TEST_F(IceMagic, IciclesTrailEightMotesAFrame) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace trace = Play(67, kMember);
+  // Frame 12: the first icicle flies alone, after the mist's two motes.
+  int32_t motes = 0;
+  for (const std::string& row : trace.At(12, {"effect"}))
+    motes += row.find("FadeInParticle") != std::string::npos && row.find("img 54 life 32") != std::string::npos;
+  EXPECT_EQ(motes, 2 + 8);
+}
+// The healing rain: eight drops a frame, and a glint with its chime on the
+// frames whose Random (4) gives 0.
+TEST_F(IceMagic, TheHealingRainFallsAndGlints) {
+  for (const bool glints : {true, false}) {
+    SCOPED_TRACE(glints ? "Random (4) gives 0" : "Random (4) gives 2");
+    Fresh();
+    member_->Target = kMember;
+    ScriptRandom(std::vector<double>(40000, glints ? 1.0 : 1.5));
+    const Trace trace = Play(68, kMember);
+    int32_t drops = 0, glint = 0;
+    for (const std::string& row : trace.At(10, {"effect"})) {
+      drops += row.find("FadeInParticle") != std::string::npos && row.find("vel(6,12) img 51") != std::string::npos;
+      glint += row.find("Standard front") != std::string::npos && row.find("colour FF0000FF") != std::string::npos;
+    }
+    EXPECT_EQ(drops, 8);
+    EXPECT_EQ(glint, glints ? 1 : 0);
+    EXPECT_EQ(trace.At(10, {"se"}), glints ? Rows{Se(10, 21)} : Rows{});
+  }
+}
+
 }  // namespace

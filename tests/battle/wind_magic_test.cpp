@@ -127,4 +127,56 @@ TEST_F(WindMagic, TheRabbitsRaceAcrossAndQuickenTheSide) {
       << trace.At(2, {"effect"}).front();
 }
 
+// Cast by an enemy the streams head right, mirrored: the air slash's slashes
+// come on every second frame from 2 to 30 with flip 2.
+TEST_F(WindMagic, AnEnemysSlashesHeadRightMirrored) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace trace = Play(73, kEnemy);
+  std::vector<int32_t> made;
+  for (const std::string& row : trace.Of({"effect"})) {
+    if (row.find("Stretch front") == std::string::npos) continue;
+    made.push_back(Trace::FrameOf(row));
+    EXPECT_NE(row.find("img 31 flip 2 size 256x256"), std::string::npos) << row;
+  }
+  EXPECT_EQ(made, (std::vector<int32_t>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
+  const Rows cutter = Play(70, kEnemy).Of({"effect"});
+  ASSERT_FALSE(cutter.empty());
+  EXPECT_NE(cutter.front().find("img 13 flip 2"), std::string::npos) << cutter.front();
+}
+
+// The storm's blades: a head and a trail of three fading after it, 255,
+// 127, 85 and 63 of alpha.
+TEST_F(WindMagic, TheStormsBladesFadeBehindTheirHead) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace trace = Play(75, kMember);
+  Rows blades;
+  for (const std::string& row : trace.At(1, {"effect"}))
+    if (row.find("Move front") != std::string::npos) blades.push_back(row);
+  ASSERT_EQ(blades.size(), 4u);
+  const uint32_t alphas[4] = {0xFFFFFFFF, 0x7FFFFFFF, 0x55FFFFFF, 0x3FFFFFFF};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_NE(blades[i].find("colour " + Hex(alphas[i])), std::string::npos) << blades[i];
+}
+
+// The tornado: one sound and one darkening on frame 1, its spirals every
+// sixth frame to 90.
+TEST_F(WindMagic, TheTornadoMarchesEverySixthFrame) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace trace = Play(77, kMember);
+  std::vector<int32_t> roars, spirals;
+  for (const std::string& row : trace.Of({"se"}))
+    if (row.substr(row.find(' ') + 1) == "se 40") roars.push_back(Trace::FrameOf(row));
+  EXPECT_EQ(roars, std::vector<int32_t>{1});
+  int32_t tints = 0;
+  for (const std::string& row : trace.Of({"effect"})) {
+    tints += row.find("FieldColor") != std::string::npos;
+    if (row.find("TornadeSpin") != std::string::npos &&
+        (spirals.empty() || spirals.back() != Trace::FrameOf(row)))
+      spirals.push_back(Trace::FrameOf(row));
+  }
+  EXPECT_EQ(tints, 1);
+  EXPECT_EQ(spirals, (std::vector<int32_t>{6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 66, 72, 78, 84, 90}));
+}
 }  // namespace
