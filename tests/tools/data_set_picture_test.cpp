@@ -13,8 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "battle/actions/action_factory.h"
+#include "battle/battle_character.h"
+#include "battle/battle_observer.h"
 #include "battle/battle_result.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
@@ -338,6 +342,27 @@ CBattleMenu* OpenBattleMenu() {
 struct ItemUse {
   int32_t member = -1, row = -1, count = 0;
 };
+
+// Hears the recovery rules the item's script calls, with the HP the target
+// had just then.
+struct RecoveryLog : BattleObserver {
+  struct Call {
+    std::string rule;
+    int32_t target, amount, hp_before;
+  };
+  std::vector<Call> calls;
+  void RuleCalled(const char* rule, std::initializer_list<int32_t> args, const TargetList*) override {
+    const std::vector<int32_t> a(args);
+    const std::string name = rule;
+    if (name == "RecoverLP") calls.push_back({name, a[0], a[1], 0});
+    if (name == "RecoverHP") {
+      CBattleCharacter* t = BattleScene.CharacterTable[a[1]];
+      calls.push_back({name, a[1], a[2], t != nullptr ? t->HP : 0});
+    }
+  }
+  void EffectMade(const CBattleEffect*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+  void EffectSteered(const CBattleEffect*, char, double, double) override {}
+};
 struct Move {
   int32_t member = -1, column = -1, row = -1;
 };
@@ -468,17 +493,38 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
       keys.Tap(host::key::C);  // techniques, the first, the first target
     }
     if (turn == 0) {
+      // The item's target is wounded before anyone acts, so that its
+      // recovery shows: 60 LP lost, 1 HP left.
+      CPlayerCharacter& user = BattleScene.PartyPool[item_use.member];
+      ASSERT_NE(user.Member, nullptr);
+      const int32_t item = user.Member->GetItemEntry(item_use.row).Item;
+      const int32_t value = UseItemTable[item - ItemId::FirstProduce].EffectValue;
+      CBattleCharacter* wounded = BattleScene.CharacterTable[user.Target];
+      ASSERT_NE(wounded, nullptr);
+      wounded->Data->Damage = 60;
+      wounded->HP = 1;
+      RecoveryLog log;
+      InstalledBattleObserver = &log;
       ASSERT_TRUE(keys.Until(
           [] {
             return BattleScene.State == BattleStateId::TurnStart ||
                    BattleScene.State == BattleStateId::Result;
           },
           2000));
-      CPlayerCharacter& user = BattleScene.PartyPool[item_use.member];
-      ASSERT_NE(user.Member, nullptr);
+      InstalledBattleObserver = nullptr;
       const ItemEntry used = user.Member->GetItemEntry(item_use.row);
       EXPECT_EQ(used.Count, item_use.count - 1)
           << "member " << item_use.member << " used the item in row " << item_use.row;
+      // The herb: LP back by its value, then HP up to the LP the target now
+      // has, from the 1 it had.
+      ASSERT_EQ(log.calls.size(), 2u) << "the herb's two recoveries";
+      EXPECT_EQ(log.calls[0].rule, "RecoverLP");
+      EXPECT_EQ(log.calls[0].target, user.Target);
+      EXPECT_EQ(log.calls[0].amount, value);
+      EXPECT_EQ(log.calls[1].rule, "RecoverHP");
+      EXPECT_EQ(log.calls[1].hp_before, 1);
+      EXPECT_EQ(log.calls[1].amount, wounded->Data->MaxLP - (60 - value));
+      EXPECT_GT(wounded->HP, 1) << "the member's HP rose";
       const CPlayerCharacter& mover = BattleScene.PartyPool[move.member];
       EXPECT_EQ(mover.Column, move.column) << "member " << move.member << " moved";
       EXPECT_EQ(mover.Row, move.row) << "member " << move.member << " moved";
