@@ -153,11 +153,11 @@ TEST_F(Targeting, WhoTheLinePassesAndWhoTakesIt) {
   const Case cases[] = {
       {"a member 0.371 off a shallow diagonal is passed", {0, 8, 0, 4, 0, 3, 1, 7, 0}, 4, {0, 1},
        70},
-      {"0.419 off a steeper one is not", {0, 8, 0, 4, 1, 3, 1, 7, 0}, 4, {0}, 100},
+      {"0.399 off a steeper one is not", {0, 8, 0, 4, 2, 3, 1, 7, 1}, 4, {0}, 100},
       {"0.349 off it is", {0, 8, 0, 4, 1, 3, 1, 5, 1}, 4, {0, 1}, 70},
       {"the mirrored diagonal", {0, 8, 3, 4, 0, 0, 1, 7, 3}, 4, {0, 1}, 70},
       {"an enemy 0.557 off takes the shot", {0, 8, 0, 4, 0, 3, 5, 2, 3}, 5, {0}, 100},
-      {"one 0.629 off does not", {0, 8, 0, 4, 1, 3, 5, 3, 3}, 4, {0}, 100},
+      {"one 0.580 off does not", {0, 8, 0, 4, 0, 2, 5, 2, 1}, 4, {0}, 100},
       {"an enemy shot: an enemy 0.371 off is passed", {4, 0, 3, 0, 8, 0, 5, 1, 3}, 0, {4, 5},
        70},
       {"and a member 0.557 off takes it", {4, 0, 3, 0, 8, 0, 1, 6, 0}, 1, {4}, 100},
