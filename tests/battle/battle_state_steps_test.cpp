@@ -18,6 +18,7 @@
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/random.h"
+#include "ui/pointer_cursor.h"
 #include "support/sound_effect_log.h"
 
 namespace {
@@ -107,8 +108,12 @@ TEST_F(BattleStateSteps, TheMemberWalk) {
     if (dynamic_cast<CTurnStart*>(m) != nullptr) menu = TurnStartMenu;
     EXPECT_EQ(menu, c.menu);
     EXPECT_EQ(member, c.member);
-    if (auto* p = dynamic_cast<CSelectSkill*>(m)) EXPECT_EQ(p->CategoryMask, 32) << "kind 2: magic";
-    if (c.charmed >= 0) EXPECT_GE(At(c.charmed)->QueuedAction, 0);
+    if (auto* p = dynamic_cast<CSelectSkill*>(m)) {
+      EXPECT_EQ(p->CategoryMask, 32) << "kind 2: magic";
+    }
+    if (c.charmed >= 0) {
+      EXPECT_GE(At(c.charmed)->QueuedAction, 0);
+    }
     BattleScene.BattleMenuRoot.DeleteChain();
   }
 }
@@ -321,15 +326,18 @@ TEST_F(BattleStateSteps, RoundEndPoisonThenTerrain) {
     bool floating;
     std::vector<int32_t> colours;  // the pop-up numbers' element colour indexes
     std::vector<int32_t> sounds;
+    bool member_0_fallen = false;  // nobody's hits: member 0's state does not matter
   };
   const Case cases[] = {
       {"on the ground", false, {0, 1}, {25, 22}},
       {"floating", true, {0}, {25}},
+      {"with member 0 fallen", false, {0, 1}, {25, 22}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     CBattleCharacter* member = At(1);
+    if (c.member_0_fallen) At(0)->HP = 0;
     member->AddStatus(StatusId::Poison, 3);
     if (c.floating) member->AddStatus(StatusId::SkyWalk, 3);
     const int32_t cell = member->Column * kGridRows + member->Row;
@@ -409,6 +417,26 @@ TEST_F(BattleStateEnds, TheMusicAtTheEnd) {
     EXPECT_EQ(GameState.FieldBGM, c.field_after);
     BattleScene.BattleMenuRoot.DeleteChain();
     BattleOutFade = {};
+  }
+}
+
+// The party status window heads for (205, 328) in the command phase and for
+// (205, 415) from the action phase on; with no battle menu open the pointer
+// is parked off the screen.
+TEST_F(BattleStateEnds, WhereTheStatusWindowAndThePointerGo) {
+  struct Case {
+    int32_t state, y;
+  } cases[] = {{TurnStart, 328}, {255, 328}, {ActionPhase, 415}, {Victory, 415}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    BattleScene.State = c.state;  // no entry: no menu opens
+    BattleScene.FramesInState = 1;
+    SetPointerCursorTarget(100, 100);
+    UpdateBattle();
+    EXPECT_EQ(BattleScene.PartyStatusWindow.TargetX, 205);
+    EXPECT_EQ(BattleScene.PartyStatusWindow.TargetY, c.y);
+    EXPECT_EQ(PointerCursor::TargetX, 640);
+    EXPECT_EQ(PointerCursor::TargetY, 480);
   }
 }
 
