@@ -261,6 +261,7 @@ TEST_F(Scheduler, EndCheck) {
       {"a fallen member kept by PHOENIX! stands", 0, true, false, false, true, false, 256},
       {"0x40: the leader down is enough", 0x40, false, true, false, false, true, 1024},
       {"without 0x40 it is not", 0, false, true, false, false, false, 256},
+      {"0x40: the others down is not", 0x40, false, false, true, false, false, 256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,6 +292,43 @@ TEST_F(Scheduler, AnEnemyAimsAnewBeforeItActs) {
   NextActor();
   ASSERT_EQ(NewestActor(), 4);
   EXPECT_EQ(enemy->Target, 1);
+}
+
+// Whoever has ability 306 and no action left vanishes when the next actor is
+// looked for; one still to act stays.
+TEST_F(Scheduler, TheVanishingGoOnceTheyHaveNothingLeftToDo) {
+  Ready(0, 6, 0, 900, 4);
+  Stand(4, 3, 0);
+  Ready(5, 3, 1, 10, 0);  // slower: still to act
+  Stand(6, 3, 2);
+  GiveCharacterAbility(5, 306);
+  GiveCharacterAbility(6, 306);
+  BattleScene.ActorStepPending = 1;
+  NextActor();
+  ASSERT_EQ(NewestActor(), 0);
+  EXPECT_TRUE(At(5)->Present);
+  EXPECT_FALSE(At(6)->Present);
+}
+
+// The end of the battle fades its music unless the field's music is 8 or 16
+// or the battle keeps the field's music (0x8000000).
+TEST_F(Scheduler, TheEndFadesTheMusic) {
+  struct Case {
+    int32_t music, flags;
+    bool fades;
+  } cases[] = {{5, 0, true}, {8, 0, false}, {16, 0, false}, {5, 0x8000000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.music);
+    SetUp();
+    Stand(0, 6, 0);
+    Stand(4, 3, 0)->HP = 0;
+    BattleScene.Flags = c.flags;
+    GameState.FieldBGM = c.music;
+    GameState.CurrentBGM = c.music;  // the field's music playing on in the battle
+    ASSERT_TRUE(FinishActionUpkeep(&BattleScene));
+    EXPECT_EQ(GameState.CurrentBGM, c.fades ? 0 : c.music);
+    TearDown();
+  }
 }
 
 // The turns of !!! hold the provoker's index + 1: the provoked attacks it.
@@ -362,6 +400,8 @@ TEST_F(Scheduler, ThreeHitsOfOneActionShowOneTotal) {
   Stand(4, 3, 0);
   for (int32_t value : {10, 20, 30}) ShowBattleNumber(4, value, CNumberMessage::kElement, "n", 2, 7);
   ShowBattleNumber(4, 99, CNumberMessage::kElement, "n", 2, 8);  // another action
+  Stand(5, 3, 1);
+  ShowBattleNumber(5, 40, CNumberMessage::kElement, "n", 2, 7);  // one hit: no total
   ShowDamageTotals(7);
   std::vector<std::string> texts;
   int fading = 0;
@@ -369,7 +409,7 @@ TEST_F(Scheduler, ThreeHitsOfOneActionShowOneTotal) {
     texts.push_back(m->Text);
     if (m->Fade > 0) ++fading;
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"n", "n", "n", "n", "{|60"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"n", "n", "n", "n", "n", "{|60"}));
   EXPECT_EQ(fading, 3);
   DeleteMessageList(&BattleScene.BattleMessageList);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/actions/action_factory.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_menus.h"
 #include "battle/battle_message.h"
@@ -225,6 +226,7 @@ TEST_F(BattleStateSteps, EscapeChance) {
        false, 85},
       {"two members: P 10 of 2", {5, 15}, {{10, 1, false}}, 0, 0, false, 27},
       {"far above the enemies: 25 less, below 0", {30}, {{10, 1, false}}, 0, 0, false, -25},
+      {"exactly 15 above is far enough", {25}, {{10, 1, false}}, 0, 0, false, -25},
       {"capped at 100 before the tries", {1}, {{60, 1, false}}, 1, 0, false, 80},
   };
   for (const Case& c : cases) {
@@ -297,6 +299,41 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
     EXPECT_EQ(RandomDraws() - before, static_cast<int64_t>(c.draws.size()));
     EXPECT_EQ(Statuses(member), c.after);
     member->Data->CellSize = 1;
+  }
+}
+
+// HEAL! at the round end gives a fifth of the current LP from nobody: no
+// member's healing bonus raises it.
+TEST_F(BattleStateSteps, RoundEndHealIsAFifthOfTheLP) {
+  SetSkill(kFreeSkill, SkillType::Ability, AbilityKind::Prayer << 16 | 50);
+  GiveCharacterAbility(0, kFreeSkill);
+  CBattleCharacter* member = At(1);
+  member->HP = 1;
+  member->AddStatus(StatusId::AutoHeal, 3);
+  const int32_t lp = CurrentLP(member);
+  EndRound(&BattleScene);
+  EXPECT_EQ(member->HP, 1 + static_cast<int32_t>(lp * 0.2));
+}
+
+// Ability 291 on a member that can act shows every enemy's information.
+TEST_F(BattleStateSteps, RevealingEnemyInformation) {
+  struct Case {
+    const char* what;
+    bool ability, asleep;
+    uint8_t revealed;
+  } cases[] = {
+      {"nobody has it", false, false, 0},
+      {"member 2 has it", true, false, 1},
+      {"but sleeps", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.ability) GiveCharacterAbility(2, 291);
+    if (c.asleep) At(2)->AddStatus(StatusId::Sleep, 3);
+    GameState.EnemyInfoRevealed = 1 - c.revealed;
+    CheckOpeningPassive(&BattleScene);
+    EXPECT_EQ(GameState.EnemyInfoRevealed, c.revealed);
   }
 }
 
@@ -423,6 +460,89 @@ TEST_F(BattleStateEnds, TheMusicAtTheEnd) {
 // The party status window heads for (205, 328) in the command phase and for
 // (205, 415) from the action phase on; with no battle menu open the pointer
 // is parked off the screen.
+// The escape roll fails on a draw below the failure chance; a sure escape
+// ends the battle on the 31st frame, a defeat under 0x1 on the 40th, and a
+// round end with upkeep runs on its 25th.
+TEST_F(BattleStateEnds, TheEscapeRollAndTheEndsFrames) {
+  BattleScene.Flags = 0;
+  const int32_t failure = RollEscapeChance(&BattleScene);
+  ASSERT_GT(failure, 0);
+  ASSERT_LT(failure, 100);
+  for (int32_t drawn : {failure - 1, failure}) {
+    SCOPED_TRACE(drawn);
+    BattleScene.EscapeAttempts = 0;
+    ScriptRandom({Draw(drawn, 100)});
+    SetBattleState(&BattleScene, Escape);
+    EXPECT_EQ(BattleScene.State, drawn < failure ? EscapeFailed : Escape);
+  }
+
+  struct Case {
+    const char* what;
+    int32_t flags, state;
+    bool poisoned;
+    bool (*reached)();
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"a sure escape", 0x4, Escape, false, [] { return BattleOutFade.Active; }, 31},
+      {"a defeat allowed", 0x1, Defeat, false, [] { return BattleOutFade.Active; }, 40},
+      {"a round end with POISON", 0, RoundEnd, true, [] { return BattleScene.State == TurnStart; },
+       25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    if (c.poisoned) At(1)->AddStatus(StatusId::Poison, 3);
+    SetBattleState(&BattleScene, c.state);
+    int32_t frames = 0;
+    while (!c.reached() && frames < 100) {
+      UpdateBattle();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    BattleOutFade = {};
+  }
+}
+
+// Victory and defeat hold their count at 1 while an action plays; from the
+// frame the last one ends, victory shows 40 frames, a defeat under 0x1 39.
+TEST_F(BattleStateEnds, VictoryAndDefeatWaitForTheActions) {
+  struct Case {
+    const char* what;
+    int32_t state, flags;
+    bool (*reached)();
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"victory", Victory, 0, [] { return BattleScene.State == VictoryDisplay; }, 40},
+      {"a defeat allowed", Defeat, 0x1, [] { return BattleOutFade.Active; }, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    At(0)->QueuedAction = 0;
+    At(0)->Target = 4;
+    CreateBattleAction(0, 0);
+    SetBattleState(&BattleScene, c.state);
+    int32_t frames = 0, played = 0;
+    while (!c.reached() && played < 400) {
+      UpdateBattle();
+      if (BattleScene.ActiveActionList.empty()) {
+        ++frames;
+      } else {
+        ++played;
+        EXPECT_EQ(BattleScene.FramesInState, 1);
+      }
+    }
+    EXPECT_GT(played, 20);
+    EXPECT_EQ(frames, c.frames);
+    BattleOutFade = {};
+  }
+}
+
 TEST_F(BattleStateEnds, WhereTheStatusWindowAndThePointerGo) {
   struct Case {
     int32_t state, y;

@@ -168,6 +168,7 @@ TEST_F(EnemyAI, ActionPolicyMasks) {
       {"round 0", 3, 0, lp, 0, false, 0xF},
       {"round 9 is nibble 1", 3, 9, lp, 0, false, 0xF0},
       {"step over the battle", 4, 3, lp, 0, false, 0xFu << 12},
+      {"step 9 is nibble 1 again", 4, 9, lp, 0, false, 0xF0},
       {"full HP, first action", 5, 0, lp, 0, false, 0x1},
       {"last quarter, later action, charged, odd round", 5, 1, 1, 1, true, 1u << 31},
       {"2-bit field of step", 7, 7, lp, 1, false, 0x3u << 16},
@@ -406,6 +407,11 @@ TEST_F(EnemyTargets, WhichThresholdEachPolicyDrawsWith) {
     EXPECT_EQ(e->ChooseTarget(), (own ? c.best : c.best == a ? b : a)->Value)
         << "policy " << c.policy;
   }
+  // TARGET! ranks with the modified one too, whatever the policy.
+  a->AddStatus(StatusId::Target, 1);
+  e->Enemy.EnemyAIFlags = 2 << EnemyAIFlag::TargetPolicyShift | EnemyAIFlag::TargetThresholdHalf;
+  ScriptRandom({Draw(1, 2), 1.6, Draw(0, 1)});
+  EXPECT_EQ(e->ChooseTarget(), b->Value);
 }
 
 // The policy ranks only the reachable candidates while there are any, and
