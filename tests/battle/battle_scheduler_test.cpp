@@ -295,19 +295,25 @@ TEST_F(Scheduler, AnEnemyAimsAnewBeforeItActs) {
 }
 
 // Whoever has ability 306 and no action left vanishes when the next actor is
-// looked for; one still to act stays.
+// looked for; one still to act stays, and so does one whose action plays.
 TEST_F(Scheduler, TheVanishingGoOnceTheyHaveNothingLeftToDo) {
+  GameState.BriskBattle = 1;
   Ready(0, 6, 0, 900, 4);
+  Ready(1, 6, 2, 100, 5);  // slower: acts next
   Stand(4, 3, 0);
-  Ready(5, 3, 1, 10, 0);  // slower: still to act
-  Stand(6, 3, 2);
+  Ready(5, 3, 2, 10, 0);  // slower still
+  Stand(6, 3, 1);
+  GiveCharacterAbility(0, 306);
   GiveCharacterAbility(5, 306);
   GiveCharacterAbility(6, 306);
-  BattleScene.ActorStepPending = 1;
   NextActor();
   ASSERT_EQ(NewestActor(), 0);
-  EXPECT_TRUE(At(5)->Present);
-  EXPECT_FALSE(At(6)->Present);
+  EXPECT_TRUE(At(5)->Present) << "still to act";
+  EXPECT_FALSE(At(6)->Present) << "nothing to do";
+  ASSERT_LT(At(0)->QueuedAction, 0) << "the action made took it";
+  NextActor();
+  ASSERT_EQ(NewestActor(), 1);
+  EXPECT_TRUE(At(0)->Present) << "its blow still plays";
 }
 
 // The end of the battle fades its music unless the field's music is 8 or 16
