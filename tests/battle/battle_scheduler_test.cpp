@@ -59,6 +59,21 @@ TEST_F(TurnEnd, FinishActorAction) {
   }
 }
 
+// The turn's end drops the queued action without telling the bestiary of
+// any skill.
+TEST_F(TurnEnd, TheEndOfATurnRevealsNoSkill) {
+  auto* enemy = static_cast<CEnemyCharacter*>(Stand(4, 3, 0));
+  std::fill(std::begin(enemy->Enemy.CommandSkills), std::end(enemy->Enemy.CommandSkills), -1);
+  enemy->Enemy.CommandSkills[0] = 18;
+  enemy->Enemy.CommandSkills[1] = 0;  // the normal attack: skill info 8
+  enemy->QueuedAction = 18;
+  GameState.EnemyInfoRevealed = 0;
+  ASSERT_FALSE(enemy->IsInfoRevealed(8));
+  FinishActorAction(4, &BattleScene);
+  EXPECT_EQ(enemy->QueuedAction, -1);
+  EXPECT_FALSE(enemy->IsInfoRevealed(8));
+}
+
 TEST_F(TurnEnd, BerserkTakesTheRunawayAttackOfTheSkillLevel) {
   CBattleCharacter* actor = Stand(0, 6, 1);
   actor->QueuedAction = 14;  // skill level 3
@@ -228,6 +243,7 @@ TEST_F(Scheduler, NormalSpeedWaitsForTheEndOfAnActionBriskDoesNot) {
     NextActor();
     EXPECT_EQ(NewestActor(), brisk ? 1 : 0);
     EXPECT_EQ(BattleScene.ActiveActionList.size(), brisk ? 2u : 1u);
+    EXPECT_EQ(At(0)->DestX, 64 * 3 + 128 / 3) << "member 0 still walks up: it is busy";
     TearDown();
   }
 }
@@ -365,7 +381,7 @@ TEST_F(Scheduler, AFallenTargetIsReplacedUnlessTheActionAimsAtTheFallen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    CBattleCharacter* actor = Ready(0, 6, 1, 100, c.target);
+    CBattleCharacter* actor = Ready(3, 6, 1, 100, c.target);
     actor->QueuedAction = c.action;
     Stand(1, 7, 2)->HP = 0;
     Stand(2, 8, 0)->HP = 0;
@@ -375,7 +391,7 @@ TEST_F(Scheduler, AFallenTargetIsReplacedUnlessTheActionAimsAtTheFallen) {
     ScriptRandom({Draw(0, 50), Draw(1, 2)});
     BattleScene.ActorStepPending = 1;
     NextActor();
-    ASSERT_EQ(NewestActor(), 0);
+    ASSERT_EQ(NewestActor(), 3);
     EXPECT_EQ(actor->Target, c.target_after);
     TearDown();
   }

@@ -450,6 +450,15 @@ TEST_F(EnemyTargets, WeakestHazardFirst) {
   BattleScene.TerrainGrid[b->Column * kGridRows + b->Row] = 5;
   EXPECT_EQ(Policy(10), a->Value);
   std::fill(std::begin(BattleScene.TerrainGrid), std::end(BattleScene.TerrainGrid), 0);
+  // The first cell of the grid counts too: an aid at its own side avoids the
+  // one standing there on a hazard (the draws would pick it on a tie).
+  constexpr int32_t kFirstAid = 92;
+  e->QueuedAction = kFirstAid;
+  Stand(5, 0, 0);
+  BattleScene.TerrainGrid[0] = 5;
+  ScriptRandom({Draw(1, 2), 1.0, Draw(1, 2)});
+  EXPECT_EQ(Policy(10), e->Value);
+  std::fill(std::begin(BattleScene.TerrainGrid), std::end(BattleScene.TerrainGrid), 0);
 }
 
 TEST_F(EnemyTargets, MarkedCandidatesFirstUnlessIgnored) {
