@@ -262,6 +262,7 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
     S before;
     std::vector<double> draws;
     S after;
+    int32_t ability = -1;
   };
   const Case cases[] = {
       {"asleep 3, does not wake", 1, {{StatusId::Sleep, 3}}, {Draw(1, 3)},
@@ -269,6 +270,9 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
       {"a 2 x 2 counts down twice", 2, {{StatusId::Sleep, 3}}, {Draw(1, 3)},
        {{StatusId::Sleep, 1}}},
       {"wakes on a 0", 1, {{StatusId::Sleep, 3}}, {Draw(0, 3)}, {}},
+      {"316 cures on a draw below 50", 1, {{StatusId::Sleep, 3}}, {Draw(49, 100)}, {}, 316},
+      {"316 on a 50 does not", 1, {{StatusId::Sleep, 3}}, {Draw(50, 100), Draw(1, 3)},
+       {{StatusId::Sleep, 2}}, 316},
       {"1 turn left always ends", 1, {{StatusId::Berserk, 1}}, {Draw(0, 1)}, {}},
       {"charm and paralyse, in that order", 1,
        {{StatusId::Paralyse, 4}, {StatusId::Charm, 2}}, {Draw(0, 2), Draw(3, 4)},
@@ -292,6 +296,7 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
     SetUp();
     CBattleCharacter* member = At(1);
     member->Data->CellSize = c.size;
+    if (c.ability >= 0) GiveCharacterAbility(1, c.ability);
     for (auto [id, turns] : c.before) member->AddStatus(id, turns);
     ScriptRandom(c.draws);
     const int64_t before = RandomDraws();
