@@ -320,6 +320,34 @@ TEST_F(BattleStateSteps, RoundEndHealIsAFifthOfTheLP) {
   EXPECT_EQ(member->HP, 1 + static_cast<int32_t>(lp * 0.2));
 }
 
+// UNDEAD... on a fallen member with all its LP: a 30% chance to get up at
+// the round end, 90% with ability 393.
+TEST_F(BattleStateSteps, RoundEndUndeadGetsUp) {
+  struct Case {
+    const char* what;
+    bool ability_393;
+    int32_t drawn;
+    bool up;
+  } cases[] = {
+      {"29 gets up", false, 29, true},
+      {"30 does not", false, 30, false},
+      {"393: 89 gets up", true, 89, true},
+      {"393: 90 does not", true, 90, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CBattleCharacter* member = At(1);
+    member->Data->Damage = 0;
+    if (c.ability_393) GiveCharacterAbility(1, 393);
+    member->AddStatus(StatusId::Undead, 3);
+    member->HP = 0;
+    ScriptRandom({Draw(c.drawn, 100)});
+    EndRound(&BattleScene);
+    EXPECT_EQ(member->HP > 0, c.up);
+  }
+}
+
 // Ability 291 on a member that can act shows every enemy's information.
 TEST_F(BattleStateSteps, RevealingEnemyInformation) {
   struct Case {
