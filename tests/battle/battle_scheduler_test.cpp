@@ -9,6 +9,7 @@
 
 #include "battle/battle_action.h"
 #include "battle/battle_message.h"
+#include "battle/enemy_ai.h"
 #include "game/game_state.h"
 #include "database/status_data.h"
 #include "battle/battle_effect.h"
@@ -56,6 +57,21 @@ TEST_F(TurnEnd, FinishActorAction) {
     EXPECT_EQ(StatusLasts(actor, StatusId::Rapid), c.rapid_after);
     EXPECT_EQ(actor->Present, c.present_after);
   }
+}
+
+// The turn's end drops the queued action without telling the bestiary of
+// any skill.
+TEST_F(TurnEnd, TheEndOfATurnRevealsNoSkill) {
+  auto* enemy = static_cast<CEnemyCharacter*>(Stand(4, 3, 0));
+  std::fill(std::begin(enemy->Enemy.CommandSkills), std::end(enemy->Enemy.CommandSkills), -1);
+  enemy->Enemy.CommandSkills[0] = 18;
+  enemy->Enemy.CommandSkills[1] = 0;  // the normal attack: skill info 8
+  enemy->QueuedAction = 18;
+  GameState.EnemyInfoRevealed = 0;
+  ASSERT_FALSE(enemy->IsInfoRevealed(8));
+  FinishActorAction(4, &BattleScene);
+  EXPECT_EQ(enemy->QueuedAction, -1);
+  EXPECT_FALSE(enemy->IsInfoRevealed(8));
 }
 
 TEST_F(TurnEnd, BerserkTakesTheRunawayAttackOfTheSkillLevel) {
@@ -129,6 +145,87 @@ TEST_F(Scheduler, TheFastestActsFirstAndTheAbsentNever) {
   EXPECT_EQ(BattleScene.State, 1) << "and the next command phase began";
 }
 
+// Equal keys: the lower index starts. The keys' draws come in index order.
+TEST_F(Scheduler, OnEqualKeysTheLowerIndexActs) {
+  struct Case {
+    const char* what;
+    std::vector<double> key_draws;  // members 0 and 1
+    int32_t first;
+  };
+  const Case cases[] = {
+      {"equal keys", {Draw(10, 50), Draw(10, 50)}, 0},
+      {"member 1 a draw faster", {Draw(10, 50), Draw(9, 50)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Ready(0, 6, 0, 100, 4);
+    Ready(1, 6, 2, 100, 5);  // as far from its target
+    Stand(4, 3, 0);
+    Stand(5, 3, 2);
+    ScriptRandom(c.key_draws);
+    BattleScene.ActorStepPending = 1;
+    NextActor();
+    EXPECT_EQ(NewestActor(), c.first);
+    TearDown();
+  }
+}
+
+// The phase's frames: reserved moves go on frame 20, the first actor starts
+// on frame 24 and the scheduler runs again every 21 frames. Brisk, each run
+// starts the next actor; normal, only the first run after an action ended,
+// and that at least 5 frames after the end (the end raises the countdown to
+// at least 4).
+TEST_F(Scheduler, TheFramesBetweenOneActorAndTheNext) {
+  for (uint8_t brisk : {1, 0}) {
+    SCOPED_TRACE(brisk);
+    SetUp();
+    GameState.BriskBattle = brisk;
+    Ready(0, 6, 0, 900, 4);
+    Ready(1, 6, 1, 500, 5);
+    Ready(2, 6, 2, 100, 6);
+    Stand(3, 5, 3);
+    for (int32_t i : {4, 5, 6}) Stand(i, 3, i - 4);
+    ASSERT_TRUE(ReserveMoveCell(8, 3, 3));
+    BattleScene.NextActorDelay = -1;
+    BattleScene.ActorStepPending = 0;
+    std::vector<int32_t> starts, actors;
+    int32_t first_end = -1;
+    for (int32_t f = 1; f <= 300 && starts.size() < 3; ++f) {
+      BattleScene.FramesInState = f;
+      const size_t running = BattleScene.ActiveActionList.size();
+      const int32_t newest = NewestActor();
+      SchedulerTick(&BattleScene);
+      if (f == 19) {
+        EXPECT_NE(At(3)->DestX, 64 * 8) << "not yet";
+      }
+      if (f == 20) {
+        EXPECT_EQ(At(3)->MoveFrames, 10) << "the reserved move";
+        EXPECT_EQ(At(3)->DestX, 64 * 8);
+        EXPECT_FALSE(BattleScene.MoveReserved[3]);
+      }
+      if (BattleScene.ActiveActionList.size() < running && first_end < 0) first_end = f;
+      if (NewestActor() != newest && !BattleScene.ActiveActionList.empty()) {
+        starts.push_back(f);
+        actors.push_back(NewestActor());
+      }
+    }
+    EXPECT_EQ(actors, (std::vector<int32_t>{0, 1, 2}));
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 24);
+    if (brisk) {
+      EXPECT_EQ(starts, (std::vector<int32_t>{24, 45, 66}));
+    } else {
+      ASSERT_GT(first_end, 24);
+      int32_t run = 24;
+      while (run <= first_end) run += 21;
+      EXPECT_EQ(starts[1], std::max(run, first_end + 5))
+          << "member 0's blow ended on " << first_end;
+    }
+    TearDown();
+  }
+}
+
 TEST_F(Scheduler, NormalSpeedWaitsForTheEndOfAnActionBriskDoesNot) {
   for (uint8_t brisk : {0, 1}) {
     SCOPED_TRACE(brisk);
@@ -146,6 +243,7 @@ TEST_F(Scheduler, NormalSpeedWaitsForTheEndOfAnActionBriskDoesNot) {
     NextActor();
     EXPECT_EQ(NewestActor(), brisk ? 1 : 0);
     EXPECT_EQ(BattleScene.ActiveActionList.size(), brisk ? 2u : 1u);
+    EXPECT_EQ(At(0)->DestX, 64 * 3 + 128 / 3) << "member 0 still walks up: it is busy";
     TearDown();
   }
 }
@@ -179,6 +277,7 @@ TEST_F(Scheduler, EndCheck) {
       {"a fallen member kept by PHOENIX! stands", 0, true, false, false, true, false, 256},
       {"0x40: the leader down is enough", 0x40, false, true, false, false, true, 1024},
       {"without 0x40 it is not", 0, false, true, false, false, false, 256},
+      {"0x40: the others down is not", 0x40, false, false, true, false, false, 256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,6 +294,42 @@ TEST_F(Scheduler, EndCheck) {
     EXPECT_EQ(BattleScene.State, c.state);
     TearDown();
   }
+}
+
+// An enemy aims anew on every look for the next actor: the weakest now,
+// whatever it chose at the start of the phase (normal attack 0 too).
+TEST_F(Scheduler, AnEnemyAimsAnewBeforeItActs) {
+  Stand(0, 6, 0);
+  Stand(1, 6, 2)->HP = 1;
+  auto* enemy = static_cast<CEnemyCharacter*>(Ready(4, 3, 1, 900, 0));
+  enemy->Enemy.EnemyAIFlags = 3 << EnemyAIFlag::TargetPolicyShift;  // the lowest HP
+  enemy->Enemy.AIThreshold = 100;
+  BattleScene.ActorStepPending = 1;
+  NextActor();
+  ASSERT_EQ(NewestActor(), 4);
+  EXPECT_EQ(enemy->Target, 1);
+}
+
+// Whoever has ability 306 and no action left vanishes when the next actor is
+// looked for; one still to act stays, and so does one whose action plays.
+TEST_F(Scheduler, TheVanishingGoOnceTheyHaveNothingLeftToDo) {
+  GameState.BriskBattle = 1;
+  Ready(0, 6, 0, 900, 4);
+  Ready(1, 6, 2, 100, 5);  // slower: acts next
+  Stand(4, 3, 0);
+  Ready(5, 3, 2, 10, 0);  // slower still
+  Stand(6, 3, 1);
+  GiveCharacterAbility(0, 306);
+  GiveCharacterAbility(5, 306);
+  GiveCharacterAbility(6, 306);
+  NextActor();
+  ASSERT_EQ(NewestActor(), 0);
+  EXPECT_TRUE(At(5)->Present) << "still to act";
+  EXPECT_FALSE(At(6)->Present) << "nothing to do";
+  ASSERT_LT(At(0)->QueuedAction, 0) << "the action made took it";
+  NextActor();
+  ASSERT_EQ(NewestActor(), 1);
+  EXPECT_TRUE(At(0)->Present) << "its blow still plays";
 }
 
 // A battle the end check finds over fades the music out, unless the field's
@@ -256,7 +391,7 @@ TEST_F(Scheduler, AFallenTargetIsReplacedUnlessTheActionAimsAtTheFallen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    CBattleCharacter* actor = Ready(0, 6, 1, 100, c.target);
+    CBattleCharacter* actor = Ready(3, 6, 1, 100, c.target);
     actor->QueuedAction = c.action;
     Stand(1, 7, 2)->HP = 0;
     Stand(2, 8, 0)->HP = 0;
@@ -266,7 +401,7 @@ TEST_F(Scheduler, AFallenTargetIsReplacedUnlessTheActionAimsAtTheFallen) {
     ScriptRandom({Draw(0, 50), Draw(1, 2)});
     BattleScene.ActorStepPending = 1;
     NextActor();
-    ASSERT_EQ(NewestActor(), 0);
+    ASSERT_EQ(NewestActor(), 3);
     EXPECT_EQ(actor->Target, c.target_after);
     TearDown();
   }
@@ -297,6 +432,8 @@ TEST_F(Scheduler, ThreeHitsOfOneActionShowOneTotal) {
   Stand(4, 3, 0);
   for (int32_t value : {10, 20, 30}) ShowBattleNumber(4, value, CNumberMessage::kElement, "n", 2, 7);
   ShowBattleNumber(4, 99, CNumberMessage::kElement, "n", 2, 8);  // another action
+  Stand(5, 3, 1);
+  ShowBattleNumber(5, 40, CNumberMessage::kElement, "n", 2, 7);  // one hit: no total
   ShowDamageTotals(7);
   std::vector<std::string> texts;
   int fading = 0;
@@ -304,7 +441,7 @@ TEST_F(Scheduler, ThreeHitsOfOneActionShowOneTotal) {
     texts.push_back(m->Text);
     if (m->Fade > 0) ++fading;
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"n", "n", "n", "n", "{|60"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"n", "n", "n", "n", "n", "{|60"}));
   EXPECT_EQ(fading, 3);
   DeleteMessageList(&BattleScene.BattleMessageList);
 }
@@ -317,6 +454,7 @@ TEST_F(Scheduler, TotalsTakeTheColoursOfTheirHits) {
     int32_t kind;
     std::vector<int32_t> colour_indexes;
     uint32_t top, bottom;
+    int32_t target = 4;
   };
   const Case cases[] = {
       {"ice hits", CNumberMessage::kElement, {2, 2}, ElementColourTable[0], ElementColourTable[2]},
@@ -326,12 +464,14 @@ TEST_F(Scheduler, TotalsTakeTheColoursOfTheirHits) {
        ElementColourTable[0]},
       {"LP damage", CNumberMessage::kRed, {0, 0}, 0xFFFF0000, 0xFFFF0000},
       {"healing", CNumberMessage::kGreen, {0, 0}, 0xFF00FF00, 0xFF00FF00},
+      {"ice hits on member 0", CNumberMessage::kElement, {2, 2}, ElementColourTable[0],
+       ElementColourTable[2], 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    Stand(4, 3, 0);
-    for (int32_t index : c.colour_indexes) ShowBattleNumber(4, 5, c.kind, "5", index, 3);
+    Stand(c.target, c.target < 4 ? 6 : 3, 0);
+    for (int32_t index : c.colour_indexes) ShowBattleNumber(c.target, 5, c.kind, "5", index, 3);
     ShowDamageTotals(3);
     CBattleMessage* last = BattleScene.BattleMessageList.Next;
     while (last->Next != nullptr) last = last->Next;
@@ -379,6 +519,7 @@ TEST_F(Scheduler, TheActorApproachesByItsActionsKind) {
     CBattleCharacter* actor = Ready(0, 6, 0, 100, c.target);
     actor->QueuedAction = c.action;
     actor->WarpToCell(6, 0, 1);  // at home: nothing else moves it
+    actor->Z = 6;                // hovering a little: the effects start from its height
     Stand(1, 7, 0);
     Stand(4, 3, 0);
     SoundEffectLog sounds;
@@ -388,13 +529,32 @@ TEST_F(Scheduler, TheActorApproachesByItsActionsKind) {
     EXPECT_EQ(actor->PoseFrames, c.pose_frames);
     EXPECT_EQ(actor->PoseCode, c.pose_code);
     EXPECT_EQ(actor->MoveFrames, c.move_frames);
-    if (c.move_frames > 0) EXPECT_EQ(actor->DestX, 64 * 3 + 128 / 3) << "in front of the target";
+    if (c.move_frames > 0) {
+      EXPECT_EQ(actor->DestX, 64 * 3 + 128 / 3) << "in front of the target";
+    }
     Effect effect = NoEffect;
+    CBattleEffect* made = nullptr;
     for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next) {
       if (dynamic_cast<CItemEffect*>(e) != nullptr) effect = Item;
       if (dynamic_cast<CMagicStartEffect*>(e) != nullptr) effect = MagicStart;
+      if (effect != NoEffect && made == nullptr) made = e;
     }
     EXPECT_EQ(effect, c.effect);
+    if (made != nullptr) {
+      // From the actor's centre at its height; both effects draw 32 pixels
+      // below the point they are given.
+      EXPECT_EQ(made->x, actor->X + 64);
+      EXPECT_EQ(made->y, 64 + actor->Y - actor->Z + 32);
+      EXPECT_EQ(made->blend, 0);
+      EXPECT_EQ(made->colour, 0xFFFFFFFFu);
+    }
+    if (effect == Item) {
+      // It lands on the target's centre: ((2 x column + 2) x 32, (2 x row + 2) x 32 - Z).
+      const CBattleCharacter* t = At(c.target);
+      for (int32_t f = 0; f < 20; ++f) made->Update();
+      EXPECT_NEAR(made->x, (2 * t->Column + 2) * 32, 20);
+      EXPECT_NEAR(made->y - 32, (2 * t->Row + 2) * 32 - t->Z, 20);
+    }
     EXPECT_EQ(actor->TurnAround, c.turned);
     EXPECT_EQ(sounds.Take(), c.sound ? std::vector<int32_t>{5} : std::vector<int32_t>{});
     EXPECT_GT(GridBlockMax(At(c.target)->Column, At(c.target)->Row, 1, BattleScene.AreaGrid), 0)

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/actions/action_factory.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_menus.h"
 #include "battle/battle_message.h"
@@ -18,6 +19,7 @@
 #include "database/status_data.h"
 #include "grid_battle_fixture.h"
 #include "platform/random.h"
+#include "ui/pointer_cursor.h"
 #include "support/sound_effect_log.h"
 
 namespace {
@@ -107,8 +109,12 @@ TEST_F(BattleStateSteps, TheMemberWalk) {
     if (dynamic_cast<CTurnStart*>(m) != nullptr) menu = TurnStartMenu;
     EXPECT_EQ(menu, c.menu);
     EXPECT_EQ(member, c.member);
-    if (auto* p = dynamic_cast<CSelectSkill*>(m)) EXPECT_EQ(p->CategoryMask, 32) << "kind 2: magic";
-    if (c.charmed >= 0) EXPECT_GE(At(c.charmed)->QueuedAction, 0);
+    if (auto* p = dynamic_cast<CSelectSkill*>(m)) {
+      EXPECT_EQ(p->CategoryMask, 32) << "kind 2: magic";
+    }
+    if (c.charmed >= 0) {
+      EXPECT_GE(At(c.charmed)->QueuedAction, 0);
+    }
     BattleScene.BattleMenuRoot.DeleteChain();
   }
 }
@@ -220,6 +226,7 @@ TEST_F(BattleStateSteps, EscapeChance) {
        false, 85},
       {"two members: P 10 of 2", {5, 15}, {{10, 1, false}}, 0, 0, false, 27},
       {"far above the enemies: 25 less, below 0", {30}, {{10, 1, false}}, 0, 0, false, -25},
+      {"exactly 15 above is far enough", {25}, {{10, 1, false}}, 0, 0, false, -25},
       {"capped at 100 before the tries", {1}, {{60, 1, false}}, 1, 0, false, 80},
   };
   for (const Case& c : cases) {
@@ -255,6 +262,7 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
     S before;
     std::vector<double> draws;
     S after;
+    int32_t ability = -1;
   };
   const Case cases[] = {
       {"asleep 3, does not wake", 1, {{StatusId::Sleep, 3}}, {Draw(1, 3)},
@@ -262,6 +270,9 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
       {"a 2 x 2 counts down twice", 2, {{StatusId::Sleep, 3}}, {Draw(1, 3)},
        {{StatusId::Sleep, 1}}},
       {"wakes on a 0", 1, {{StatusId::Sleep, 3}}, {Draw(0, 3)}, {}},
+      {"316 cures on a draw below 50", 1, {{StatusId::Sleep, 3}}, {Draw(49, 100)}, {}, 316},
+      {"316 on a 50 does not", 1, {{StatusId::Sleep, 3}}, {Draw(50, 100), Draw(1, 3)},
+       {{StatusId::Sleep, 2}}, 316},
       {"1 turn left always ends", 1, {{StatusId::Berserk, 1}}, {Draw(0, 1)}, {}},
       {"charm and paralyse, in that order", 1,
        {{StatusId::Paralyse, 4}, {StatusId::Charm, 2}}, {Draw(0, 2), Draw(3, 4)},
@@ -285,6 +296,7 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
     SetUp();
     CBattleCharacter* member = At(1);
     member->Data->CellSize = c.size;
+    if (c.ability >= 0) GiveCharacterAbility(1, c.ability);
     for (auto [id, turns] : c.before) member->AddStatus(id, turns);
     ScriptRandom(c.draws);
     const int64_t before = RandomDraws();
@@ -292,6 +304,69 @@ TEST_F(BattleStateSteps, RoundEndStatusUpkeep) {
     EXPECT_EQ(RandomDraws() - before, static_cast<int64_t>(c.draws.size()));
     EXPECT_EQ(Statuses(member), c.after);
     member->Data->CellSize = 1;
+  }
+}
+
+// HEAL! at the round end gives a fifth of the current LP from nobody: no
+// member's healing bonus raises it.
+TEST_F(BattleStateSteps, RoundEndHealIsAFifthOfTheLP) {
+  SetSkill(kFreeSkill, SkillType::Ability, AbilityKind::Prayer << 16 | 50);
+  GiveCharacterAbility(0, kFreeSkill);
+  CBattleCharacter* member = At(1);
+  member->HP = 1;
+  member->AddStatus(StatusId::AutoHeal, 3);
+  const int32_t lp = CurrentLP(member);
+  EndRound(&BattleScene);
+  EXPECT_EQ(member->HP, 1 + static_cast<int32_t>(lp * 0.2));
+}
+
+// UNDEAD... on a fallen member with all its LP: a 30% chance to get up at
+// the round end, 90% with ability 393.
+TEST_F(BattleStateSteps, RoundEndUndeadGetsUp) {
+  struct Case {
+    const char* what;
+    bool ability_393;
+    int32_t drawn;
+    bool up;
+  } cases[] = {
+      {"29 gets up", false, 29, true},
+      {"30 does not", false, 30, false},
+      {"393: 89 gets up", true, 89, true},
+      {"393: 90 does not", true, 90, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CBattleCharacter* member = At(1);
+    member->Data->Damage = 0;
+    if (c.ability_393) GiveCharacterAbility(1, 393);
+    member->AddStatus(StatusId::Undead, 3);
+    member->HP = 0;
+    ScriptRandom({Draw(c.drawn, 100)});
+    EndRound(&BattleScene);
+    EXPECT_EQ(member->HP > 0, c.up);
+  }
+}
+
+// Ability 291 on a member that can act shows every enemy's information.
+TEST_F(BattleStateSteps, RevealingEnemyInformation) {
+  struct Case {
+    const char* what;
+    bool ability, asleep;
+    uint8_t revealed;
+  } cases[] = {
+      {"nobody has it", false, false, 0},
+      {"member 2 has it", true, false, 1},
+      {"but sleeps", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.ability) GiveCharacterAbility(2, 291);
+    if (c.asleep) At(2)->AddStatus(StatusId::Sleep, 3);
+    GameState.EnemyInfoRevealed = 1 - c.revealed;
+    CheckOpeningPassive(&BattleScene);
+    EXPECT_EQ(GameState.EnemyInfoRevealed, c.revealed);
   }
 }
 
@@ -321,15 +396,18 @@ TEST_F(BattleStateSteps, RoundEndPoisonThenTerrain) {
     bool floating;
     std::vector<int32_t> colours;  // the pop-up numbers' element colour indexes
     std::vector<int32_t> sounds;
+    bool member_0_fallen = false;  // nobody's hits: member 0's state does not matter
   };
   const Case cases[] = {
       {"on the ground", false, {0, 1}, {25, 22}},
       {"floating", true, {0}, {25}},
+      {"with member 0 fallen", false, {0, 1}, {25, 22}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     CBattleCharacter* member = At(1);
+    if (c.member_0_fallen) At(0)->HP = 0;
     member->AddStatus(StatusId::Poison, 3);
     if (c.floating) member->AddStatus(StatusId::SkyWalk, 3);
     const int32_t cell = member->Column * kGridRows + member->Row;
@@ -412,6 +490,109 @@ TEST_F(BattleStateEnds, TheMusicAtTheEnd) {
     EXPECT_EQ(GameState.FieldBGM, c.field_after);
     BattleScene.BattleMenuRoot.DeleteChain();
     BattleOutFade = {};
+  }
+}
+
+// The party status window heads for (205, 328) in the command phase and for
+// (205, 415) from the action phase on; with no battle menu open the pointer
+// is parked off the screen.
+// The escape roll fails on a draw below the failure chance; a sure escape
+// ends the battle on the 31st frame, a defeat under 0x1 on the 40th, and a
+// round end with upkeep runs on its 25th.
+TEST_F(BattleStateEnds, TheEscapeRollAndTheEndsFrames) {
+  BattleScene.Flags = 0;
+  const int32_t failure = RollEscapeChance(&BattleScene);
+  ASSERT_GT(failure, 0);
+  ASSERT_LT(failure, 100);
+  for (int32_t drawn : {failure - 1, failure}) {
+    SCOPED_TRACE(drawn);
+    BattleScene.EscapeAttempts = 0;
+    ScriptRandom({Draw(drawn, 100)});
+    SetBattleState(&BattleScene, Escape);
+    EXPECT_EQ(BattleScene.State, drawn < failure ? EscapeFailed : Escape);
+  }
+
+  struct Case {
+    const char* what;
+    int32_t flags, state;
+    bool poisoned;
+    bool (*reached)();
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"a sure escape", 0x4, Escape, false, [] { return BattleOutFade.Active; }, 31},
+      {"a defeat allowed", 0x1, Defeat, false, [] { return BattleOutFade.Active; }, 40},
+      {"a round end with POISON", 0, RoundEnd, true, [] { return BattleScene.State == TurnStart; },
+       25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    if (c.poisoned) At(1)->AddStatus(StatusId::Poison, 3);
+    SetBattleState(&BattleScene, c.state);
+    int32_t frames = 0;
+    while (!c.reached() && frames < 100) {
+      UpdateBattle();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    BattleScene.BattleMenuRoot.DeleteChain();
+    BattleOutFade = {};
+  }
+}
+
+// Victory and defeat hold their count at 1 while an action plays; from the
+// frame the last one ends, victory shows 40 frames, a defeat under 0x1 39.
+TEST_F(BattleStateEnds, VictoryAndDefeatWaitForTheActions) {
+  struct Case {
+    const char* what;
+    int32_t state, flags;
+    bool (*reached)();
+    int32_t frames;
+  };
+  const Case cases[] = {
+      {"victory", Victory, 0, [] { return BattleScene.State == VictoryDisplay; }, 40},
+      {"a defeat allowed", Defeat, 0x1, [] { return BattleOutFade.Active; }, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BattleScene.Flags = c.flags;
+    At(0)->QueuedAction = 0;
+    At(0)->Target = 4;
+    CreateBattleAction(0, 0);
+    SetBattleState(&BattleScene, c.state);
+    int32_t frames = 0, played = 0;
+    while (!c.reached() && played < 400) {
+      UpdateBattle();
+      if (BattleScene.ActiveActionList.empty()) {
+        ++frames;
+      } else {
+        ++played;
+        EXPECT_EQ(BattleScene.FramesInState, 1);
+      }
+    }
+    EXPECT_GT(played, 20);
+    EXPECT_EQ(frames, c.frames);
+    BattleOutFade = {};
+  }
+}
+
+TEST_F(BattleStateEnds, WhereTheStatusWindowAndThePointerGo) {
+  struct Case {
+    int32_t state, y;
+  } cases[] = {{TurnStart, 328}, {255, 328}, {ActionPhase, 415}, {Victory, 415}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    BattleScene.State = c.state;  // no entry: no menu opens
+    BattleScene.FramesInState = 1;
+    SetPointerCursorTarget(100, 100);
+    UpdateBattle();
+    EXPECT_EQ(BattleScene.PartyStatusWindow.TargetX, 205);
+    EXPECT_EQ(BattleScene.PartyStatusWindow.TargetY, c.y);
+    EXPECT_EQ(PointerCursor::TargetX, 640);
+    EXPECT_EQ(PointerCursor::TargetY, 480);
   }
 }
 

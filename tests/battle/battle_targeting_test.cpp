@@ -36,7 +36,7 @@ TEST_F(Targeting, CollectionOrder) {
   Stand(1, 7, 1);
   Fell(1);
   Stand(4, 0, 0);
-  Stand(5, 1, 1);
+  Stand(5, 1, 1)->HP = 1;  // one HP left: still standing
   Stand(6, 2, 1);   // the main target
   Stand(7, 3, 2);
   At(7)->AddStatus(StatusId::Mole, 3);
@@ -139,6 +139,43 @@ TEST_F(Targeting, WallsAndMembersStopEnemyShots) {
   EXPECT_EQ(ResolveLineOfFire(kStrike, 4, 0, nullptr), 23) << "the wall before it";
 }
 
+// Near the line: an ally within 0.375 cells of it is passed (and weakens
+// the blow), an opponent within 0.5625 takes the shot; on a diagonal the
+// cells beside the line fall on either side of those bounds.
+TEST_F(Targeting, WhoTheLinePassesAndWhoTakesIt) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> setup;  // triples: index, column, row; the first shoots at the second
+    int32_t reached;
+    std::vector<int32_t> crossed;
+    int32_t percent;  // on the reached one's cell
+  };
+  const Case cases[] = {
+      {"a member 0.371 off a shallow diagonal is passed", {0, 8, 0, 4, 0, 3, 1, 7, 0}, 4, {0, 1},
+       70},
+      {"0.399 off a steeper one is not", {0, 8, 0, 4, 2, 3, 1, 7, 1}, 4, {0}, 100},
+      {"0.349 off it is", {0, 8, 0, 4, 1, 3, 1, 5, 1}, 4, {0, 1}, 70},
+      {"the mirrored diagonal", {0, 8, 3, 4, 0, 0, 1, 7, 3}, 4, {0, 1}, 70},
+      {"an enemy 0.557 off takes the shot", {0, 8, 0, 4, 0, 3, 5, 2, 3}, 5, {0}, 100},
+      {"one 0.580 off does not", {0, 8, 0, 4, 0, 2, 5, 2, 1}, 4, {0}, 100},
+      {"an enemy shot: an enemy 0.371 off is passed", {4, 0, 3, 0, 8, 0, 5, 1, 3}, 0, {4, 5},
+       70},
+      {"and a member 0.557 off takes it", {4, 0, 3, 0, 8, 0, 1, 6, 0}, 1, {4}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (size_t k = 0; k + 2 < c.setup.size(); k += 3)
+      Stand(c.setup[k], c.setup[k + 1], c.setup[k + 2]);
+    BattleGrid area;
+    const TargetList crossed = BuildAttackArea(c.setup[3], kStrike, c.setup[0], area);
+    EXPECT_EQ(Indices(crossed), c.crossed);
+    const CBattleCharacter* reached = At(c.reached);
+    EXPECT_EQ(area[reached->Column * kGridRows + reached->Row], c.percent);
+    EXPECT_EQ(ResolveLineOfFire(kStrike, c.setup[0], c.setup[3], nullptr), c.reached);
+  }
+}
+
 // Every ally the shot passes takes 30% off the strength of the area.
 TEST_F(Targeting, CrossedAlliesWeakenTheArea) {
   const int32_t expected[] = {100, 70, 49, 34};
@@ -196,6 +233,9 @@ TEST_F(Targeting, SideFlips) {
     if (c.ability >= 0) GiveCharacterAbility(c.actor, c.ability);
     EXPECT_EQ(Indices(ListActionTargets(c.actor, c.action, nullptr)), c.candidates);
   }
+  // An earth wall stands next to the party's half but is nobody's candidate.
+  Stand(23, 4, 1);
+  EXPECT_EQ(Indices(ListActionTargets(0, kFirstAid, nullptr)), party);
 }
 
 TEST_F(Targeting, ReachableCandidatesComeFirst) {
@@ -250,6 +290,12 @@ TEST_F(Targeting, RandomTargetInTheArea) {
   ScriptRandom({Draw(0, 1)});
   EXPECT_EQ(PickRandomTargetInArea(kSwing, 0), 5) << "alone, the fallen main target stays";
   At(5)->Present = false;
+  At(6)->HP = 1;
+  ScriptRandom({Draw(0, 1)});
+  const int64_t before = RandomDraws();
+  EXPECT_EQ(PickRandomTargetInArea(kSwing, 0), 6) << "the one listed, gone the main target";
+  EXPECT_EQ(RandomDraws() - before, 1) << "still drawn for";
+  Fell(6);
   EXPECT_EQ(PickRandomTargetInArea(kSwing, 0), 5) << "nobody in the area: the target";
 }
 

@@ -119,6 +119,33 @@ TEST_F(EnemyAI, TieredLotteryDistribution) {
   }
 }
 
+// Each tier takes trunc((x - 1) x 100) < t: a draw of exactly t refuses it.
+// The uniform draw comes first; a taken tier draws once more over every entry
+// through it.
+TEST_F(EnemyAI, TieredLotteryDrawsAtTheThreshold) {
+  const int32_t w[] = {3, 2, 1};
+  struct Case {
+    const char* what;
+    int32_t threshold;
+    std::vector<double> draws;
+    int32_t pick;
+  };
+  const Case cases[] = {
+      {"50 exactly refuses every tier", 50, {Draw(2, 3), 1.5, 1.5, 1.5}, 2},
+      {"just below 50 takes the first", 50, {Draw(2, 3), 1.4999, Draw(0, 1)}, 0},
+      {"the second tier draws over both", 50, {Draw(2, 3), 1.5, 1.2, Draw(1, 2)}, 1},
+      {"0 is below 1", 1, {Draw(1, 3), 1.0, Draw(0, 1)}, 0},
+      {"1.01 is not", 1, {Draw(1, 3), 1.01, 1.01, 1.01}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptRandom(c.draws);
+    const int64_t before = RandomDraws();
+    EXPECT_EQ(PickTieredRandom(e, 0xFFFFFFFF, w, 3, c.threshold), c.pick);
+    EXPECT_EQ(RandomDraws() - before, static_cast<int64_t>(c.draws.size()));
+  }
+}
+
 TEST_F(EnemyAI, NegativeThresholdIsTheEnemysOwn) {
   const int32_t w[] = {1, 2};
   e->Enemy.AIThreshold = 100;
@@ -141,13 +168,16 @@ TEST_F(EnemyAI, ActionPolicyMasks) {
       {"round 0", 3, 0, lp, 0, false, 0xF},
       {"round 9 is nibble 1", 3, 9, lp, 0, false, 0xF0},
       {"step over the battle", 4, 3, lp, 0, false, 0xFu << 12},
+      {"step 9 is nibble 1 again", 4, 9, lp, 0, false, 0xF0},
       {"full HP, first action", 5, 0, lp, 0, false, 0x1},
       {"last quarter, later action, charged, odd round", 5, 1, 1, 1, true, 1u << 31},
       {"2-bit field of step", 7, 7, lp, 1, false, 0x3u << 16},
+      {"2-bit field: round 17 is round 1 again", 7, 17, lp, 0, false, 0x3u << 2},
       {"full HP is nibble 0", 8, 0, lp, 0, false, 0xF},
       {"last eighth is nibble 7", 8, 0, 1, 0, false, 0xFu << 28},
       {"HP and step", 9, 2, lp, 0, false, 0x4},
       {"HP and round, early", 11, 1, lp, 0, false, 0x2},
+      {"HP and round, round 2 is still early", 11, 2, lp, 0, false, 0x4},
       {"HP and round, late, full HP, odd step", 11, 3, lp, 0, false, 1u << 5},
       {"HP and round, late, last eighth", 11, 4, 1, 0, false, 1u << 30},
       {"fallen: HP 0 clamps to the last quarter", 5, 0, 0, 0, false, 0x8},
@@ -166,6 +196,22 @@ TEST_F(EnemyAI, ActionPolicyMasks) {
   }
   uint32_t mask = 0;
   for (int32_t p : {0, 2, 12, 255}) EXPECT_FALSE(ActionPolicyMask(e, p, &mask)) << p;
+}
+
+// q = (HP x 4 - 4) / max LP and h = (HP x 8 - 8) / max LP, at their edges.
+TEST_F(EnemyAI, HPQuarterAndEighth) {
+  e->Data->MaxLP = 100;
+  struct Case {
+    int32_t hp, quarter, eighth;
+  } cases[] = {
+      {100, 3, 7}, {76, 3, 6}, {75, 2, 5}, {26, 1, 2},
+      {25, 0, 1},  {14, 0, 1}, {13, 0, 0}, {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    e->HP = c.hp;
+    EXPECT_EQ(AIHPQuarter(e), c.quarter) << "HP " << c.hp;
+    EXPECT_EQ(AIHPEighth(e), c.eighth) << "HP " << c.hp;
+  }
 }
 
 TEST_F(EnemyAI, FallenCountFeedsNibble) {
@@ -279,6 +325,7 @@ TEST_F(EnemyAI, PhaseBoss) {
     int32_t round, actions, hp, expected;
   } cases[] = {
       {2, 2, lp, 200},
+      {2, 1, lp, kStrike},
       {2, 0, 1, 203},
       {2, 0, lp, kStrike},
       {1, 0, 1, 206},
@@ -337,6 +384,51 @@ TEST_F(EnemyTargets, EachPolicyRanksTheCandidates) {
   }
 }
 
+// Only the HP policies draw with the enemy's own threshold; the others with
+// the modified one (here halved to 50), which refuses a draw of 60.
+TEST_F(EnemyTargets, WhichThresholdEachPolicyDrawsWith) {
+  a->Data->Damage = 0;
+  b->Data->Damage = 0;
+  a->HP = 1;
+  b->HP = CurrentLP(b);
+  a->Data->Level = 3;
+  b->Data->Level = 9;
+  struct Case {
+    int32_t policy;
+    CBattleCharacter *best, *drawn;
+  } cases[] = {{1, a, a}, {2, b, b}, {3, a, a}, {4, b, a}};
+  e->Enemy.AIThreshold = 100;
+  for (const Case& c : cases) {
+    e->Enemy.EnemyAIFlags =
+        c.policy << EnemyAIFlag::TargetPolicyShift | EnemyAIFlag::TargetThresholdHalf;
+    // The uniform draw picks the other one; then 60 for the best tier.
+    ScriptRandom({Draw(c.best == a ? 1 : 0, 2), 1.6, Draw(0, 1)});
+    const bool own = c.policy == 2 || c.policy == 3;
+    EXPECT_EQ(e->ChooseTarget(), (own ? c.best : c.best == a ? b : a)->Value)
+        << "policy " << c.policy;
+  }
+  // TARGET! ranks with the modified one too, whatever the policy.
+  a->AddStatus(StatusId::Target, 1);
+  e->Enemy.EnemyAIFlags = 2 << EnemyAIFlag::TargetPolicyShift | EnemyAIFlag::TargetThresholdHalf;
+  ScriptRandom({Draw(1, 2), 1.6, Draw(0, 1)});
+  EXPECT_EQ(e->ChooseTarget(), b->Value);
+}
+
+// The policy ranks only the reachable candidates while there are any, and
+// all of them when none is.
+TEST_F(EnemyTargets, ReachableCandidatesOnlyWhileThereAreAny) {
+  constexpr int32_t kHidden = 383;
+  a->Data->Damage = 0;
+  b->Data->Damage = 0;
+  a->HP = CurrentLP(a);
+  b->HP = 1;  // the lowest HP
+  e->Target = 7;
+  GiveCharacterAbility(b->Value, kHidden);
+  EXPECT_EQ(Policy(3), a->Value) << "the one reachable";
+  GiveCharacterAbility(a->Value, kHidden);
+  EXPECT_EQ(Policy(3), b->Value) << "none reachable: all are ranked";
+}
+
 TEST_F(EnemyTargets, LPBelowSixteenApartIsOneTier) {
   a->Data->Damage = 0;
   b->Data->Damage = 0;
@@ -357,6 +449,15 @@ TEST_F(EnemyTargets, WeakestHazardFirst) {
   BattleScene.TerrainGrid[a->Column * kGridRows + a->Row] = 0;
   BattleScene.TerrainGrid[b->Column * kGridRows + b->Row] = 5;
   EXPECT_EQ(Policy(10), a->Value);
+  std::fill(std::begin(BattleScene.TerrainGrid), std::end(BattleScene.TerrainGrid), 0);
+  // The first cell of the grid counts too: an aid at its own side avoids the
+  // one standing there on a hazard (the draws would pick it on a tie).
+  constexpr int32_t kFirstAid = 92;
+  e->QueuedAction = kFirstAid;
+  Stand(5, 0, 0);
+  BattleScene.TerrainGrid[0] = 5;
+  ScriptRandom({Draw(1, 2), 1.0, Draw(1, 2)});
+  EXPECT_EQ(Policy(10), e->Value);
   std::fill(std::begin(BattleScene.TerrainGrid), std::end(BattleScene.TerrainGrid), 0);
 }
 
