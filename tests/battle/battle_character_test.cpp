@@ -175,10 +175,14 @@ TEST_F(BattleCharacter, Buffs) {
   struct Case {
     int32_t buff, delta, value;
   };
+  // Same signs: the larger, or the smaller plus half the larger when that is
+  // more, whichever of the two came first.
   const Case cases[] = {
-      {0, 100, 100},     {100, 100, 150},  {100, 40, 100},  {40, 100, 100},
-      {100, -40, 60},    {-100, -100, -150}, {0, -30, -30}, {-30, 0, -30},
-      {9000, 9000, 9999}, {-9000, -9000, -9999},
+      {0, 100, 100},      {100, 100, 150},    {100, 40, 100},     {40, 100, 100},
+      {100, 50, 100},     {100, 60, 110},     {60, 100, 110},     {101, 52, 102},
+      {-100, -60, -110},  {-60, -100, -110},  {-100, -40, -100},  {30, 0, 30},
+      {100, -40, 60},     {-100, -100, -150}, {0, -30, -30},      {-30, 0, -30},
+      {-100, 40, -60},    {9000, 9000, 9999}, {-9000, -9000, -9999},
   };
   for (const Case& c : cases) {
     int32_t buff = c.buff;
@@ -328,6 +332,24 @@ TEST_F(BattleCharacter, JumpLandsWhenItsMoveEnds) {
     EXPECT_EQ(c.Y, 64 * 2);
     EXPECT_EQ(c.PoseCode, CBattleCharacter::kPoseWeak) << "the landing crouch";
   }
+  // A forced pose that runs out on the landing frame gives way to the crouch;
+  // one still running keeps its pose.
+  struct Landing {
+    int32_t pose_frames;
+    bool crouches;
+  };
+  for (const Landing l : {Landing{1, true}, Landing{2, false}}) {
+    SCOPED_TRACE(l.pose_frames);
+    CBattleCharacter c;
+    Fighter f(&c);
+    c.Z = 0.5;
+    c.PoseCode = 40;
+    c.PoseFrames = l.pose_frames;
+    c.Update();
+    EXPECT_EQ(c.Z, 0);
+    EXPECT_EQ(c.PoseCode, l.crouches ? CBattleCharacter::kPoseWeak : 40);
+    EXPECT_EQ(c.PoseFrames, l.crouches ? 8 : 1);
+  }
 }
 
 TEST_F(BattleCharacter, WalksAndRefusals) {
@@ -415,6 +437,8 @@ TEST_F(BattleCharacter, PosePrecedenceAndMirroring) {
        40, false},
       {"a forced pose keeps a jump's mirror off", false, {}, 100, -1, 0, 4, -3, true, 2, 36,
        false, 36, false},
+      {"a forced pose on its last frame", false, {}, 100, -1, 0, 0, 0, false, 0, 40, false, 40,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,8 +508,9 @@ TEST_F(BattleCharacter, ShakeAndHop) {
     int32_t dx, dz;
   };
   const Case cases[] = {
-      {false, 3, 0, -4, 0}, {false, 2, 0, 0, 0}, {false, 0, 4, -19, 4}, {false, 0, 2, -14, 3},
-      {true, 3, 0, 4, 0},   {true, 0, 4, 19, 4}, {true, 0, 0, 0, 0},
+      {false, 3, 0, -4, 0}, {false, 1, 0, -4, 0}, {false, 2, 0, 0, 0}, {false, 0, 4, -19, 4},
+      {false, 0, 2, -14, 3}, {true, 3, 0, 4, 0},  {true, 1, 0, 4, 0},  {true, 0, 4, 19, 4},
+      {true, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     CBattleCharacter* character =

@@ -149,12 +149,15 @@ TEST_F(StatusRules, InflictStatus) {
        "MISS!"},
       {"avoidance does not touch a good status", 30, StatusId::Boost, 3, 50, 0, -1, 299, 3,
        "BOOST!"},
+      {"avoidance does not touch a good status: 300 misses", 30, StatusId::Boost, 3, 50, 0, -1,
+       300, 0, "MISS!"},
       {"the guard bit", 100, StatusId::Sleep, -1, 0, 1 << StatusId::Sleep, -1, -1, 0, "GUARD"},
       {"full avoidance: guard", 100, StatusId::Sleep, -1, 100, 0, -1, -1, 0, "GUARD"},
       {"ability 400 ignores the guard bit", 100, StatusId::Sleep, -1, 0, 1 << StatusId::Sleep,
        400, 999, 4, "SLEEP"},
       {"ability 400: chance 0 still fails", 0, StatusId::Sleep, -1, 0, 0, 400, 0, 0, "MISS!"},
       {"ability 378: half again", 20, StatusId::Stun, -1, 0, 0, 378, 299, 1, "STUN!"},
+      {"ability 378: half again, 300 misses", 20, StatusId::Stun, -1, 0, 0, 378, 300, 0, "MISS!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,6 +201,27 @@ TEST_F(StatusRules, StatusesThatChangeTheQueuedAction) {
   EXPECT_GT(InflictStatus(100, kMember, kEnemy, StatusId::Charm, -1, false), 0);
   EXPECT_EQ(RandomDraws() - before, 1);
   EXPECT_EQ(enemy_->QueuedAction, -1);
+
+  // CHARM re-aims a queued action with one more draw, but not that of one
+  // who cannot act.
+  struct Aim {
+    const char* what;
+    int32_t status;  // laid beforehand, -1 none
+    int64_t draws;
+    int32_t target;
+  };
+  for (const Aim& c : {Aim{"awake: re-aimed at its own side", -1, 2, kEnemy},
+                       Aim{"asleep: left alone", StatusId::Sleep, 1, kMember + 1}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.status >= 0) enemy_->AddStatus(c.status, 3);
+    enemy_->QueuedAction = 9;
+    enemy_->Target = kMember + 1;
+    const int64_t start = RandomDraws();
+    EXPECT_GT(InflictStatus(100, kMember, kEnemy, StatusId::Charm, -1, false), 0);
+    EXPECT_EQ(RandomDraws() - start, c.draws);
+    EXPECT_EQ(enemy_->Target, c.target);
+  }
 
   // GRAVITY and SKYWALK! push each other out.
   SetUp();
