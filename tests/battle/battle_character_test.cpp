@@ -230,6 +230,7 @@ TEST_F(BattleCharacter, TakeDamage) {
       {"a killing blow with 0x400", 0, 30, 51, 0x400, -(11 + 100), 0, 111},
       {"flag 0x80 leaves 1 HP", 0, 30, 51, 0x80, 0, 1, 3},
       {"a blow on the fallen: LP only", 0, 0, 51, 0, 11, 0, 11},
+      {"flag 0x80 does not raise the fallen", 0, 0, 51, 0x80, 11, 0, 11},
       {"no damage", 0, 200, 0, 0, 0, 200, 0},
       {"LP damage stops short of max LP", 195, 5, 51, 0, -11, 0, 199},
   };
@@ -308,6 +309,31 @@ TEST_F(BattleCharacter, LPDamageRules) {
 }
 
 // A jump of n frames rises and lands as its move ends, at the destination.
+// Where effects and pop-ups are placed: the centre rises with the height,
+// the ground point does not.
+TEST_F(BattleCharacter, ScreenPoints) {
+  struct Case {
+    int32_t size;
+    double x, y, z;
+    int32_t cx, cy, gy;
+  };
+  const Case cases[] = {
+      {1, 384, 64, 0, 64 + 384, 64 + 64, 64 + 64},
+      {1, 384.5, 64.5, 10, 64 + 384, 64 + 54, 64 + 64},
+      {2, 128, 0, 20, 96 + 128, 96 - 20, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " " << c.z);
+    fighter_.record.CellSize = c.size;
+    plain_.X = c.x;
+    plain_.Y = c.y;
+    plain_.Z = c.z;
+    EXPECT_EQ(GetScreenCenterX(&plain_), c.cx);
+    EXPECT_EQ(GetScreenCenterY(&plain_), c.cy);
+    EXPECT_EQ(GetScreenGroundY(&plain_), c.gy);
+  }
+}
+
 TEST_F(BattleCharacter, JumpLandsWhenItsMoveEnds) {
   for (int32_t frames : {4, 10, 17, 30}) {
     SCOPED_TRACE(frames);

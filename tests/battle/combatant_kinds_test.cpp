@@ -98,6 +98,8 @@ TEST_F(CombatantKinds, Bestiary) {
   TakeDamage(&enemy_, false, enemy_.HP, 0x40);
   EXPECT_EQ(row.DefeatCount, before + 1) << "a fallen enemy counts as defeated";
   EXPECT_EQ(enemy_.GetDefeatCount(), before + 1);
+  TakeDamage(&enemy_, false, 10, 0x40);
+  EXPECT_EQ(row.DefeatCount, before + 1) << "a blow on the fallen is no second defeat";
 }
 
 TEST_F(CombatantKinds, DefeatCountsReveal) {
@@ -234,17 +236,19 @@ TEST_F(CombatantKinds, EarthWalls) {
   EXPECT_EQ(wall.MoveFrames, 0);
 
   struct Case {
-    int32_t hp, column, row;
+    int32_t max_lp, hp, column, row;
   };
-  const Case stages[] = {{50, 0, 0}, {30, 0, 0}, {29, 1, 0}, {15, 1, 0},
-                         {14, 0, 1}, {1, 0, 1},  {0, 1, 1}};
+  const Case stages[] = {{50, 50, 0, 0},    {50, 30, 0, 0},    {50, 29, 1, 0},   {50, 15, 1, 0},
+                         {50, 14, 0, 1},    {50, 1, 0, 1},     {50, 0, 1, 1},    {1000, 600, 0, 0},
+                         {1000, 599, 1, 0}, {1000, 300, 1, 0}, {1000, 299, 0, 1}};
   for (const Case& c : stages) {
+    wall.Record.MaxLP = c.max_lp;
     wall.HP = c.hp;
     int32_t column = -1, row = -1;
     bool mirror = true;
     wall.GetAnimCell(&column, &row, &mirror);
-    EXPECT_EQ(column, c.column) << c.hp;
-    EXPECT_EQ(row, c.row) << c.hp;
+    EXPECT_EQ(column, c.column) << c.hp << " of " << c.max_lp;
+    EXPECT_EQ(row, c.row) << c.hp << " of " << c.max_lp;
     EXPECT_FALSE(mirror);
   }
 }

@@ -354,6 +354,13 @@ TEST_F(AttackRules, ANeedleWithOneTurnSendsTheBlowBackAndEnds) {
   EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 1);
   EXPECT_EQ(member_->HP, 100000 - 100);
 
+  // A slot counted down to 0 holds NEEDLE! but it no longer lasts.
+  SetUp();
+  enemy_->AddStatus(StatusId::Needle, 1);
+  enemy_->StatusTurns[0] = 0;
+  ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+  EXPECT_EQ(member_->HP, 100000);
+
   // A blow that reaches flyers does not set it off.
   SetUp();
   enemy_->AddStatus(StatusId::Needle, 2);
@@ -529,10 +536,10 @@ TEST_F(AttackRules, HitChanceModifiers) {
       {"evasion 10", 0xB0, 0, 10, false, -1, 1, 15},
       {"a flyer: - 30", 0xB0, 0, 0, true, -1, 1, 35},
       {"a flyer, reached: no loss", 0xF0, 0, 0, true, -1, 1, 5},
-      {"a flyer, anti-air: - 30 + 50", 0xB0, 0xC, 11, true, -1, 1, 48},
-      {"precision: + 50", 0xB0, 0x4, 11, false, 250, 1, 33},
-      {"anti-giant on a large target: + 50", 0xB0, 0x4, 11, false, 363, 2, 33},
-      {"anti-giant on a small one: nothing", 0xB0, 0x4, 11, false, 363, 1, 58},
+      {"a flyer, anti-air: - 30 + 50", 0xB0, 0xC, 12, true, -1, 1, 49},
+      {"precision: + 50", 0xB0, 0x4, 12, false, 250, 1, 34},
+      {"anti-giant on a large target: + 50", 0xB0, 0x4, 12, false, 363, 2, 34},
+      {"anti-giant on a small one: nothing", 0xB0, 0x4, 12, false, 363, 1, 59},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -18,6 +18,16 @@ constexpr uint32_t kWhite = 0xFFFFFFFF, kGreen = 0xFF00FF00, kCyan = 0xFF00FFFF,
 
 class StatusRules : public RulesTest {};
 
+// Indexes outside the table name nobody: the rules leave them alone.
+TEST_F(StatusRules, IndexesOutsideTheTableNameNobody) {
+  EXPECT_EQ(BattleCharacterAt(-1), nullptr);
+  EXPECT_EQ(BattleCharacterAt(kCombatants), nullptr);
+  EXPECT_EQ(BattleCharacterAt(kCombatants - 1), BattleScene.CharacterTable[kCombatants - 1]);
+  EXPECT_EQ(RecoverHP(-1, kCombatants, 10, 7, false), 0);
+  EXPECT_EQ(InflictStatus(100, -1, kCombatants, StatusId::Poison, -1, true), 0);
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(StatusRules, RecoverHP) {
   constexpr int32_t kHealingBonus = 0x82;
   struct Case {
