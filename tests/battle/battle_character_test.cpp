@@ -615,6 +615,19 @@ TEST_F(BattleCharacter, TurnOrderKeys) {
     ScriptRandom({Draw(25, 50)});  // a factor of exactly 1
     EXPECT_EQ(GetTurnOrderKey(&actor, &actor), c.key);
   }
+  // The random factor runs from 0.75 to 1.24 of the delay.
+  SetActionFlags(kAction, 0x1);
+  struct Factor {
+    int draw;
+    uint32_t key;
+  };
+  for (const Factor f : {Factor{0, 4 * 1006632 + 2 + 0x20000000},
+                         Factor{49, 4 * 1664299 + 2 + 0x20000000}}) {
+    SCOPED_TRACE(f.draw);
+    plain_.QueuedAction = kAction;
+    ScriptRandom({Draw(f.draw, 50)});
+    EXPECT_EQ(GetTurnOrderKey(&plain_, &plain_), f.key) << "of " << plain;
+  }
   plain_.QueuedAction = -1;
   EXPECT_EQ(GetTurnOrderKey(&plain_, &plain_), 0x7FFFFFFFu);
 }

@@ -214,6 +214,8 @@ TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
   EXPECT_EQ(enemy_->HP, 100000);
   EXPECT_EQ(member_->HP, 100000 - 100);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"REFLECT!", "100"}));
+  EXPECT_EQ(PopUps()[0].top, 0xFFFFFFFFu);
+  EXPECT_EQ(PopUps()[0].bottom, 0xFFFFFFFFu);
   ExpectFlashOn(enemy_, 0x80FFFFFF);
   ClearEffectList(&BattleScene.FrontEffectList);
 
@@ -563,6 +565,8 @@ TEST_F(AttackRules, AMissShowsMissAndReturnsMinusOne) {
   EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, 5, 100, nullptr), -1);
   EXPECT_EQ(RandomDraws() - before, 1) << "the hit roll only";
   EXPECT_EQ(Texts(), std::vector<std::string>{"MISS!"});
+  EXPECT_EQ(PopUps()[0].top, 0xFFFFFFFFu);
+  EXPECT_EQ(PopUps()[0].bottom, 0xFFFFFFFFu);
   EXPECT_EQ(enemy_->HP, 100000);
   EXPECT_EQ(sounds.Take(), std::vector<int>{18}) << "the miss sound, not the hit's";
   EXPECT_EQ(enemy_->KnockbackFrames, 8);
