@@ -444,6 +444,7 @@ TEST_F(BattleCharacter, PosePrecedenceAndMirroring) {
       {"idle enemy faces right", true, {}, 100, -1, 0, 0, 0, false, -1, 0, false, 0, true},
       {"turned round", true, {}, 100, -1, 0, 0, 0, false, -1, 0, true, 0, false},
       {"ready", false, {}, 100, 3, 4, 0, 0, false, -1, 0, false, 4, false},
+      {"ready against party slot 0", true, {}, 100, 3, 0, 0, 0, false, -1, 0, false, 4, true},
       {"a queued action without a target", false, {}, 100, 3, -1, 0, 0, false, -1, 0, false, 0,
        false},
       {"weak", false, {}, 29, -1, 0, 0, 0, false, -1, 0, false, 24, false},

@@ -1,17 +1,20 @@
 // What a combatant draws on the recorder: its pose cell, turned to face its
 // way, greyed when fallen; the bob of a flyer, the after-image of DOUBLE!,
-// the white flash of a hit; and a party member's weapons around its body.
+// the white flash of a hit; its shadow and status icon; and a party member's
+// weapons around its body.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "battle/battle_scene.h"
 #include "database/item_data.h"
 #include "database/status_data.h"
 #include "database/weapon_pose.h"
 #include "datagen/system_sheet.h"
+#include "game/database_links.h"
 #include "effect_fixture.h"
 #include "platform/texture_cache.h"
 
@@ -164,6 +167,61 @@ TEST_F(CharacterDrawing, TheShadowLiesUnderTheFeet) {
                   BlendOpaque);
   }
   SystemSheet.Release();
+}
+
+// The status icon over the head: the shown status takes turns every 64 play
+// frames, its 32 x 32 cell steps through four frames every 16, and a shadow
+// lies 2 pixels right and down of it; a flyer's icon rides 16 higher.
+TEST_F(CharacterDrawing, TheStatusIconTakesTurnsOverTheHead) {
+  std::filesystem::create_directories("data/otherimg");
+  for (int n = 0; n < 2; ++n) {
+    WriteSheet("data\\otherimg\\st%d", n, datagen::StatusIconSheetPicture(n));
+    char path[32];
+    std::snprintf(path, sizeof path, "data\\otherimg\\st%d", n);
+    LoadTextureAsync(StatusIconSheets[n], path, 0xFF008080);
+  }
+  struct Case {
+    const char* what;
+    int32_t size, play_time;
+    std::vector<int32_t> statuses;
+    int32_t shown, source_x, source_y, x, y;  // the icon's top left
+  };
+  // Standing at (128, 64): the icon sits 16 left of the centre and 32s above it.
+  const Case cases[] = {
+      {"the first slot first", 1, 0, {StatusId::Poison, StatusId::Double}, 0, 0, 0, 176, 96},
+      {"the first slot to frame 63, fourth icon frame", 1, 63, {StatusId::Poison, StatusId::Double},
+       0, 0, 96, 176, 96},
+      {"the second from frame 64", 1, 64, {StatusId::Poison, StatusId::Double}, StatusId::Double, 96,
+       0, 176, 96},
+      {"a flyer's icon is 16 higher", 1, 16, {StatusId::SkyWalk}, StatusId::SkyWalk, 160, 128 + 32,
+       176, 80},
+      {"a large body's icon", 2, 0, {StatusId::Ink}, StatusId::Ink, 64, 0, 208, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record_.CellSize = c.size;
+    ResetStatusSlots(&fighter_);
+    for (int32_t status : c.statuses) fighter_.AddStatus(status, 3);
+    fighter_.X = 128;
+    fighter_.Y = 64;
+    fighter_.Z = 0;
+    GameState.PlayTime = c.play_time;
+    TextureHandle& sheet = StatusIconSheets[c.shown / 16];
+    ExpectDrawsOf([&] { DrawStatusIcon(&fighter_); },
+                  [&] {
+                    DrawTextureStretched(0, c.source_x, c.source_y, 32, 32, c.x + 2, c.y + 2, 32,
+                                         32, 0x80000000, 0x80000000, 0x80000000, 0x80000000,
+                                         sheet);
+                    DrawTextureStretched(0, c.source_x, c.source_y, 32, 32, c.x, c.y, 32, 32,
+                                         0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, sheet);
+                  },
+                  BlendOpaque);
+  }
+  ResetStatusSlots(&fighter_);
+  TakeDraws();
+  DrawStatusIcon(&fighter_);
+  EXPECT_TRUE(TakeDraws().empty()) << "no status, no icon";
+  for (TextureHandle& sheet : StatusIconSheets) sheet.Release();
 }
 
 // A party member draws the weapon rows of its pose behind (layer 0) and in

@@ -232,6 +232,11 @@ TEST_F(CombatantKinds, EarthWalls) {
   EXPECT_FALSE(wall.AddStatus(StatusId::Poison, 3));
   EXPECT_EQ(wall.AddLPDamage(10), 0);
   EXPECT_EQ(wall.AddHP(10), 0);
+  EXPECT_EQ(wall.AddLP(10), 0);
+  EXPECT_EQ(wall.AddSP(0, 10), 0);
+  EXPECT_FALSE(wall.UseSP(0, 1));
+  EXPECT_EQ(wall.AddBuff(&wall.Buff[0], 10), 0);
+  EXPECT_EQ(wall.Buff[0], 0);
   wall.MoveToCell(5, 0, 10, 1, false, true);
   EXPECT_EQ(wall.MoveFrames, 0);
 

@@ -263,17 +263,21 @@ TEST_F(StatusRules, ParalyseAndSealEndTheTurnOfTheKindTheyBlock) {
   ASSERT_GE(spell, 0);
   struct Case {
     int32_t status, queued;
-    bool turn_ends;
+    bool asleep, turn_ends;
   };
   const Case cases[] = {
-      {StatusId::Paralyse, blow, true},
-      {StatusId::Paralyse, spell, false},
-      {StatusId::Seal, spell, true},
-      {StatusId::Seal, blow, false},
+      {StatusId::Paralyse, blow, false, true},
+      {StatusId::Paralyse, spell, false, false},
+      {StatusId::Seal, spell, false, true},
+      {StatusId::Seal, blow, false, false},
+      // One who cannot act keeps its turn, to act should a hit wake it.
+      {StatusId::Paralyse, blow, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.queued);
+    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.queued
+                                    << (c.asleep ? " asleep" : ""));
     SetUp();
+    if (c.asleep) enemy_->AddStatus(StatusId::Sleep, 3);
     enemy_->QueuedAction = c.queued;
     ASSERT_GT(InflictStatus(100, kMember, kEnemy, c.status, -1, false), 0);
     EXPECT_EQ(enemy_->ActionsThisRound, c.turn_ends ? 1 : 0);
