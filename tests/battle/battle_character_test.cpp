@@ -389,6 +389,16 @@ TEST_F(BattleCharacter, WalksAndRefusals) {
   EXPECT_EQ(plain_.X, 64 * 6);
   EXPECT_EQ(plain_.Y, 64 * 1);
 
+  // A one-frame step still faces its way.
+  plain_.MoveToPixel(64 * 7, 64, 1, false, false);
+  EXPECT_EQ(plain_.VelX, 64);
+  int32_t column = 0, row = 0;
+  bool mirror = false;
+  plain_.GetAnimCell(&column, &row, &mirror);
+  EXPECT_TRUE(mirror) << "walking right";
+  plain_.Update();
+  EXPECT_EQ(plain_.X, 64 * 7);
+
   plain_.HP = 0;
   plain_.MoveToPixel(10, 10, 5, false, false);
   EXPECT_EQ(plain_.MoveFrames, 0) << "the fallen do not move";

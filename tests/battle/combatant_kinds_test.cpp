@@ -309,6 +309,18 @@ TEST_F(BattleItems, SelectFindAndUse) {
   EXPECT_TRUE(member_->ConsumeSelectedItem());
   EXPECT_EQ(data_->GetItemEntry(charged_row_).Item, charged_);
   EXPECT_EQ(data_->GetItemEntry(charged_row_).Count, 2);
+
+  // A row whose count has run out is no battle item.
+  auto listed = [this] {
+    int32_t k = 0;
+    for (int32_t n = 0; member_->FindBattleItem(n) >= 0; ++n)
+      k += member_->FindBattleItem(n) == charged_;
+    return k;
+  };
+  const int32_t rows = listed();
+  data_->SetItemEntryCount(charged_row_, charged_, 0);
+  EXPECT_FALSE(member_->SelectItemForUse(charged_row_));
+  EXPECT_EQ(listed(), rows - 1);
 }
 
 TEST_F(BattleItems, BotanyRaisesTheItemsValue) {

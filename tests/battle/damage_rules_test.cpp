@@ -49,6 +49,7 @@ TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
       {kMember, 10, 100, 100},   // below half the base: the base
       {kMember, 120, 100, 135},  // 100 + (120 - 50) / 2
       {kMember, 160, 100, 160},  // from 3/2 of the base up: as it is
+      {kMember, 40, 100, 100},
       {kMember, 49, 100, 100},
       {kMember, 50, 100, 100},   // 100 + 0 / 2
       {kEnemy, 10, 100, 10},     // enemies are never softened
@@ -80,6 +81,36 @@ TEST_F(AttackRules, PowerFieldsRaiseOneKindAndHalveTheOther) {
     BattleScene.FieldMagic = c.field;
     member_->Data->MagicAttack = 100;
     EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, 0, -1, 100, nullptr), c.damage);
+  }
+}
+
+// What is left of a defence of 50 against an attack of 100: flag 0x1 halves
+// it, 0x2 drops it, kind 0x2D (0x2E against magic defence) pierces a share,
+// and the halving comes after the piercing.
+TEST_F(AttackRules, DefenceFlagsAndPiercing) {
+  constexpr int32_t kPierce = 0x2D, kPierceMagic = 0x2E;
+  constexpr int32_t kAgainstDefence = 0x100, kAgainstMagicDefence = 0x104;
+  struct Case {
+    const char* what;
+    int32_t type, flags, kind, pierce;
+    int32_t damage;
+  };
+  const Case cases[] = {
+      {"plain", kAgainstDefence, 0, 0, 0, 50},
+      {"0x1 halves", kAgainstDefence, 0x1, 0, 0, 75},
+      {"0x2 ignores", kAgainstDefence, 0x2, 0, 0, 100},
+      {"40% pierced", kAgainstDefence, 0, kPierce, 40, 70},
+      {"40% pierced, then halved", kAgainstDefence, 0x1, kPierce, 40, 85},
+      {"magic defence: its own kind", kAgainstMagicDefence, 0, kPierceMagic, 40, 70},
+      {"magic defence: not the other", kAgainstMagicDefence, 0, kPierce, 40, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    enemy_->Data->Defence = enemy_->Data->MagicDefence = 50;
+    if (c.kind) GiveKind(kMember, c.kind, c.pierce);
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, c.flags, -1, 100, nullptr),
+              c.damage);
   }
 }
 

@@ -32,27 +32,28 @@ TEST_F(StatusRules, RecoverHP) {
   constexpr int32_t kHealingBonus = 0x82;
   struct Case {
     const char* what;
-    int32_t amount;
-    bool fallen, revive, bonus, lp_ability;
+    int32_t amount, hp;
+    bool revive, bonus, lp_ability;
     int32_t healed, lp_back;
   };
   const Case cases[] = {
-      {"0 heals 1", 0, false, false, false, false, 1, 0},
-      {"a plain heal", 100, false, false, false, false, 100, 0},
-      {"the fallen are not healed", 100, true, false, false, false, 0, 0},
-      {"unless revived", 100, true, true, false, false, 100, 0},
-      {"healing bonus 50", 100, false, false, true, false, 150, 0},
-      {"and ability 308 gives 3% as LP", 100, false, false, true, true, 150, 4},
+      {"0 heals 1", 0, 1000, false, false, false, 1, 0},
+      {"a plain heal", 100, 1000, false, false, false, 100, 0},
+      {"the fallen are not healed", 100, 0, false, false, false, 0, 0},
+      {"one at 1 HP still stands", 100, 1, false, false, false, 100, 0},
+      {"unless revived", 100, 0, true, false, false, 100, 0},
+      {"healing bonus 50", 100, 1000, false, true, false, 150, 0},
+      {"and ability 308 gives 3% as LP", 100, 1000, false, true, true, 150, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    enemy_->HP = c.fallen ? 0 : 1000;
+    enemy_->HP = c.hp;
     enemy_->Data->Damage = 100;
     if (c.bonus) GiveKind(kMember, kHealingBonus, 50);
     if (c.lp_ability) GiveCharacterAbility(kMember, 308);
     EXPECT_EQ(RecoverHP(kMember, kEnemy, c.amount, 7, c.revive), c.healed);
-    EXPECT_EQ(enemy_->HP, (c.fallen ? 0 : 1000) + c.healed);
+    EXPECT_EQ(enemy_->HP, c.hp + c.healed);
     EXPECT_EQ(enemy_->Data->Damage, 100 - c.lp_back);
     const auto popups = PopUps();
     if (c.healed == 0) {
