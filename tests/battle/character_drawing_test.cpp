@@ -1,7 +1,7 @@
 // What a combatant draws on the recorder: its pose cell, turned to face its
 // way, greyed when fallen; the bob of a flyer, the after-image of DOUBLE!,
-// the white flash of a hit; its shadow and status icon; and a party member's
-// weapons around its body.
+// the white flash of a hit; its shadow, status icon and list row; and a party
+// member's weapons around its body.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@
 #include "datagen/system_sheet.h"
 #include "game/database_links.h"
 #include "effect_fixture.h"
+#include "platform/font.h"
 #include "platform/texture_cache.h"
+#include "ui/plane_window.h"
 
 namespace {
 
@@ -222,6 +224,41 @@ TEST_F(CharacterDrawing, TheStatusIconTakesTurnsOverTheHead) {
   DrawStatusIcon(&fighter_);
   EXPECT_TRUE(TakeDraws().empty()) << "no status, no icon";
   for (TextureHandle& sheet : StatusIconSheets) sheet.Release();
+}
+
+// A combatant as a list row: its name, then "Lv." and the level, or with
+// flag 2 "撃破数 -" and the defeat count; flag 1 greys the row.
+TEST_F(CharacterDrawing, ListRowsShowTheLevelOrTheDefeats) {
+  ResetFontSlots();
+  ASSERT_TRUE(CreateFontSlot(0, 15, 1000, false, "ＭＳ Ｐゴシック"));
+  CPlaneWindow window;
+  window.Open(100, 50, 400, 120);
+  window.FinishOpening();
+  GameState.BestiaryTable[kSmallType].DefeatCount = 12;
+  struct Case {
+    int32_t flags;
+    uint32_t colour;
+    bool defeats;
+  };
+  for (const Case& c : {Case{0, 0xFF000000, false}, Case{1, 0xFFB0B0B0, false},
+                        Case{2, 0xFF000000, true}, Case{3, 0xFFB0B0B0, true}}) {
+    SCOPED_TRACE(c.flags);
+    ExpectDrawsOf([&] { enemy_.DrawInList(&window, 8, 4, c.flags, 0); },
+                  [&] {
+                    DrawWindowText(&window, enemy_.GetName(), 0, 8, 4, c.colour, 0);
+                    if (c.defeats) {
+                      DrawWindowText(&window, "撃破数 -", 0, 60, 4, c.colour, 2);
+                      DrawWindowText(&window, "12", 0, 20, 4, c.colour, 2);
+                    } else {
+                      char level[16];
+                      std::snprintf(level, sizeof level, "%d", enemy_.Enemy.Level);
+                      DrawWindowText(&window, "Lv.", 0, 40, 4, c.colour, 2);
+                      DrawWindowText(&window, level, 0, 20, 4, c.colour, 2);
+                    }
+                  },
+                  BlendOpaque);
+  }
+  ResetFontSlots();
 }
 
 // A party member draws the weapon rows of its pose behind (layer 0) and in
