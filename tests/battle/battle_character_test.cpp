@@ -175,10 +175,14 @@ TEST_F(BattleCharacter, Buffs) {
   struct Case {
     int32_t buff, delta, value;
   };
+  // Same signs: the larger, or the smaller plus half the larger when that is
+  // more, whichever of the two came first.
   const Case cases[] = {
-      {0, 100, 100},     {100, 100, 150},  {100, 40, 100},  {40, 100, 100},
-      {100, -40, 60},    {-100, -100, -150}, {0, -30, -30}, {-30, 0, -30},
-      {9000, 9000, 9999}, {-9000, -9000, -9999},
+      {0, 100, 100},      {100, 100, 150},    {100, 40, 100},     {40, 100, 100},
+      {100, 50, 100},     {100, 60, 110},     {60, 100, 110},     {101, 52, 102},
+      {-100, -60, -110},  {-60, -100, -110},  {-100, -40, -100},  {30, 0, 30},
+      {100, -40, 60},     {-100, -100, -150}, {0, -30, -30},      {-30, 0, -30},
+      {-100, 40, -60},    {9000, 9000, 9999}, {-9000, -9000, -9999},
   };
   for (const Case& c : cases) {
     int32_t buff = c.buff;
@@ -226,6 +230,7 @@ TEST_F(BattleCharacter, TakeDamage) {
       {"a killing blow with 0x400", 0, 30, 51, 0x400, -(11 + 100), 0, 111},
       {"flag 0x80 leaves 1 HP", 0, 30, 51, 0x80, 0, 1, 3},
       {"a blow on the fallen: LP only", 0, 0, 51, 0, 11, 0, 11},
+      {"flag 0x80 does not raise the fallen", 0, 0, 51, 0x80, 11, 0, 11},
       {"no damage", 0, 200, 0, 0, 0, 200, 0},
       {"LP damage stops short of max LP", 195, 5, 51, 0, -11, 0, 199},
   };
@@ -304,6 +309,31 @@ TEST_F(BattleCharacter, LPDamageRules) {
 }
 
 // A jump of n frames rises and lands as its move ends, at the destination.
+// Where effects and pop-ups are placed: the centre rises with the height,
+// the ground point does not.
+TEST_F(BattleCharacter, ScreenPoints) {
+  struct Case {
+    int32_t size;
+    double x, y, z;
+    int32_t cx, cy, gy;
+  };
+  const Case cases[] = {
+      {1, 384, 64, 0, 64 + 384, 64 + 64, 64 + 64},
+      {1, 384.5, 64.5, 10, 64 + 384, 64 + 54, 64 + 64},
+      {2, 128, 0, 20, 96 + 128, 96 - 20, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " " << c.z);
+    fighter_.record.CellSize = c.size;
+    plain_.X = c.x;
+    plain_.Y = c.y;
+    plain_.Z = c.z;
+    EXPECT_EQ(GetScreenCenterX(&plain_), c.cx);
+    EXPECT_EQ(GetScreenCenterY(&plain_), c.cy);
+    EXPECT_EQ(GetScreenGroundY(&plain_), c.gy);
+  }
+}
+
 TEST_F(BattleCharacter, JumpLandsWhenItsMoveEnds) {
   for (int32_t frames : {4, 10, 17, 30}) {
     SCOPED_TRACE(frames);
@@ -328,6 +358,24 @@ TEST_F(BattleCharacter, JumpLandsWhenItsMoveEnds) {
     EXPECT_EQ(c.Y, 64 * 2);
     EXPECT_EQ(c.PoseCode, CBattleCharacter::kPoseWeak) << "the landing crouch";
   }
+  // A forced pose that runs out on the landing frame gives way to the crouch;
+  // one still running keeps its pose.
+  struct Landing {
+    int32_t pose_frames;
+    bool crouches;
+  };
+  for (const Landing l : {Landing{1, true}, Landing{2, false}}) {
+    SCOPED_TRACE(l.pose_frames);
+    CBattleCharacter c;
+    Fighter f(&c);
+    c.Z = 0.5;
+    c.PoseCode = 40;
+    c.PoseFrames = l.pose_frames;
+    c.Update();
+    EXPECT_EQ(c.Z, 0);
+    EXPECT_EQ(c.PoseCode, l.crouches ? CBattleCharacter::kPoseWeak : 40);
+    EXPECT_EQ(c.PoseFrames, l.crouches ? 8 : 1);
+  }
 }
 
 TEST_F(BattleCharacter, WalksAndRefusals) {
@@ -340,6 +388,16 @@ TEST_F(BattleCharacter, WalksAndRefusals) {
   for (int i = 0; i < 4; ++i) plain_.Update();
   EXPECT_EQ(plain_.X, 64 * 6);
   EXPECT_EQ(plain_.Y, 64 * 1);
+
+  // A one-frame step still faces its way.
+  plain_.MoveToPixel(64 * 7, 64, 1, false, false);
+  EXPECT_EQ(plain_.VelX, 64);
+  int32_t column = 0, row = 0;
+  bool mirror = false;
+  plain_.GetAnimCell(&column, &row, &mirror);
+  EXPECT_TRUE(mirror) << "walking right";
+  plain_.Update();
+  EXPECT_EQ(plain_.X, 64 * 7);
 
   plain_.HP = 0;
   plain_.MoveToPixel(10, 10, 5, false, false);
@@ -396,6 +454,7 @@ TEST_F(BattleCharacter, PosePrecedenceAndMirroring) {
       {"idle enemy faces right", true, {}, 100, -1, 0, 0, 0, false, -1, 0, false, 0, true},
       {"turned round", true, {}, 100, -1, 0, 0, 0, false, -1, 0, true, 0, false},
       {"ready", false, {}, 100, 3, 4, 0, 0, false, -1, 0, false, 4, false},
+      {"ready against party slot 0", true, {}, 100, 3, 0, 0, 0, false, -1, 0, false, 4, true},
       {"a queued action without a target", false, {}, 100, 3, -1, 0, 0, false, -1, 0, false, 0,
        false},
       {"weak", false, {}, 29, -1, 0, 0, 0, false, -1, 0, false, 24, false},
@@ -415,6 +474,8 @@ TEST_F(BattleCharacter, PosePrecedenceAndMirroring) {
        40, false},
       {"a forced pose keeps a jump's mirror off", false, {}, 100, -1, 0, 4, -3, true, 2, 36,
        false, 36, false},
+      {"a forced pose on its last frame", false, {}, 100, -1, 0, 0, 0, false, 0, 40, false, 40,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,8 +545,9 @@ TEST_F(BattleCharacter, ShakeAndHop) {
     int32_t dx, dz;
   };
   const Case cases[] = {
-      {false, 3, 0, -4, 0}, {false, 2, 0, 0, 0}, {false, 0, 4, -19, 4}, {false, 0, 2, -14, 3},
-      {true, 3, 0, 4, 0},   {true, 0, 4, 19, 4}, {true, 0, 0, 0, 0},
+      {false, 3, 0, -4, 0}, {false, 1, 0, -4, 0}, {false, 2, 0, 0, 0}, {false, 0, 4, -19, 4},
+      {false, 0, 2, -14, 3}, {true, 3, 0, 4, 0},  {true, 1, 0, 4, 0},  {true, 0, 4, 19, 4},
+      {true, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     CBattleCharacter* character =
@@ -563,6 +625,19 @@ TEST_F(BattleCharacter, TurnOrderKeys) {
     actor.ActionsThisRound = c.actions_done;
     ScriptRandom({Draw(25, 50)});  // a factor of exactly 1
     EXPECT_EQ(GetTurnOrderKey(&actor, &actor), c.key);
+  }
+  // The random factor runs from 0.75 to 1.24 of the delay.
+  SetActionFlags(kAction, 0x1);
+  struct Factor {
+    int draw;
+    uint32_t key;
+  };
+  for (const Factor f : {Factor{0, 4 * 1006632 + 2 + 0x20000000},
+                         Factor{49, 4 * 1664299 + 2 + 0x20000000}}) {
+    SCOPED_TRACE(f.draw);
+    plain_.QueuedAction = kAction;
+    ScriptRandom({Draw(f.draw, 50)});
+    EXPECT_EQ(GetTurnOrderKey(&plain_, &plain_), f.key) << "of " << plain;
   }
   plain_.QueuedAction = -1;
   EXPECT_EQ(GetTurnOrderKey(&plain_, &plain_), 0x7FFFFFFFu);

@@ -98,6 +98,8 @@ TEST_F(CombatantKinds, Bestiary) {
   TakeDamage(&enemy_, false, enemy_.HP, 0x40);
   EXPECT_EQ(row.DefeatCount, before + 1) << "a fallen enemy counts as defeated";
   EXPECT_EQ(enemy_.GetDefeatCount(), before + 1);
+  TakeDamage(&enemy_, false, 10, 0x40);
+  EXPECT_EQ(row.DefeatCount, before + 1) << "a blow on the fallen is no second defeat";
 }
 
 TEST_F(CombatantKinds, DefeatCountsReveal) {
@@ -230,21 +232,28 @@ TEST_F(CombatantKinds, EarthWalls) {
   EXPECT_FALSE(wall.AddStatus(StatusId::Poison, 3));
   EXPECT_EQ(wall.AddLPDamage(10), 0);
   EXPECT_EQ(wall.AddHP(10), 0);
+  EXPECT_EQ(wall.AddLP(10), 0);
+  EXPECT_EQ(wall.AddSP(0, 10), 0);
+  EXPECT_FALSE(wall.UseSP(0, 1));
+  EXPECT_EQ(wall.AddBuff(&wall.Buff[0], 10), 0);
+  EXPECT_EQ(wall.Buff[0], 0);
   wall.MoveToCell(5, 0, 10, 1, false, true);
   EXPECT_EQ(wall.MoveFrames, 0);
 
   struct Case {
-    int32_t hp, column, row;
+    int32_t max_lp, hp, column, row;
   };
-  const Case stages[] = {{50, 0, 0}, {30, 0, 0}, {29, 1, 0}, {15, 1, 0},
-                         {14, 0, 1}, {1, 0, 1},  {0, 1, 1}};
+  const Case stages[] = {{50, 50, 0, 0},    {50, 30, 0, 0},    {50, 29, 1, 0},   {50, 15, 1, 0},
+                         {50, 14, 0, 1},    {50, 1, 0, 1},     {50, 0, 1, 1},    {1000, 600, 0, 0},
+                         {1000, 599, 1, 0}, {1000, 300, 1, 0}, {1000, 299, 0, 1}};
   for (const Case& c : stages) {
+    wall.Record.MaxLP = c.max_lp;
     wall.HP = c.hp;
     int32_t column = -1, row = -1;
     bool mirror = true;
     wall.GetAnimCell(&column, &row, &mirror);
-    EXPECT_EQ(column, c.column) << c.hp;
-    EXPECT_EQ(row, c.row) << c.hp;
+    EXPECT_EQ(column, c.column) << c.hp << " of " << c.max_lp;
+    EXPECT_EQ(row, c.row) << c.hp << " of " << c.max_lp;
     EXPECT_FALSE(mirror);
   }
 }
@@ -300,6 +309,18 @@ TEST_F(BattleItems, SelectFindAndUse) {
   EXPECT_TRUE(member_->ConsumeSelectedItem());
   EXPECT_EQ(data_->GetItemEntry(charged_row_).Item, charged_);
   EXPECT_EQ(data_->GetItemEntry(charged_row_).Count, 2);
+
+  // A row whose count has run out is no battle item.
+  auto listed = [this] {
+    int32_t k = 0;
+    for (int32_t n = 0; member_->FindBattleItem(n) >= 0; ++n)
+      k += member_->FindBattleItem(n) == charged_;
+    return k;
+  };
+  const int32_t rows = listed();
+  data_->SetItemEntryCount(charged_row_, charged_, 0);
+  EXPECT_FALSE(member_->SelectItemForUse(charged_row_));
+  EXPECT_EQ(listed(), rows - 1);
 }
 
 TEST_F(BattleItems, BotanyRaisesTheItemsValue) {

@@ -49,6 +49,7 @@ TEST_F(AttackRules, WeakPartyMembersHitAsIfTheyHadTheBase) {
       {kMember, 10, 100, 100},   // below half the base: the base
       {kMember, 120, 100, 135},  // 100 + (120 - 50) / 2
       {kMember, 160, 100, 160},  // from 3/2 of the base up: as it is
+      {kMember, 40, 100, 100},
       {kMember, 49, 100, 100},
       {kMember, 50, 100, 100},   // 100 + 0 / 2
       {kEnemy, 10, 100, 10},     // enemies are never softened
@@ -83,6 +84,36 @@ TEST_F(AttackRules, PowerFieldsRaiseOneKindAndHalveTheOther) {
   }
 }
 
+// What is left of a defence of 50 against an attack of 100: flag 0x1 halves
+// it, 0x2 drops it, kind 0x2D (0x2E against magic defence) pierces a share,
+// and the halving comes after the piercing.
+TEST_F(AttackRules, DefenceFlagsAndPiercing) {
+  constexpr int32_t kPierce = 0x2D, kPierceMagic = 0x2E;
+  constexpr int32_t kAgainstDefence = 0x100, kAgainstMagicDefence = 0x104;
+  struct Case {
+    const char* what;
+    int32_t type, flags, kind, pierce;
+    int32_t damage;
+  };
+  const Case cases[] = {
+      {"plain", kAgainstDefence, 0, 0, 0, 50},
+      {"0x1 halves", kAgainstDefence, 0x1, 0, 0, 75},
+      {"0x2 ignores", kAgainstDefence, 0x2, 0, 0, 100},
+      {"40% pierced", kAgainstDefence, 0, kPierce, 40, 70},
+      {"40% pierced, then halved", kAgainstDefence, 0x1, kPierce, 40, 85},
+      {"magic defence: its own kind", kAgainstMagicDefence, 0, kPierceMagic, 40, 70},
+      {"magic defence: not the other", kAgainstMagicDefence, 0, kPierce, 40, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    enemy_->Data->Defence = enemy_->Data->MagicDefence = 50;
+    if (c.kind) GiveKind(kMember, c.kind, c.pierce);
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, c.type, 1, c.flags, -1, 100, nullptr),
+              c.damage);
+  }
+}
+
 TEST_F(AttackRules, CriticalDropsAStrongDefenceOrIsWorthHalfAgain) {
   struct Case {
     const char* what;
@@ -112,29 +143,53 @@ TEST_F(AttackRules, CriticalDropsAStrongDefenceOrIsWorthHalfAgain) {
 }
 
 TEST_F(AttackRules, CriticalChanceModifiers) {
+  constexpr int32_t kCritChance = 0x1E;
   struct Case {
     const char* what;
-    int32_t flags, target_skill, attacker_bonus;  // kind 0x1E on the attacker
+    int32_t flags, target_skill, crit_bonus;
+    bool target_floats;
     int32_t roll;
     bool critical;
   };
   const Case cases[] = {
-      {"x 4 with flag 0x20: 8 percent", 0x20, -1, 0, 7, true},
-      {"x 4 with flag 0x20: not at 8", 0x20, -1, 0, 8, false},
-      {"glass body doubles: 4 percent", 0, 391, 0, 3, true},
-      {"critical guard: never", 0x20, 361, 0, 0, false},
-      {"the attacker's kind 0x1E adds: 2 + 5 percent", 0, -1, 5, 6, true},
-      {"the attacker's kind 0x1E adds: not at 7", 0, -1, 5, 7, false},
+      {"x 4 with flag 0x20: 8 percent", 0x20, -1, 0, false, 7, true},
+      {"x 4 with flag 0x20: not at 8", 0x20, -1, 0, false, 8, false},
+      {"glass body doubles: 4 percent", 0, 391, 0, false, 3, true},
+      {"glass body doubles: not at 4", 0, 391, 0, false, 4, false},
+      {"critical guard: never", 0x20, 361, 0, false, 0, false},
+      {"kind 0x1E adds its amount: 2 + 5", 0, -1, 5, false, 6, true},
+      {"kind 0x1E adds its amount: not at 7", 0, -1, 5, false, 7, false},
+      {"anti-air on a flyer: always", 0x8, -1, 0, true, 99, true},
+      {"anti-air on the ground: 2 percent", 0x8, -1, 0, false, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     if (c.target_skill >= 0) GiveCharacterAbility(kEnemy, c.target_skill);
-    if (c.attacker_bonus > 0) GiveKind(kMember, 0x1E, c.attacker_bonus);
+    if (c.crit_bonus) GiveKind(kMember, kCritChance, c.crit_bonus);
+    if (c.target_floats) enemy_->AddStatus(StatusId::SkyWalk, 5);
     ScriptRandom({Draw(c.roll, 100)});
     const int32_t n = ApplyAttack(kMember, kEnemy, 100, 0, kCritable, 1,
                                 c.flags | AttackFlag::IgnoreDefence, -1, 100, nullptr);
     EXPECT_EQ(n, c.critical ? 150 : 100);
+  }
+}
+
+// Ability 353 makes any critical chance sure, at half the hit chance.
+TEST_F(AttackRules, TheSureCriticalHalvesTheHitChance) {
+  constexpr int32_t kEvadableCritable = kCritable | AttackType::Evadable;
+  struct Case {
+    int32_t hit_roll;  // trunc(x x 100): even speeds give 95, halved 47
+    int32_t result;
+  };
+  for (const Case& c : {Case{53, 150}, Case{52, -1}}) {
+    SCOPED_TRACE(c.hit_roll);
+    SetUp();
+    GiveCharacterAbility(kMember, 353);
+    ScriptRandom({Percent(c.hit_roll), Draw(99, 100)});
+    EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kEvadableCritable, 1, AttackFlag::IgnoreDefence,
+                          -1, 100, nullptr),
+              c.result);
   }
 }
 
@@ -190,6 +245,8 @@ TEST_F(AttackRules, ReflectionTurnsMagicOnTheAttackerOnce) {
   EXPECT_EQ(enemy_->HP, 100000);
   EXPECT_EQ(member_->HP, 100000 - 100);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"REFLECT!", "100"}));
+  EXPECT_EQ(PopUps()[0].top, 0xFFFFFFFFu);
+  EXPECT_EQ(PopUps()[0].bottom, 0xFFFFFFFFu);
   ExpectFlashOn(enemy_, 0x80FFFFFF);
   ClearEffectList(&BattleScene.FrontEffectList);
 
@@ -276,18 +333,39 @@ TEST_F(AttackRules, ThePhaseBossTakesNothingInTheFirstThreeRounds) {
 
 TEST_F(AttackRules, AHitWakesASleeperWithChanceTwoInTurnsPlusTwo) {
   struct Case {
+    int32_t status;
     double wake_draw;
-    bool awake;
+    bool ends;
   };
-  // Four turns: trunc(6 x) < 2, so x below 1/3 wakes.
-  const Case cases[] = {{1.33, true}, {1.34, false}};
+  // Four turns: trunc(6 x) < 2, so x below 1/3 wakes. SLEEP draws first,
+  // then CHARM, each whether it lasts or not.
+  const Case cases[] = {{StatusId::Sleep, 1.33, true},
+                        {StatusId::Sleep, 1.34, false},
+                        {StatusId::Charm, 1.33, true},
+                        {StatusId::Charm, 1.34, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.wake_draw);
+    SCOPED_TRACE(testing::Message() << c.status << " " << c.wake_draw);
     SetUp();
-    enemy_->AddStatus(StatusId::Sleep, 4);
-    ScriptRandom({Draw(99, 100), c.wake_draw, 1.99});
+    enemy_->AddStatus(c.status, 4);
+    const bool sleep = c.status == StatusId::Sleep;
+    ScriptRandom({Draw(99, 100), sleep ? c.wake_draw : 1.99, sleep ? 1.99 : c.wake_draw});
     ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, nullptr);
-    EXPECT_EQ(StatusLasts(enemy_, StatusId::Sleep), !c.awake);
+    EXPECT_EQ(StatusLasts(enemy_, c.status), !c.ends);
+  }
+}
+
+// Ability 292 tries to cancel the target's action after every hit, at 20%
+// between equal minds.
+TEST_F(AttackRules, TheStopperCancelsWithChanceTwenty) {
+  for (const int32_t roll : {19, 20}) {
+    SCOPED_TRACE(roll);
+    SetUp();
+    GiveCharacterAbility(kMember, 292);
+    member_->Data->SPBase = enemy_->Data->SPBase = 50;
+    ScriptRandom({Draw(99, 100), 1.99, 1.99, Draw(roll, 100)});
+    ApplyAttack(kMember, kEnemy, 100, 0, kPlain, 1, 0, -1, 100, nullptr);
+    EXPECT_EQ(enemy_->ActionsThisRound, roll < 20 ? 1 : 0);
+    EXPECT_EQ(Texts().back(), roll < 20 ? "CANCEL!" : "100");
   }
 }
 
@@ -309,6 +387,13 @@ TEST_F(AttackRules, ANeedleWithOneTurnSendsTheBlowBackAndEnds) {
   EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 1);
   EXPECT_EQ(member_->HP, 100000 - 100);
 
+  // A slot counted down to 0 holds NEEDLE! but it no longer lasts.
+  SetUp();
+  enemy_->AddStatus(StatusId::Needle, 1);
+  enemy_->StatusTurns[0] = 0;
+  ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+  EXPECT_EQ(member_->HP, 100000);
+
   // A blow that reaches flyers does not set it off.
   SetUp();
   enemy_->AddStatus(StatusId::Needle, 2);
@@ -316,6 +401,33 @@ TEST_F(AttackRules, ANeedleWithOneTurnSendsTheBlowBackAndEnds) {
               AttackFlag::IgnoreDefence, -1, 100, nullptr);
   EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Needle), 2);
   EXPECT_EQ(member_->HP, 100000);
+}
+
+// A needle ability (kind 0x99) sends a blow back in its own element, but
+// only from a target that was standing when the blow came.
+TEST_F(AttackRules, ANeedleAbilitySendsTheBlowBackInItsElement) {
+  constexpr int32_t kNeedleKind = 0x99;
+  struct Case {
+    const char* what;
+    int32_t hp, hit_back;
+  };
+  for (const Case& c : {Case{"standing", 100000, 100}, Case{"already down", 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    GiveKind(kEnemy, kNeedleKind, Element::Fire);
+    enemy_->HP = c.hp;
+    ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1, 100, nullptr);
+    EXPECT_EQ(member_->HP, 100000 - c.hit_back);
+    CNumberMessage* back = nullptr;
+    for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
+      if (auto* n = dynamic_cast<CNumberMessage*>(m); n != nullptr && n->CharacterIndex == kMember)
+        back = n;
+    ASSERT_EQ(back != nullptr, c.hit_back > 0);
+    if (back != nullptr) {
+      EXPECT_EQ(back->Value, c.hit_back);
+      EXPECT_EQ(back->ColourIndex, 1) << "fire";
+    }
+  }
 }
 
 TEST_F(AttackRules, AttacksThatCannotApplyDoNothingAndDrawNothing) {
@@ -472,6 +584,7 @@ TEST_F(AttackRules, HitRolls) {
   const Case cases[] = {
       {"even speeds: 95", 100, 100, -1, 0, 5},
       {"a faster attacker: 120 - 50 x 25 / 100", 50, 100, -1, 0, 0},
+      {"a slightly faster attacker: 120 - 90 x 25 / 100", 90, 100, -1, 0, 2},
       {"a faster target: 50 x 25 / 100 + 70", 100, 50, -1, 0, 18},
       {"INK halves", 100, 100, StatusId::Ink, 0, 53},
       {"flag 0x4 and BERSERK: at least 20", 200, 50, StatusId::Berserk, 0x4, 80},
@@ -497,6 +610,40 @@ TEST_F(AttackRules, HitRolls) {
   EXPECT_EQ(RandomDraws(), before);
 }
 
+// What raises and lowers the hit chance of even speeds (95), halved by flag
+// 0x4 where the raise would pass 100.
+TEST_F(AttackRules, HitChanceModifiers) {
+  constexpr int32_t kEvasion = 0x21;
+  struct Case {
+    const char* what;
+    int32_t type, flags, evasion;
+    bool target_floats;
+    int32_t attacker_skill, target_size;
+    int32_t threshold;
+  };
+  const Case cases[] = {
+      {"evasion 10", 0xB0, 0, 10, false, -1, 1, 15},
+      {"a flyer: - 30", 0xB0, 0, 0, true, -1, 1, 35},
+      {"a flyer, reached: no loss", 0xF0, 0, 0, true, -1, 1, 5},
+      {"a flyer, anti-air: - 30 + 50", 0xB0, 0xC, 12, true, -1, 1, 49},
+      {"precision: + 50", 0xB0, 0x4, 12, false, 250, 1, 34},
+      {"anti-giant on a large target: + 50", 0xB0, 0x4, 12, false, 363, 2, 34},
+      {"anti-giant on a small one: nothing", 0xB0, 0x4, 12, false, 363, 1, 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.evasion) GiveKind(kEnemy, kEvasion, c.evasion);
+    if (c.target_floats) enemy_->AddStatus(StatusId::SkyWalk, 5);
+    if (c.attacker_skill >= 0) GiveCharacterAbility(kMember, c.attacker_skill);
+    enemy_->Data->CellSize = c.target_size;
+    for (int k : {c.threshold - 1, c.threshold}) {
+      ScriptRandom({Percent(k)});
+      EXPECT_EQ(RollHit(kMember, kEnemy, c.type, c.flags), k >= c.threshold) << k;
+    }
+  }
+}
+
 TEST_F(AttackRules, AMissShowsMissAndReturnsMinusOne) {
   SoundEffectLog sounds;
   enemy_->Data->Speed = 100;
@@ -505,6 +652,8 @@ TEST_F(AttackRules, AMissShowsMissAndReturnsMinusOne) {
   EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0xB0, 1, 0, 5, 100, nullptr), -1);
   EXPECT_EQ(RandomDraws() - before, 1) << "the hit roll only";
   EXPECT_EQ(Texts(), std::vector<std::string>{"MISS!"});
+  EXPECT_EQ(PopUps()[0].top, 0xFFFFFFFFu);
+  EXPECT_EQ(PopUps()[0].bottom, 0xFFFFFFFFu);
   EXPECT_EQ(enemy_->HP, 100000);
   EXPECT_EQ(sounds.Take(), std::vector<int>{18}) << "the miss sound, not the hit's";
   EXPECT_EQ(enemy_->KnockbackFrames, 8);
@@ -629,33 +778,41 @@ TEST_F(ContactRules, ContactStatusesAndStatDrops) {
     const char* what;
     int32_t statuses, drops;
     std::vector<double> after_wake;  // the draws after the two wake rolls
-    int32_t attack_buff, defence_buff;
+    int32_t drop_roll;               // trunc(x x 100) of every stat-drop draw
+    std::vector<int32_t> buffs;      // AT, DF, MA, MD, SPD
     bool poisoned;
   };
+  // Bases AT 100, DF 100, MA 200, MD 60, SPD 50.
   const Case cases[] = {
-      {"poison on contact at 30%", 1 << StatusId::Poison, 0, {Draw(299, 1000)}, 0, 0, true},
-      {"poison on contact: 300 misses", 1 << StatusId::Poison, 0, {Draw(300, 1000)}, 0, 0, false},
-      {"bit 1 draws, AT drops 3/10", 0, 0x3, {}, -30, 0, false},
-      {"DF drops by half its base", 0, 0x4, {}, 0, -50, false},
+      {"poison on contact at 30%", 1 << StatusId::Poison, 0, {Draw(299, 1000)}, 0,
+       {0, 0, 0, 0, 0}, true},
+      {"poison on contact: 300 misses", 1 << StatusId::Poison, 0, {Draw(300, 1000)}, 0,
+       {0, 0, 0, 0, 0}, false},
+      {"bit 1 draws, AT drops 3/10", 0, 0x3, {}, 29, {-30, 0, 0, 0, 0}, false},
+      {"DF and MD drop by half their base", 0, 0x14, {}, 29, {0, -50, 0, -30, 0}, false},
+      {"MA and SPD drop 3/10", 0, 0x28, {}, 29, {0, 0, -60, 0, -15}, false},
+      {"a draw of 30 drops nothing", 0, 0x3E, {}, 30, {0, 0, 0, 0, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
+    enemy_->Data->MagicAttack = 200;
+    enemy_->Data->MagicDefence = 60;
+    enemy_->Data->Speed = 50;
     if (c.statuses) GiveKind(kMember, kContactStatus, c.statuses);
     if (c.drops) GiveKind(kMember, kStatDrop, c.drops);
     std::vector<double> script = {Draw(99, 100), 1.99, 1.99};
     script.insert(script.end(), c.after_wake.begin(), c.after_wake.end());
     int32_t drop_draws = 0;
     for (int32_t bit = 1; bit <= 32; bit <<= 1) drop_draws += (c.drops & bit) != 0;
-    for (int32_t k = 0; k < drop_draws; ++k) script.push_back(Percent(29));
+    for (int32_t k = 0; k < drop_draws; ++k) script.push_back(Percent(c.drop_roll));
     ScriptRandom(script);
     const int64_t before = RandomDraws();
     EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, kContact, 1, AttackFlag::IgnoreDefence, -1,
                           100, nullptr),
               100);
     EXPECT_EQ(RandomDraws() - before, static_cast<int64_t>(script.size()));
-    EXPECT_EQ(enemy_->Buff[CBattleCharacter::kBuffAttack], c.attack_buff);
-    EXPECT_EQ(enemy_->Buff[CBattleCharacter::kBuffDefence], c.defence_buff);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(enemy_->Buff), std::end(enemy_->Buff)), c.buffs);
     EXPECT_EQ(StatusLasts(enemy_, StatusId::Poison), c.poisoned);
   }
 }
@@ -682,6 +839,19 @@ TEST_F(ContactRules, ScriptedBattleFlags) {
       EXPECT_EQ(n, c.damage);
     }
   }
+  // Under 0x2000000 an enemy still flinches and shows the blow it shrugged off.
+  SetUp();
+  BattleScene.Flags = 0x2000000;
+  EXPECT_EQ(ApplyAttack(kMember, kEnemy, 100, 0, 0x100, 1, AttackFlag::IgnoreDefence, -1, 100,
+                        nullptr),
+            100);
+  EXPECT_EQ(enemy_->HP, 100000);
+  EXPECT_EQ(enemy_->FlinchFrames, 16);
+  auto* shown = dynamic_cast<CNumberMessage*>(BattleScene.BattleMessageList.Next);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Next, nullptr);
+  EXPECT_EQ(shown->Kind, CNumberMessage::kElement);
+  EXPECT_STREQ(shown->Text, "100");
 }
 
 }  // namespace

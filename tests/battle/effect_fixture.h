@@ -130,10 +130,15 @@ class EffectTest : public BattleTest {
   // to choose its mode shows); the effect leaves `mode_after` in force.
   void ExpectDraws(CBattleEffect* effect, const std::function<void()>& calls,
                    int mode_after = BlendNormal) {
+    ExpectDrawsOf([effect] { effect->Draw(); }, calls, mode_after);
+  }
+  // The same for any drawing.
+  void ExpectDrawsOf(const std::function<void()>& draw, const std::function<void()>& calls,
+                     int mode_after = BlendNormal) {
     TakeDraws();
     SetBlendMode(BlendOpaque);
     TakeDraws();
-    effect->Draw();
+    draw();
     const std::vector<Call> drawn = TakeDraws();
     EXPECT_EQ(CurrentBlendMode(), mode_after);
     SetBlendMode(BlendOpaque);

@@ -18,31 +18,42 @@ constexpr uint32_t kWhite = 0xFFFFFFFF, kGreen = 0xFF00FF00, kCyan = 0xFF00FFFF,
 
 class StatusRules : public RulesTest {};
 
+// Indexes outside the table name nobody: the rules leave them alone.
+TEST_F(StatusRules, IndexesOutsideTheTableNameNobody) {
+  EXPECT_EQ(BattleCharacterAt(-1), nullptr);
+  EXPECT_EQ(BattleCharacterAt(kCombatants), nullptr);
+  EXPECT_EQ(BattleCharacterAt(kCombatants - 1), BattleScene.CharacterTable[kCombatants - 1]);
+  EXPECT_EQ(RecoverHP(-1, kCombatants, 10, 7, false), 0);
+  EXPECT_EQ(InflictStatus(100, -1, kCombatants, StatusId::Poison, -1, true), 0);
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(StatusRules, RecoverHP) {
   constexpr int32_t kHealingBonus = 0x82;
   struct Case {
     const char* what;
-    int32_t amount;
-    bool fallen, revive, bonus, lp_ability;
+    int32_t amount, hp;
+    bool revive, bonus, lp_ability;
     int32_t healed, lp_back;
   };
   const Case cases[] = {
-      {"0 heals 1", 0, false, false, false, false, 1, 0},
-      {"a plain heal", 100, false, false, false, false, 100, 0},
-      {"the fallen are not healed", 100, true, false, false, false, 0, 0},
-      {"unless revived", 100, true, true, false, false, 100, 0},
-      {"healing bonus 50", 100, false, false, true, false, 150, 0},
-      {"and ability 308 gives 3% as LP", 100, false, false, true, true, 150, 4},
+      {"0 heals 1", 0, 1000, false, false, false, 1, 0},
+      {"a plain heal", 100, 1000, false, false, false, 100, 0},
+      {"the fallen are not healed", 100, 0, false, false, false, 0, 0},
+      {"one at 1 HP still stands", 100, 1, false, false, false, 100, 0},
+      {"unless revived", 100, 0, true, false, false, 100, 0},
+      {"healing bonus 50", 100, 1000, false, true, false, 150, 0},
+      {"and ability 308 gives 3% as LP", 100, 1000, false, true, true, 150, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    enemy_->HP = c.fallen ? 0 : 1000;
+    enemy_->HP = c.hp;
     enemy_->Data->Damage = 100;
     if (c.bonus) GiveKind(kMember, kHealingBonus, 50);
     if (c.lp_ability) GiveCharacterAbility(kMember, 308);
     EXPECT_EQ(RecoverHP(kMember, kEnemy, c.amount, 7, c.revive), c.healed);
-    EXPECT_EQ(enemy_->HP, (c.fallen ? 0 : 1000) + c.healed);
+    EXPECT_EQ(enemy_->HP, c.hp + c.healed);
     EXPECT_EQ(enemy_->Data->Damage, 100 - c.lp_back);
     const auto popups = PopUps();
     if (c.healed == 0) {
@@ -149,12 +160,15 @@ TEST_F(StatusRules, InflictStatus) {
        "MISS!"},
       {"avoidance does not touch a good status", 30, StatusId::Boost, 3, 50, 0, -1, 299, 3,
        "BOOST!"},
+      {"avoidance does not touch a good status: 300 misses", 30, StatusId::Boost, 3, 50, 0, -1,
+       300, 0, "MISS!"},
       {"the guard bit", 100, StatusId::Sleep, -1, 0, 1 << StatusId::Sleep, -1, -1, 0, "GUARD"},
       {"full avoidance: guard", 100, StatusId::Sleep, -1, 100, 0, -1, -1, 0, "GUARD"},
       {"ability 400 ignores the guard bit", 100, StatusId::Sleep, -1, 0, 1 << StatusId::Sleep,
        400, 999, 4, "SLEEP"},
       {"ability 400: chance 0 still fails", 0, StatusId::Sleep, -1, 0, 0, 400, 0, 0, "MISS!"},
       {"ability 378: half again", 20, StatusId::Stun, -1, 0, 0, 378, 299, 1, "STUN!"},
+      {"ability 378: half again, 300 misses", 20, StatusId::Stun, -1, 0, 0, 378, 300, 0, "MISS!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,6 +213,27 @@ TEST_F(StatusRules, StatusesThatChangeTheQueuedAction) {
   EXPECT_EQ(RandomDraws() - before, 1);
   EXPECT_EQ(enemy_->QueuedAction, -1);
 
+  // CHARM re-aims a queued action with one more draw, but not that of one
+  // who cannot act.
+  struct Aim {
+    const char* what;
+    int32_t status;  // laid beforehand, -1 none
+    int64_t draws;
+    int32_t target;
+  };
+  for (const Aim& c : {Aim{"awake: re-aimed at its own side", -1, 2, kEnemy},
+                       Aim{"asleep: left alone", StatusId::Sleep, 1, kMember + 1}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.status >= 0) enemy_->AddStatus(c.status, 3);
+    enemy_->QueuedAction = 9;
+    enemy_->Target = kMember + 1;
+    const int64_t start = RandomDraws();
+    EXPECT_GT(InflictStatus(100, kMember, kEnemy, StatusId::Charm, -1, false), 0);
+    EXPECT_EQ(RandomDraws() - start, c.draws);
+    EXPECT_EQ(enemy_->Target, c.target);
+  }
+
   // GRAVITY and SKYWALK! push each other out.
   SetUp();
   enemy_->AddStatus(StatusId::SkyWalk, 5);
@@ -229,17 +264,21 @@ TEST_F(StatusRules, ParalyseAndSealEndTheTurnOfTheKindTheyBlock) {
   ASSERT_GE(spell, 0);
   struct Case {
     int32_t status, queued;
-    bool turn_ends;
+    bool asleep, turn_ends;
   };
   const Case cases[] = {
-      {StatusId::Paralyse, blow, true},
-      {StatusId::Paralyse, spell, false},
-      {StatusId::Seal, spell, true},
-      {StatusId::Seal, blow, false},
+      {StatusId::Paralyse, blow, false, true},
+      {StatusId::Paralyse, spell, false, false},
+      {StatusId::Seal, spell, false, true},
+      {StatusId::Seal, blow, false, false},
+      // One who cannot act keeps its turn, to act should a hit wake it.
+      {StatusId::Paralyse, blow, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.queued);
+    SCOPED_TRACE(testing::Message() << "status " << c.status << " action " << c.queued
+                                    << (c.asleep ? " asleep" : ""));
     SetUp();
+    if (c.asleep) enemy_->AddStatus(StatusId::Sleep, 3);
     enemy_->QueuedAction = c.queued;
     ASSERT_GT(InflictStatus(100, kMember, kEnemy, c.status, -1, false), 0);
     EXPECT_EQ(enemy_->ActionsThisRound, c.turn_ends ? 1 : 0);
