@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/battle_action.h"
 #include "battle/battle_drawing.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_message.h"
@@ -24,6 +25,7 @@
 #include "host/render_device.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
+#include "platform/random.h"
 #include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
@@ -186,6 +188,121 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
   }
 }
 
+// The moving parts of the field: the scrolling background's corner moves one
+// texel down and right every 4 frames in mirrored addressing (wrapping again
+// for the field); the shaken copy of the field lies off by the shake; the
+// terrain cells step through the four 32-pixel cells every 16 frames.
+TEST_F(BattleDrawing, TheFieldScrollsShakesAndCyclesItsTerrain) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  scene.Flags |= 0x200000;
+  LoadTextureAsync(scene.FieldBackgroundImage, "data\\battlefield\\fieldbg", 0);
+  scene.ShakeX = 6;
+  scene.ShakeY = -4;
+  scene.TerrainGrid[2 * 4 + 1] = 1;
+  auto corner = [](const Call& c) {  // top-left position and texel of a strip
+    const host::Vertex* best = &c.v[0];
+    for (const host::Vertex& v : c.v)
+      if (v.x + v.y < best->x + best->y) best = &v;
+    return *best;
+  };
+  struct Row {
+    int32_t frame, scroll, terrain_cell;
+  };
+  for (const Row& row : {Row{0, 0, 0}, Row{7, 1, 0}, Row{40, 10, 2}, Row{63, 15, 3}, Row{64, 16, 0}}) {
+    SCOPED_TRACE(row.frame);
+    scene.FrameCounter = row.frame;
+    std::vector<Call> background, field, terrain;
+    for (const Call& c : DrawOnce()) {
+      if (c.state.texture == Id(scene.FieldBackgroundImage)) background.push_back(c);
+      if (c.state.texture == Id(scene.FieldImage)) field.push_back(c);
+      if (c.state.texture == Id(scene.FieldEffectImage)) terrain.push_back(c);
+    }
+    int w = 0, h = 0;
+    ASSERT_EQ(background.size(), 1u);
+    ASSERT_TRUE(rec_->TextureSize(background[0].state.texture, &w, &h));
+    EXPECT_EQ(background[0].state.address, host::AddressMode::Mirror);
+    EXPECT_FLOAT_EQ(corner(background[0]).u * w, row.scroll);
+    EXPECT_FLOAT_EQ(corner(background[0]).v * h, row.scroll);
+    EXPECT_FLOAT_EQ(corner(background[0]).x, -0.5f);
+
+    ASSERT_EQ(field.size(), 2u);
+    for (const Call& c : field) EXPECT_EQ(c.state.address, host::AddressMode::Wrap);
+    EXPECT_FLOAT_EQ(corner(field[1]).x - corner(field[0]).x, 6);
+    EXPECT_FLOAT_EQ(corner(field[1]).y - corner(field[0]).y, -4);
+    EXPECT_FLOAT_EQ(corner(field[1]).u, corner(field[0]).u);
+
+    ASSERT_EQ(terrain.size(), 1u);
+    ASSERT_TRUE(rec_->TextureSize(terrain[0].state.texture, &w, &h));
+    EXPECT_FLOAT_EQ(corner(terrain[0]).u * w, 32 * row.terrain_cell);
+    EXPECT_FLOAT_EQ(corner(terrain[0]).x + 0.5f, 32 + 64 * 2);
+    EXPECT_FLOAT_EQ(corner(terrain[0]).y + 0.5f, 96 + 64 * 1);
+  }
+  scene.FieldBackgroundImage.Release();
+}
+
+// While an action prepares, the area fades with its frame (alpha 12 a frame
+// from 240 at frame -20); from its first frame the area is gone. Combatants in
+// the area are drawn again, added in white at half the alpha. The target line
+// joins the centres of the two combatants' cells.
+TEST_F(BattleDrawing, TheAreaFadesAsTheActionPreparesAndItsCombatantsLightUp) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  CBattleCharacter* enemy = scene.CharacterTable[kEnemyFirst];
+  CBattleCharacter* member = scene.CharacterTable[1];
+  ASSERT_TRUE(enemy->Present);
+  const int32_t cell = enemy->Column * 4 + enemy->Row;
+  scene.TargetLineFrom = 1;
+  scene.TargetLineTo = kEnemyFirst;
+  auto* action = new CBattleAction;
+  action->Actor = 0;
+  scene.ActiveActionList.push_front(action);
+  struct Row {
+    int32_t frame;
+    uint32_t area;  // the added colour of the enemy's cell, 0 none
+  };
+  const Row rows[] = {{-20, 0xF0FF0000}, {-10, 0x78FF0000}, {-1, 0x0CFF0000}, {0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.frame);
+    action->Frame = row.frame;
+    scene.AreaGrid[cell] = 100;
+    const std::vector<Call> draws = DrawOnce();
+    std::vector<uint32_t> added, lit;
+    const Call* line = nullptr;
+    for (const Call& c : draws) {
+      if (c.state.texture == host::kNoTexture && Additive(c)) added.push_back(c.v[0].color);
+      if (c.state.texture == Id(enemy->Image) && Additive(c)) {
+        lit.push_back(c.v[0].color);
+        EXPECT_EQ(c.state.color_op, host::ColorOp::VertexColor);
+      }
+      if (c.state.texture == host::kNoTexture && c.v[0].color == 0xFF8080FF) line = &c;
+    }
+    if (row.area == 0) {
+      EXPECT_TRUE(added.empty());
+      EXPECT_TRUE(lit.empty());
+      EXPECT_EQ(scene.AreaGrid[cell], 0);
+    } else {
+      EXPECT_EQ(added, std::vector<uint32_t>{row.area});
+      ASSERT_FALSE(lit.empty());
+      for (uint32_t colour : lit) EXPECT_EQ(colour, ((row.area & 0xFF000000) | 0x01FFFFFE) >> 1);
+    }
+    ASSERT_NE(line, nullptr);
+    auto centre = [](CBattleCharacter* c) {
+      const int32_t s = c->GetCellSize();
+      return std::pair<float, float>((s + 2 * c->Column + 1) * 32, (s + 2 * c->Row + 3) * 32);
+    };
+    // A thick line's first and third corners lie either side of its start.
+    const auto from = centre(member), to = centre(enemy);
+    EXPECT_NEAR((line->v[0].x + line->v[2].x) / 2 + 0.5f, from.first, 1e-3);
+    EXPECT_NEAR((line->v[0].y + line->v[2].y) / 2 + 0.5f, from.second, 1e-3);
+    EXPECT_NEAR((line->v[1].x + line->v[3].x) / 2 + 0.5f, to.first, 1e-3);
+    EXPECT_NEAR((line->v[1].y + line->v[3].y) / 2 + 0.5f, to.second, 1e-3);
+  }
+  scene.ActiveActionList.remove(action);
+  delete action;
+  scene.TargetLineFrom = -1;
+}
+
 // The LP and HP bars of the party status window: 80 pixels for max LP, at
 // client x 328 - w with w = 280 - 90 x the slot; none for an absent member.
 TEST_F(BattleDrawing, ThePartyStatusBars) {
@@ -277,6 +394,43 @@ TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
   EXPECT_EQ(tail[3].target, host::kNoTexture);
   EXPECT_EQ(tail[3].v[0].color, 0xFFF0F0F0u);
   EXPECT_EQ(tail[3].state.dst_blend, host::BlendFactor::Zero);
+
+  // Each frame piles two copies shaken by up to 2 pixels (up to 4 sideways
+  // in the game over), x drawn before y; the flash fades to grey in 16 frames.
+  auto draw = [](int k, int n) { return 1.0 + (k + 0.5) / n; };
+  struct Row {
+    int32_t state, frames;
+    std::vector<double> draws;
+    float dx[2], dy[2];
+    uint32_t shown;
+  };
+  const Row rows[] = {
+      {1040, 8, {draw(4, 5), draw(0, 5), draw(0, 5), draw(4, 5)}, {2, -2}, {-2, 2}, 0xFFE0E0E0},
+      {1040, 16, {draw(3, 5), draw(1, 5), draw(2, 5), draw(2, 5)}, {1, 0}, {-1, 0}, 0xFFD0D0D0},
+      {2049, 20, {draw(8, 9), draw(0, 5), draw(0, 9), draw(4, 5)}, {4, -4}, {-2, 2}, 0xFFD0D0D0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state * 100 + row.frames);
+    SetBattleState(&scene, row.state);
+    DrawOnce();  // the first frame freezes the battle
+    scene.FramesInState = row.frames;
+    ScriptRandom(row.draws);
+    draws = DrawOnce();
+    ScriptRandom({});
+    std::vector<const Call*> piled;
+    const Call* shown = nullptr;
+    for (const Call& c : draws) {
+      if (c.state.texture == snapshot && c.target == copy) piled.push_back(&c);
+      if (c.state.texture == copy && c.target == host::kNoTexture) shown = &c;
+    }
+    ASSERT_EQ(piled.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FLOAT_EQ(piled[i]->v[0].x + 0.5f, row.dx[i]) << i;
+      EXPECT_FLOAT_EQ(piled[i]->v[0].y + 0.5f, row.dy[i]) << i;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->v[0].color, row.shown);
+  }
 
   // The result screen shows the frozen copy in grey, then its own windows,
   // and draws no battle.
