@@ -185,6 +185,7 @@ TEST_F(BattleActionTest, TheEndOfAnAction) {
   EXPECT_EQ(At(0)->QueuedAction, -1);
   EXPECT_FALSE(At(0)->TurnAround);
   EXPECT_EQ(At(0)->FlinchFrames, 0);
+  EXPECT_EQ(At(0)->PoseCode, CBattleCharacter::kPoseIdle);
   EXPECT_EQ(At(0)->PoseFrames, -1);
   EXPECT_EQ(At(0)->DestX, 64 * 6) << "on its way back to its cell";
   EXPECT_EQ(At(0)->MoveFrames, 16);
@@ -263,7 +264,9 @@ TEST_F(BattleActionTest, TargetsOfAnyAction) {
     EXPECT_EQ(Indices(listed), c.listed);
     std::vector<int32_t> sorted = c.listed;
     std::sort(sorted.begin(), sorted.end());
-    if (c.listed.size() == 7) EXPECT_EQ(sorted, everyone);
+    if (c.listed.size() == 7) {
+      EXPECT_EQ(sorted, everyone);
+    }
   }
   At(0)->Target = 5;
   CBattleAction* action = Make(kSwing);

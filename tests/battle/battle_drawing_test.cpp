@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "battle/battle_action.h"
@@ -19,11 +20,14 @@
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
 #include "database/enemy_type.h"
+#include "database/status_data.h"
 #include "game/battle_service.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "host/render_device.h"
 #include "platform/draw.h"
+#include "platform/font.h"
+#include "ui/plane_window.h"
 #include "platform/framework.h"
 #include "platform/random.h"
 #include "small_enemy_battle.h"
@@ -86,6 +90,24 @@ class BattleDrawing : public ScratchFolderTest {
 };
 
 bool Additive(const Call& c) { return c.state.dst_blend == host::BlendFactor::One; }
+
+// Whether `run` stands in `draws` as consecutive strips, vertex for vertex.
+bool HasRun(const std::vector<Call>& draws, const std::vector<Call>& run) {
+  auto same = [](const Call& a, const Call& b) {
+    if (a.state.texture != b.state.texture) return false;
+    for (int k = 0; k < 4; ++k)
+      if (a.v[k].x != b.v[k].x || a.v[k].y != b.v[k].y || a.v[k].u != b.v[k].u ||
+          a.v[k].v != b.v[k].v || a.v[k].color != b.v[k].color)
+        return false;
+    return true;
+  };
+  for (size_t i = 0; i + run.size() <= draws.size(); ++i) {
+    size_t k = 0;
+    while (k < run.size() && same(draws[i + k], run[k])) ++k;
+    if (k == run.size()) return true;
+  }
+  return false;
+}
 
 TEST_F(BattleDrawing, TheLayersAreDrawnInOrder) {
   BattleSceneRecord& scene = BattleScene;
@@ -199,6 +221,7 @@ TEST_F(BattleDrawing, TheFieldScrollsShakesAndCyclesItsTerrain) {
   LoadTextureAsync(scene.FieldBackgroundImage, "data\\battlefield\\fieldbg", 0);
   scene.ShakeX = 6;
   scene.ShakeY = -4;
+  scene.TintColour = kTint;
   scene.TerrainGrid[2 * 4 + 1] = 1;
   auto corner = [](const Call& c) {  // top-left position and texel of a strip
     const host::Vertex* best = &c.v[0];
@@ -212,8 +235,13 @@ TEST_F(BattleDrawing, TheFieldScrollsShakesAndCyclesItsTerrain) {
   for (const Row& row : {Row{0, 0, 0}, Row{7, 1, 0}, Row{40, 10, 2}, Row{63, 15, 3}, Row{64, 16, 0}}) {
     SCOPED_TRACE(row.frame);
     scene.FrameCounter = row.frame;
-    std::vector<Call> background, field, terrain;
+    std::vector<Call> background, field, terrain, tint;
     for (const Call& c : DrawOnce()) {
+      if (c.state.texture == host::kNoTexture && c.v[0].color == kTint) {
+        float x1 = c.v[0].x, y1 = c.v[0].y;
+        for (const host::Vertex& v : c.v) x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        if (x1 == 640 && y1 == 480) tint.push_back(c);  // far edges are whole pixels
+      }
       if (c.state.texture == Id(scene.FieldBackgroundImage)) background.push_back(c);
       if (c.state.texture == Id(scene.FieldImage)) field.push_back(c);
       if (c.state.texture == Id(scene.FieldEffectImage)) terrain.push_back(c);
@@ -231,6 +259,10 @@ TEST_F(BattleDrawing, TheFieldScrollsShakesAndCyclesItsTerrain) {
     EXPECT_FLOAT_EQ(corner(field[1]).x - corner(field[0]).x, 6);
     EXPECT_FLOAT_EQ(corner(field[1]).y - corner(field[0]).y, -4);
     EXPECT_FLOAT_EQ(corner(field[1]).u, corner(field[0]).u);
+
+    ASSERT_EQ(tint.size(), 1u) << "the tint covers the whole screen";
+    EXPECT_FLOAT_EQ(corner(tint[0]).x + 0.5f, 0);
+    EXPECT_FLOAT_EQ(corner(tint[0]).y + 0.5f, 0);
 
     ASSERT_EQ(terrain.size(), 1u);
     ASSERT_TRUE(rec_->TextureSize(terrain[0].state.texture, &w, &h));
@@ -332,6 +364,83 @@ TEST_F(BattleDrawing, ThePartyStatusBars) {
   EXPECT_EQ(bars(1), (Bars{{0xFF404040, 80}, {0xFFFF0000, 60}, {0xFF00D000, 40}}));
   EXPECT_EQ(bars(2), Bars{}) << "an absent member";
   EXPECT_EQ(bars(0).size(), 3u);
+}
+
+// The texts of the party status window, each where the layout puts it:
+// right-aligned ends measured from the client's right edge with w = 280 -
+// 90 x the slot.
+TEST_F(BattleDrawing, ThePartyStatusTexts) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  CPlayerCharacter& member = scene.PartyPool[1];
+  ASSERT_TRUE(member.Present);
+  CCharacterData* d = member.Data;
+  d->MaxLP = 200;
+  d->Damage = 50;
+  member.HP = 123;
+  const int32_t left[4] = {11, 22, 33, 44};
+  for (int32_t pool = 0; pool < 4; ++pool) {
+    d->SPMax[pool] = 50;
+    d->SPUsed[pool] = 50 - left[pool];
+  }
+  ASSERT_TRUE(member.AddStatus(StatusId::Poison, 3));
+  const int32_t shown = PickShownStatus(&member);
+  ASSERT_GE(shown, 0);
+  const std::vector<Call> draws = DrawOnce();
+  CPlaneWindow* window = &scene.PartyStatusWindow;
+  const int32_t w = 280 - 90 * 1;
+  struct Text {
+    const char* text;
+    int32_t slot, x, y, format;
+  };
+  const Text texts[] = {
+      {"Name", 0, 0, 0, TextLeft},   {"HP", 0, 0, 25, TextLeft},    {"SP", 0, 0, 55, TextLeft},
+      {member.GetName(), 0, w, 0, TextRight},
+      {"123", 8, w + 45, 25, TextRight}, {"/", 8, w + 35, 25, TextRight},
+      {"150", 8, w, 25, TextRight},
+      {"44", 8, w + 65, 52, TextRight},  {"/", 8, w + 55, 52, TextRight},
+      {"33", 8, w + 35, 52, TextRight},  {"/", 8, w + 25, 52, TextRight},
+      {"22", 8, w + 25, 70, TextRight},  {"/", 8, w + 15, 70, TextRight},
+      {"11", 8, w - 5, 70, TextRight},
+      {StatusTable[shown].GetName(), 2, w - 4, 94, TextRight},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(std::string(t.text) + " at " + std::to_string(t.x) + ", " + std::to_string(t.y));
+    rec_->ClearCalls();
+    DrawWindowText(window, t.text, t.slot, t.x, t.y, 0, t.format);
+    const std::vector<Call> expected = rec_->Draws();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(HasRun(draws, expected));
+  }
+}
+
+// A 2 x 2 enemy lights up as a whole when any one of its four cells is in the
+// area, and not for a cell beside it.
+TEST_F(BattleDrawing, ALargeEnemyPartlyInTheAreaLightsUpAsAWhole) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  int32_t large = -1;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && large < 0; ++type)
+    if (EnemyTypeTable[type].CellSize == 2) large = type;
+  ASSERT_GE(large, 0);
+  CEnemyCharacter& big = scene.EnemyPool[3];
+  ASSERT_FALSE(big.Present);
+  big.Setup(8, large, 0, 1, 0, false);
+  ASSERT_TRUE(big.Present);
+  struct Cell {
+    int32_t column, row;
+    bool lit;
+  };
+  for (const Cell& cell : {Cell{0, 1, true}, Cell{1, 1, true}, Cell{0, 2, true}, Cell{1, 2, true},
+                           Cell{2, 1, false}, Cell{0, 0, false}}) {
+    SCOPED_TRACE(cell.column * 10 + cell.row);
+    std::memset(scene.AreaGrid, 0, sizeof scene.AreaGrid);
+    scene.AreaGrid[cell.column * 4 + cell.row] = 50;
+    int lit = 0;
+    for (const Call& c : DrawOnce()) lit += c.state.texture == Id(big.Image) && Additive(c) ? 1 : 0;
+    EXPECT_EQ(lit > 0, cell.lit);
+  }
+  big.Present = false;
 }
 
 // The list holds the newest board first; it is drawn last, over the older

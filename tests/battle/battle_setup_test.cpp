@@ -46,7 +46,7 @@ TEST_F(BattleSetup, PartySlotsAndFormation) {
   GameState.PartySlots[3] = 7;
   GameState.FormationColumn[0] = 9;  // clamped to the party's half
   GameState.FormationRow[0] = -4;
-  GameState.FormationColumn[3] = 1;
+  GameState.FormationColumn[3] = 0;  // the column nearest the enemies
   GameState.FormationRow[3] = 2;
   GameState.Characters[7].Damage = GameState.Characters[7].MaxLP + 5;
   RandomGroup(kSmallType, 1);
@@ -61,7 +61,7 @@ TEST_F(BattleSetup, PartySlotsAndFormation) {
   EXPECT_EQ(table[3]->Value, 3);  // the members keep their slot's index
   EXPECT_EQ(table[0]->Column, 8);
   EXPECT_EQ(table[0]->Row, 0);
-  EXPECT_EQ(table[3]->Column, 6);
+  EXPECT_EQ(table[3]->Column, 5);
   EXPECT_EQ(table[3]->Row, 2);
   EXPECT_EQ(table[3]->HP, 1) << "damage past max LP leaves 1 LP";
   EXPECT_EQ(table[3]->Data, &GameState.Characters[7]) << "members fight with their own record";
@@ -359,7 +359,9 @@ TEST_F(BattleSetup, BadRequestValues) {
       const int32_t size = BattleScene.EnemyPool[slot].GetCellSize();
       cells += size * size;
     }
-    if (c.party < 0) EXPECT_EQ(TakenCells(), cells);
+    if (c.party < 0) {
+      EXPECT_EQ(TakenCells(), cells);
+    }
     for (int32_t i = 0; i < kPartyCount; ++i) EXPECT_TRUE(BattleScene.PartyPool[i].Present);
   }
 }
