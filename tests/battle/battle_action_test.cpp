@@ -290,6 +290,35 @@ TEST_F(BattleActionTest, FieldTint) {
   EXPECT_EQ(BattleScene.BackEffectList.next, tint);
 }
 
+// The action's tint comes in from nothing over its frames; when the action
+// goes, it fades back to nothing over 20 frames and leaves the list.
+TEST_F(BattleActionTest, TheFieldTintComesInAndFadesOutWithTheAction) {
+  CBattleAction* action = Make(kLevel0Sword);
+  action->SetFieldTint(10, 0x80FF0000);
+  CBattleEffect* tint = action->TintEffect;
+  ASSERT_NE(tint, nullptr);
+  EXPECT_EQ(tint->colour, 0u);
+  auto alpha = [tint] { return tint->colour >> 24; };
+  uint32_t last = 0;
+  for (int32_t frame = 1; frame <= 10; ++frame) {
+    UpdateEffectList(&BattleScene.BackEffectList);
+    EXPECT_GT(alpha(), last) << frame;
+    last = alpha();
+  }
+  EXPECT_EQ(tint->colour, 0x80FF0000u);
+  BattleScene.ActiveActionList.remove(action);
+  delete action;
+  for (int32_t frame = 1; frame <= 20; ++frame) {
+    UpdateEffectList(&BattleScene.BackEffectList);
+    ASSERT_EQ(BattleScene.BackEffectList.next, tint) << frame;
+    EXPECT_LT(alpha(), last) << frame;
+    last = alpha();
+  }
+  EXPECT_EQ(tint->colour, 0u);
+  UpdateEffectList(&BattleScene.BackEffectList);
+  EXPECT_EQ(BattleScene.BackEffectList.next, nullptr);
+}
+
 TEST_F(BattleActionTest, NameBoards) {
   CBattleAction* first = Make(kLevel0Sword);
   UpdateActionNameWindows();

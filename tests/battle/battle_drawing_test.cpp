@@ -16,6 +16,7 @@
 
 #include "battle/battle_action.h"
 #include "battle/battle_drawing.h"
+#include "battle/battle_menus.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
@@ -441,6 +442,53 @@ TEST_F(BattleDrawing, ALargeEnemyPartlyInTheAreaLightsUpAsAWhole) {
     EXPECT_EQ(lit > 0, cell.lit);
   }
   big.Present = false;
+}
+
+// The skill list's SP window, drawn with the battle: "残りSP" at its left,
+// then from the left pools 4 to 1 with "/" between and "∞" at the right
+// (right ends 92 ... 250 pixels from the window's left edge, the client's
+// right edge lying 8 inside the window's), all in black but the number under
+// a red marker, which is white.
+TEST_F(BattleDrawing, TheSkillListShowsTheSPLeftInEachPool) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  auto* list = static_cast<CSelectSkill*>(
+      OpenSubmenu(&scene.BattleMenuRoot, BattleMenuType::SelectSkill, 8 * 0 + 1));
+  ASSERT_NE(list, nullptr);
+  list->SPWindow.FinishOpening();
+  CCharacterData* d = scene.PartyPool[0].Data;
+  const int32_t left[4] = {11, 0, 33, 44};  // pool 2 is empty
+  for (int32_t pool = 0; pool < 4; ++pool) {
+    d->SPMax[pool] = 50;
+    d->SPUsed[pool] = 50 - left[pool];
+  }
+  for (int32_t level : {2, 3}) {
+    SCOPED_TRACE(level);
+    list->ShownLevel = level;
+    list->LevelMarkerX = 40.0 * level;
+    const std::vector<Call> draws = DrawOnce();
+    CPlaneWindow* window = &list->SPWindow;
+    const uint32_t pool2 = level == 2 ? 0xFFFFFFFF : 0xFF000000;  // red marker over it
+    struct Text {
+      const char* text;
+      int32_t end;
+      uint32_t colour;
+    };
+    const Text texts[] = {{"11", 212, 0xFF000000}, {"0", 172, pool2},      {"33", 132, 0xFF000000},
+                          {"44", 92, 0xFF000000},  {"/", 182, 0xFF000000}, {"/", 142, 0xFF000000},
+                          {"/", 102, 0xFF000000},  {"∞", 250, 0xFF000000}};
+    for (const Text& t : texts) {
+      SCOPED_TRACE(std::string(t.text) + " ending at " + std::to_string(t.end));
+      rec_->ClearCalls();
+      DrawWindowText(window, t.text, 0, window->Width - 8 - t.end, -6, t.colour, TextRight);
+      const std::vector<Call> expected = rec_->Draws();
+      ASSERT_FALSE(expected.empty());
+      EXPECT_TRUE(HasRun(draws, expected));
+    }
+    rec_->ClearCalls();
+    DrawWindowText(window, "残りSP", 0, 0, -6, 0, TextLeft);
+    EXPECT_TRUE(HasRun(draws, rec_->Draws()));
+  }
 }
 
 // The list holds the newest board first; it is drawn last, over the older
