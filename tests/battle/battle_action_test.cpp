@@ -133,12 +133,16 @@ TEST_F(BattleActionTest, FailureBeforeTheBoardShowsTheSPWords) {
   EXPECT_EQ(BattleScene.ActionNameWindowList.front().ActionId, ActionId::NotEnoughSP);
 }
 
+// Level 0, and an id without a row in the table, spend nothing.
 TEST_F(BattleActionTest, SkillLevel0NeverFailsAtTheStart) {
   for (int32_t pool = 0; pool < 4; ++pool) EmptyPool(pool);
   CBattleAction* action = Make(kLevel0Sword);
   for (int32_t call = 1; call <= 20; ++call) action->Update();
   EXPECT_FALSE(action->Failed);
   EXPECT_EQ(action->ActionId, kLevel0Sword);
+  action = Make(100000);
+  for (int32_t call = 1; call <= 20; ++call) action->Update();
+  EXPECT_EQ(action->ActionId, 100000) << "not the lack of SP";
 }
 
 // Ids without a class, and ids outside the table, play the failure script

@@ -17,6 +17,7 @@
 #include "battle/battle_action.h"
 #include "battle/battle_drawing.h"
 #include "battle/battle_menus.h"
+#include "battle/battle_result.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
@@ -201,7 +202,8 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
     std::vector<Call> cell;
     for (const Call& c : DrawOnce())
       if (c.state.texture == host::kNoTexture && std::lround(c.v[0].x) == 32 + 128 &&
-          std::lround(c.v[0].y) == 96 + 64 && std::lround(c.v[3].x) == 32 + 192)
+          std::lround(c.v[0].y) == 96 + 64 && std::lround(c.v[3].x) == 32 + 192 &&
+          std::lround(c.v[3].y) == 96 + 128)
         cell.push_back(c);
     ASSERT_EQ(cell.size(), 2u) << row.frame << " " << row.value;
     EXPECT_EQ(cell[0].v[0].color, row.shade) << row.frame << " " << row.value;
@@ -488,6 +490,61 @@ TEST_F(BattleDrawing, TheSkillListShowsTheSPLeftInEachPool) {
     rec_->ClearCalls();
     DrawWindowText(window, "残りSP", 0, 0, -6, 0, TextLeft);
     EXPECT_TRUE(HasRun(draws, rec_->Draws()));
+  }
+}
+
+// The result screen's texts, drawn with the battle once the count is done:
+// per member its name, level, the experience to the next level and the gain;
+// the money gained and held; the prompt. A right-aligned text ending r pixels
+// inside the client's right edge is "right r" (the money's box from 16 to
+// W - 18 ends 10 inside it).
+TEST_F(BattleDrawing, TheResultScreenTexts) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  auto* screen = static_cast<CResultExp*>(
+      OpenSubmenu(&scene.BattleMenuRoot, BattleMenuType::ResultExp, 0));
+  ASSERT_NE(screen, nullptr);
+  for (int32_t frame = 0; frame < 180; ++frame) scene.BattleMenuRoot.Update();
+  ASSERT_TRUE(screen->PromptWindow.Visible);
+  for (CPlaneWindow* w : {&screen->MemberWindow, &screen->MoneyWindow, &screen->PromptWindow})
+    w->FinishOpening();
+  screen->ExpGain[1] = 12.7;
+  screen->MoneyGain = 345;
+  GameState.Money = 6789;
+  CPlayerCharacter& member = scene.PartyPool[1];
+  ASSERT_TRUE(member.Present);
+  member.Data->Exp = 250.9;
+  member.Data->Level = 7;
+  const std::vector<Call> draws = DrawOnce();
+  const int32_t b = 25 + 100 * 1;
+  struct Text {
+    CPlaneWindow* window;
+    std::string text;
+    int32_t x, y, format;
+  };
+  CPlaneWindow* m = &screen->MemberWindow;
+  CPlaneWindow* money = &screen->MoneyWindow;
+  const Text texts[] = {
+      {m, member.GetName(), 80, b - 25, TextLeft},
+      {m, "Lv.", 50, b - 25, TextRight},
+      {m, "7", 10, b - 25, TextRight},
+      {m, "次のレベルまで", 80, b, TextLeft},
+      {m, "750", 10, b, TextRight},
+      {m, "獲得経験値", 80, b + 20, TextLeft},
+      {m, "12", 10, b + 20, TextRight},
+      {money, "獲得金額：", 0, 0, TextLeft},
+      {money, "345 M", 10, 0, TextRight},
+      {money, "所持金：", 0, 30, TextLeft},
+      {money, "6789 M", 10, 30, TextRight},
+      {&screen->PromptWindow, "ボタンを押してください。", 0, -8, TextLeft},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.text);
+    rec_->ClearCalls();
+    DrawWindowText(t.window, t.text.c_str(), 0, t.x, t.y, 0, t.format);
+    const std::vector<Call> expected = rec_->Draws();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(HasRun(draws, expected));
   }
 }
 

@@ -42,6 +42,8 @@ TEST_F(GridGeometry, AreaShapes) {
        {"#####....", "#####....", "#####....", "#####...."}},
       {"whole side around a 2 x 2 target in columns 3-4", kEnemyActor, 3, 0, 2,
        AreaType::WholeSide, {"#####....", "#####....", "#####....", "#####...."}},
+      {"whole side around a target in column 5", kEnemyActor, 5, 2, 1, AreaType::WholeSide,
+       {"....#####", "....#####", "....#####", "....#####"}},
       {"single", kPartyActor, 2, 1, 1, AreaType::Single,
        {".........", "..#......", ".........", "........."}},
       {"single, a 2 x 2 target", kPartyActor, 1, 1, 2, AreaType::Single,

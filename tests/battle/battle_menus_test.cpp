@@ -242,6 +242,7 @@ TEST_F(BattleMenus, TargetListRows) {
   menu = Open<CSetTarget>(BattleMenuType::SetTarget, 0);
   ASSERT_EQ(menu->List.Count, 1);
   EXPECT_EQ(menu->Candidates[0], 4);
+  EXPECT_TRUE(menu->List.Paging) << "left and right page through a long list";
   Frame();
   EXPECT_EQ(BattleScene.TargetLineFrom, 0);
   EXPECT_EQ(BattleScene.TargetLineTo, 4);

@@ -232,6 +232,17 @@ TEST_F(BattleMessages, APopUpFadesAfterItsTimeAndIsThenRemoved) {
   EXPECT_EQ(ListLength(), 0);
 }
 
+// A pop-up's cell is its anchor's nearest: anchors 95 and 96 lie in rows 1
+// and 2 and do not stack.
+TEST_F(BattleMessages, PopUpsOnNeighbouringCellsDoNotStack) {
+  Add(64, 95, "1");
+  Add(64, 96, "2");
+  Update(40);
+  const std::vector<Glyph> g = Draw();
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[1].y - g[0].y, 1);
+}
+
 TEST_F(BattleMessages, AnAnchorOffTheGridStacksOnTheNearestCell) {
   // A guard on each side of the table: nothing may be written past it.
   int32_t table[kStackCells + 2] = {};

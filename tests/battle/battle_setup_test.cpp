@@ -15,6 +15,7 @@
 #include "database/month_data.h"
 #include "database/status_data.h"
 #include "game/game_state.h"
+#include "platform/draw.h"
 
 namespace {
 
@@ -237,6 +238,8 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   std::vector<std::vector<double>> marks;
   for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next) {
     EXPECT_NE(dynamic_cast<CSmallShotEffect*>(e), nullptr);
+    EXPECT_EQ(e->blend, BlendNormal);
+    EXPECT_EQ(e->colour, 0xFFFFFFFFu);
     double vx = 0, vy = 0;
     e->GetParamF(&vx, &vy);
     marks.push_back({e->x, e->y, vx, vy});
@@ -264,6 +267,8 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   ASSERT_NE(halo, nullptr);
   EXPECT_EQ(halo->next, nullptr) << "one halo";
   ASSERT_NE(dynamic_cast<CHaloEffect*>(halo), nullptr);
+  EXPECT_EQ(halo->blend, BlendNormal);
+  EXPECT_EQ(halo->colour, 0xFFFFFFFFu);
   // It stands over its own character once updated.
   const CBattleCharacter* leader = BattleScene.CharacterTable[kEnemyFirst];
   UpdateEffectList(&BattleScene.BackEffectList);
