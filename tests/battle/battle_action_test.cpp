@@ -14,6 +14,7 @@
 #include "database/action_data.h"
 #include "database/item_data.h"
 #include "grid_battle_fixture.h"
+#include "platform/draw.h"
 #include "support/sound_effect_log.h"
 
 namespace {
@@ -301,6 +302,7 @@ TEST_F(BattleActionTest, TheFieldTintComesInAndFadesOutWithTheAction) {
   action->SetFieldTint(10, 0x80FF0000);
   CBattleEffect* tint = action->TintEffect;
   ASSERT_NE(tint, nullptr);
+  EXPECT_EQ(tint->blend, BlendNormal) << "laid over the field, not in place of it";
   EXPECT_EQ(tint->colour, 0u);
   auto alpha = [tint] { return tint->colour >> 24; };
   uint32_t last = 0;

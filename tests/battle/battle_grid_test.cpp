@@ -226,6 +226,8 @@ TEST_F(GridGeometry, StepTowardACharactersCentre) {
   EXPECT_DOUBLE_EQ(ComputeStepToward(4, 0, 8, &dx, &dy), 32);  // 256 pixels to the left
   EXPECT_EQ(dx, -8);
   EXPECT_EQ(dy, 0);
+  // A shot whose actor has no target (-1) still gets a step.
+  EXPECT_GT(ComputeStepToward(-1, 0, 8, &dx, &dy), 0);
 }
 
 TEST(BattleSteps, ComputeStep) {
