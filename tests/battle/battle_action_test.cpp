@@ -115,9 +115,11 @@ TEST_F(BattleActionTest, NotEnoughSP) {
   EXPECT_EQ(BattleScene.ActionNameWindowList.front().ActionId, kLevel3Sword)
       << "the board made before the start keeps the skill's name";
 
+  At(0)->Flash = true;
   SoundEffectLog sounds;
   EXPECT_EQ(action->Update(), -1);
   EXPECT_EQ(At(0)->FlinchFrames, 16) << "frame 1: the actor flinches";
+  EXPECT_FALSE(At(0)->Flash) << "without the hit flash";
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{25}) << "with sound 25";
   for (int32_t frame = 2; frame <= 17; ++frame) action->Update();
   EXPECT_EQ(At(0)->PoseCode, CBattleCharacter::kPoseFallen);

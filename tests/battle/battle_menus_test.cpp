@@ -392,17 +392,17 @@ TEST_F(BattleMenus, Sounds) {
   Frame({KeyCancel});
   EXPECT_EQ(sounds.Take(), std::vector<int>{2});
 
-  // A category without any skill is refused.
+  // Each category without any skill is refused.
   auto* personal = Open<CPersonal>(BattleMenuType::Personal, 0);
-  int32_t empty = -1;
-  for (int32_t k = 0; k < 3 && empty < 0; ++k)
-    if (!personal->CategoryUsable[k]) empty = k;
-  ASSERT_GE(empty, 0) << "the new game's member 0 lacks some kind of skill";
-  personal->List.Cursor = empty;
-  sounds.Take();
-  Frame({KeyDecide});
-  EXPECT_EQ(sounds.Take(), std::vector<int>{4});
-  EXPECT_EQ(State(), 0);
+  for (int32_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    personal->CategoryUsable[k] = false;
+    personal->List.Cursor = k;
+    sounds.Take();
+    Frame({KeyDecide});
+    EXPECT_EQ(sounds.Take(), std::vector<int>{4});
+    EXPECT_EQ(State(), 0);
+  }
 
   struct Case {
     const char* what;
