@@ -548,6 +548,19 @@ TEST_F(BattleDrawing, TheResultScreenTexts) {
   }
 }
 
+// Combatants stand on the field with their weapons in hand.
+TEST_F(BattleDrawing, MembersAreDrawnWithTheirWeapons) {
+  CloseCommandMenus();
+  int weapons = 0;
+  const std::vector<Call> draws = DrawOnce();
+  for (int32_t i = 0; i < kPartyCount; ++i) {
+    const host::TextureId weapon = Id(BattleScene.PartyPool[i].WeaponImage);
+    if (weapon == host::kNoTexture) continue;
+    for (const Call& c : draws) weapons += c.state.texture == weapon ? 1 : 0;
+  }
+  EXPECT_GT(weapons, 0);
+}
+
 // The list holds the newest board first; it is drawn last, over the older
 // ones still closing.
 TEST_F(BattleDrawing, TheNewestNameBoardIsDrawnOnTop) {
