@@ -14,6 +14,7 @@
 #include "database/action_data.h"
 #include "database/item_data.h"
 #include "grid_battle_fixture.h"
+#include "platform/draw.h"
 #include "support/sound_effect_log.h"
 
 namespace {
@@ -114,9 +115,11 @@ TEST_F(BattleActionTest, NotEnoughSP) {
   EXPECT_EQ(BattleScene.ActionNameWindowList.front().ActionId, kLevel3Sword)
       << "the board made before the start keeps the skill's name";
 
+  At(0)->Flash = true;
   SoundEffectLog sounds;
   EXPECT_EQ(action->Update(), -1);
   EXPECT_EQ(At(0)->FlinchFrames, 16) << "frame 1: the actor flinches";
+  EXPECT_FALSE(At(0)->Flash) << "without the hit flash";
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{25}) << "with sound 25";
   for (int32_t frame = 2; frame <= 17; ++frame) action->Update();
   EXPECT_EQ(At(0)->PoseCode, CBattleCharacter::kPoseFallen);
@@ -133,12 +136,16 @@ TEST_F(BattleActionTest, FailureBeforeTheBoardShowsTheSPWords) {
   EXPECT_EQ(BattleScene.ActionNameWindowList.front().ActionId, ActionId::NotEnoughSP);
 }
 
+// Level 0, and an id without a row in the table, spend nothing.
 TEST_F(BattleActionTest, SkillLevel0NeverFailsAtTheStart) {
   for (int32_t pool = 0; pool < 4; ++pool) EmptyPool(pool);
   CBattleAction* action = Make(kLevel0Sword);
   for (int32_t call = 1; call <= 20; ++call) action->Update();
   EXPECT_FALSE(action->Failed);
   EXPECT_EQ(action->ActionId, kLevel0Sword);
+  action = Make(100000);
+  for (int32_t call = 1; call <= 20; ++call) action->Update();
+  EXPECT_EQ(action->ActionId, 100000) << "not the lack of SP";
 }
 
 // Ids without a class, and ids outside the table, play the failure script
@@ -185,6 +192,7 @@ TEST_F(BattleActionTest, TheEndOfAnAction) {
   EXPECT_EQ(At(0)->QueuedAction, -1);
   EXPECT_FALSE(At(0)->TurnAround);
   EXPECT_EQ(At(0)->FlinchFrames, 0);
+  EXPECT_EQ(At(0)->PoseCode, CBattleCharacter::kPoseIdle);
   EXPECT_EQ(At(0)->PoseFrames, -1);
   EXPECT_EQ(At(0)->DestX, 64 * 6) << "on its way back to its cell";
   EXPECT_EQ(At(0)->MoveFrames, 16);
@@ -263,7 +271,9 @@ TEST_F(BattleActionTest, TargetsOfAnyAction) {
     EXPECT_EQ(Indices(listed), c.listed);
     std::vector<int32_t> sorted = c.listed;
     std::sort(sorted.begin(), sorted.end());
-    if (c.listed.size() == 7) EXPECT_EQ(sorted, everyone);
+    if (c.listed.size() == 7) {
+      EXPECT_EQ(sorted, everyone);
+    }
   }
   At(0)->Target = 5;
   CBattleAction* action = Make(kSwing);
@@ -285,6 +295,36 @@ TEST_F(BattleActionTest, FieldTint) {
   action->SetFieldTint(20, 0);
   EXPECT_EQ(action->TintEffect, nullptr) << "forgotten; it fades out on its own";
   EXPECT_EQ(BattleScene.BackEffectList.next, tint);
+}
+
+// The action's tint comes in from nothing over its frames; when the action
+// goes, it fades back to nothing over 20 frames and leaves the list.
+TEST_F(BattleActionTest, TheFieldTintComesInAndFadesOutWithTheAction) {
+  CBattleAction* action = Make(kLevel0Sword);
+  action->SetFieldTint(10, 0x80FF0000);
+  CBattleEffect* tint = action->TintEffect;
+  ASSERT_NE(tint, nullptr);
+  EXPECT_EQ(tint->blend, BlendNormal) << "laid over the field, not in place of it";
+  EXPECT_EQ(tint->colour, 0u);
+  auto alpha = [tint] { return tint->colour >> 24; };
+  uint32_t last = 0;
+  for (int32_t frame = 1; frame <= 10; ++frame) {
+    UpdateEffectList(&BattleScene.BackEffectList);
+    EXPECT_GT(alpha(), last) << frame;
+    last = alpha();
+  }
+  EXPECT_EQ(tint->colour, 0x80FF0000u);
+  BattleScene.ActiveActionList.remove(action);
+  delete action;
+  for (int32_t frame = 1; frame <= 20; ++frame) {
+    UpdateEffectList(&BattleScene.BackEffectList);
+    ASSERT_EQ(BattleScene.BackEffectList.next, tint) << frame;
+    EXPECT_LT(alpha(), last) << frame;
+    last = alpha();
+  }
+  EXPECT_EQ(tint->colour, 0u);
+  UpdateEffectList(&BattleScene.BackEffectList);
+  EXPECT_EQ(BattleScene.BackEffectList.next, nullptr);
 }
 
 TEST_F(BattleActionTest, NameBoards) {

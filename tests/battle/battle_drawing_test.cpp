@@ -11,19 +11,27 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "battle/battle_action.h"
 #include "battle/battle_drawing.h"
+#include "battle/battle_menus.h"
+#include "battle/battle_result.h"
 #include "battle/battle_effect.h"
 #include "battle/battle_message.h"
 #include "battle/battle_scene.h"
 #include "database/enemy_type.h"
+#include "database/status_data.h"
 #include "game/battle_service.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
 #include "host/render_device.h"
 #include "platform/draw.h"
+#include "platform/font.h"
+#include "ui/plane_window.h"
 #include "platform/framework.h"
+#include "platform/random.h"
 #include "small_enemy_battle.h"
 #include "support/battle_harness.h"
 #include "support/scratch_folder.h"
@@ -84,6 +92,24 @@ class BattleDrawing : public ScratchFolderTest {
 };
 
 bool Additive(const Call& c) { return c.state.dst_blend == host::BlendFactor::One; }
+
+// Whether `run` stands in `draws` as consecutive strips, vertex for vertex.
+bool HasRun(const std::vector<Call>& draws, const std::vector<Call>& run) {
+  auto same = [](const Call& a, const Call& b) {
+    if (a.state.texture != b.state.texture) return false;
+    for (int k = 0; k < 4; ++k)
+      if (a.v[k].x != b.v[k].x || a.v[k].y != b.v[k].y || a.v[k].u != b.v[k].u ||
+          a.v[k].v != b.v[k].v || a.v[k].color != b.v[k].color)
+        return false;
+    return true;
+  };
+  for (size_t i = 0; i + run.size() <= draws.size(); ++i) {
+    size_t k = 0;
+    while (k < run.size() && same(draws[i + k], run[k])) ++k;
+    if (k == run.size()) return true;
+  }
+  return false;
+}
 
 TEST_F(BattleDrawing, TheLayersAreDrawnInOrder) {
   BattleSceneRecord& scene = BattleScene;
@@ -176,7 +202,8 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
     std::vector<Call> cell;
     for (const Call& c : DrawOnce())
       if (c.state.texture == host::kNoTexture && std::lround(c.v[0].x) == 32 + 128 &&
-          std::lround(c.v[0].y) == 96 + 64 && std::lround(c.v[3].x) == 32 + 192)
+          std::lround(c.v[0].y) == 96 + 64 && std::lround(c.v[3].x) == 32 + 192 &&
+          std::lround(c.v[3].y) == 96 + 128)
         cell.push_back(c);
     ASSERT_EQ(cell.size(), 2u) << row.frame << " " << row.value;
     EXPECT_EQ(cell[0].v[0].color, row.shade) << row.frame << " " << row.value;
@@ -184,6 +211,131 @@ TEST_F(BattleDrawing, TheAreaPulsesInItsColours) {
     EXPECT_EQ(cell[1].v[0].color, row.colour) << row.frame << " " << row.value;
     EXPECT_TRUE(Additive(cell[1]));
   }
+}
+
+// The moving parts of the field: the scrolling background's corner moves one
+// texel down and right every 4 frames in mirrored addressing (wrapping again
+// for the field); the shaken copy of the field lies off by the shake; the
+// terrain cells step through the four 32-pixel cells every 16 frames.
+TEST_F(BattleDrawing, TheFieldScrollsShakesAndCyclesItsTerrain) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  scene.Flags |= 0x200000;
+  LoadTextureAsync(scene.FieldBackgroundImage, "data\\battlefield\\fieldbg", 0);
+  scene.ShakeX = 6;
+  scene.ShakeY = -4;
+  scene.TintColour = kTint;
+  scene.TerrainGrid[2 * 4 + 1] = 1;
+  auto corner = [](const Call& c) {  // top-left position and texel of a strip
+    const host::Vertex* best = &c.v[0];
+    for (const host::Vertex& v : c.v)
+      if (v.x + v.y < best->x + best->y) best = &v;
+    return *best;
+  };
+  struct Row {
+    int32_t frame, scroll, terrain_cell;
+  };
+  for (const Row& row : {Row{0, 0, 0}, Row{7, 1, 0}, Row{40, 10, 2}, Row{63, 15, 3}, Row{64, 16, 0}}) {
+    SCOPED_TRACE(row.frame);
+    scene.FrameCounter = row.frame;
+    std::vector<Call> background, field, terrain, tint;
+    for (const Call& c : DrawOnce()) {
+      if (c.state.texture == host::kNoTexture && c.v[0].color == kTint) {
+        float x1 = c.v[0].x, y1 = c.v[0].y;
+        for (const host::Vertex& v : c.v) x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        if (x1 == 640 && y1 == 480) tint.push_back(c);  // far edges are whole pixels
+      }
+      if (c.state.texture == Id(scene.FieldBackgroundImage)) background.push_back(c);
+      if (c.state.texture == Id(scene.FieldImage)) field.push_back(c);
+      if (c.state.texture == Id(scene.FieldEffectImage)) terrain.push_back(c);
+    }
+    int w = 0, h = 0;
+    ASSERT_EQ(background.size(), 1u);
+    ASSERT_TRUE(rec_->TextureSize(background[0].state.texture, &w, &h));
+    EXPECT_EQ(background[0].state.address, host::AddressMode::Mirror);
+    EXPECT_FLOAT_EQ(corner(background[0]).u * w, row.scroll);
+    EXPECT_FLOAT_EQ(corner(background[0]).v * h, row.scroll);
+    EXPECT_FLOAT_EQ(corner(background[0]).x, -0.5f);
+
+    ASSERT_EQ(field.size(), 2u);
+    for (const Call& c : field) EXPECT_EQ(c.state.address, host::AddressMode::Wrap);
+    EXPECT_FLOAT_EQ(corner(field[1]).x - corner(field[0]).x, 6);
+    EXPECT_FLOAT_EQ(corner(field[1]).y - corner(field[0]).y, -4);
+    EXPECT_FLOAT_EQ(corner(field[1]).u, corner(field[0]).u);
+
+    ASSERT_EQ(tint.size(), 1u) << "the tint covers the whole screen";
+    EXPECT_FLOAT_EQ(corner(tint[0]).x + 0.5f, 0);
+    EXPECT_FLOAT_EQ(corner(tint[0]).y + 0.5f, 0);
+
+    ASSERT_EQ(terrain.size(), 1u);
+    ASSERT_TRUE(rec_->TextureSize(terrain[0].state.texture, &w, &h));
+    EXPECT_FLOAT_EQ(corner(terrain[0]).u * w, 32 * row.terrain_cell);
+    EXPECT_FLOAT_EQ(corner(terrain[0]).x + 0.5f, 32 + 64 * 2);
+    EXPECT_FLOAT_EQ(corner(terrain[0]).y + 0.5f, 96 + 64 * 1);
+  }
+  scene.FieldBackgroundImage.Release();
+}
+
+// While an action prepares, the area fades with its frame (alpha 12 a frame
+// from 240 at frame -20); from its first frame the area is gone. Combatants in
+// the area are drawn again, added in white at half the alpha. The target line
+// joins the centres of the two combatants' cells.
+TEST_F(BattleDrawing, TheAreaFadesAsTheActionPreparesAndItsCombatantsLightUp) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  CBattleCharacter* enemy = scene.CharacterTable[kEnemyFirst];
+  CBattleCharacter* member = scene.CharacterTable[1];
+  ASSERT_TRUE(enemy->Present);
+  const int32_t cell = enemy->Column * 4 + enemy->Row;
+  scene.TargetLineFrom = 1;
+  scene.TargetLineTo = kEnemyFirst;
+  auto* action = new CBattleAction;
+  action->Actor = 0;
+  scene.ActiveActionList.push_front(action);
+  struct Row {
+    int32_t frame;
+    uint32_t area;  // the added colour of the enemy's cell, 0 none
+  };
+  const Row rows[] = {{-20, 0xF0FF0000}, {-10, 0x78FF0000}, {-1, 0x0CFF0000}, {0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.frame);
+    action->Frame = row.frame;
+    scene.AreaGrid[cell] = 100;
+    const std::vector<Call> draws = DrawOnce();
+    std::vector<uint32_t> added, lit;
+    const Call* line = nullptr;
+    for (const Call& c : draws) {
+      if (c.state.texture == host::kNoTexture && Additive(c)) added.push_back(c.v[0].color);
+      if (c.state.texture == Id(enemy->Image) && Additive(c)) {
+        lit.push_back(c.v[0].color);
+        EXPECT_EQ(c.state.color_op, host::ColorOp::VertexColor);
+      }
+      if (c.state.texture == host::kNoTexture && c.v[0].color == 0xFF8080FF) line = &c;
+    }
+    if (row.area == 0) {
+      EXPECT_TRUE(added.empty());
+      EXPECT_TRUE(lit.empty());
+      EXPECT_EQ(scene.AreaGrid[cell], 0);
+    } else {
+      EXPECT_EQ(added, std::vector<uint32_t>{row.area});
+      ASSERT_FALSE(lit.empty());
+      for (uint32_t colour : lit) EXPECT_EQ(colour, ((row.area & 0xFF000000) | 0x01FFFFFE) >> 1);
+    }
+    ASSERT_NE(line, nullptr);
+    auto centre = [](CBattleCharacter* c) {
+      const int32_t s = c->GetCellSize();
+      return std::pair<float, float>((s + 2 * c->Column + 1) * 32, (s + 2 * c->Row + 3) * 32);
+    };
+    // A thick line's first and third corners lie either side of its start.
+    const auto from = centre(member), to = centre(enemy);
+    EXPECT_NEAR((line->v[0].x + line->v[2].x) / 2 + 0.5f, from.first, 1e-3);
+    EXPECT_NEAR((line->v[0].y + line->v[2].y) / 2 + 0.5f, from.second, 1e-3);
+    EXPECT_NEAR((line->v[1].x + line->v[3].x) / 2 + 0.5f, to.first, 1e-3);
+    EXPECT_NEAR((line->v[1].y + line->v[3].y) / 2 + 0.5f, to.second, 1e-3);
+  }
+  scene.ActiveActionList.remove(action);
+  delete action;
+  scene.TargetLineFrom = -1;
 }
 
 // The LP and HP bars of the party status window: 80 pixels for max LP, at
@@ -215,6 +367,198 @@ TEST_F(BattleDrawing, ThePartyStatusBars) {
   EXPECT_EQ(bars(1), (Bars{{0xFF404040, 80}, {0xFFFF0000, 60}, {0xFF00D000, 40}}));
   EXPECT_EQ(bars(2), Bars{}) << "an absent member";
   EXPECT_EQ(bars(0).size(), 3u);
+}
+
+// The texts of the party status window, each where the layout puts it:
+// right-aligned ends measured from the client's right edge with w = 280 -
+// 90 x the slot.
+TEST_F(BattleDrawing, ThePartyStatusTexts) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  CPlayerCharacter& member = scene.PartyPool[1];
+  ASSERT_TRUE(member.Present);
+  CCharacterData* d = member.Data;
+  d->MaxLP = 200;
+  d->Damage = 50;
+  member.HP = 123;
+  const int32_t left[4] = {11, 22, 33, 44};
+  for (int32_t pool = 0; pool < 4; ++pool) {
+    d->SPMax[pool] = 50;
+    d->SPUsed[pool] = 50 - left[pool];
+  }
+  ASSERT_TRUE(member.AddStatus(StatusId::Poison, 3));
+  const int32_t shown = PickShownStatus(&member);
+  ASSERT_GE(shown, 0);
+  const std::vector<Call> draws = DrawOnce();
+  CPlaneWindow* window = &scene.PartyStatusWindow;
+  const int32_t w = 280 - 90 * 1;
+  struct Text {
+    const char* text;
+    int32_t slot, x, y, format;
+  };
+  const Text texts[] = {
+      {"Name", 0, 0, 0, TextLeft},   {"HP", 0, 0, 25, TextLeft},    {"SP", 0, 0, 55, TextLeft},
+      {member.GetName(), 0, w, 0, TextRight},
+      {"123", 8, w + 45, 25, TextRight}, {"/", 8, w + 35, 25, TextRight},
+      {"150", 8, w, 25, TextRight},
+      {"44", 8, w + 65, 52, TextRight},  {"/", 8, w + 55, 52, TextRight},
+      {"33", 8, w + 35, 52, TextRight},  {"/", 8, w + 25, 52, TextRight},
+      {"22", 8, w + 25, 70, TextRight},  {"/", 8, w + 15, 70, TextRight},
+      {"11", 8, w - 5, 70, TextRight},
+      {StatusTable[shown].GetName(), 2, w - 4, 94, TextRight},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(std::string(t.text) + " at " + std::to_string(t.x) + ", " + std::to_string(t.y));
+    rec_->ClearCalls();
+    DrawWindowText(window, t.text, t.slot, t.x, t.y, 0, t.format);
+    const std::vector<Call> expected = rec_->Draws();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(HasRun(draws, expected));
+  }
+}
+
+// A 2 x 2 enemy lights up as a whole when any one of its four cells is in the
+// area, and not for a cell beside it.
+TEST_F(BattleDrawing, ALargeEnemyPartlyInTheAreaLightsUpAsAWhole) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  int32_t large = -1;
+  for (int32_t type = 0; type < kDefinedEnemyTypes && large < 0; ++type)
+    if (EnemyTypeTable[type].CellSize == 2) large = type;
+  ASSERT_GE(large, 0);
+  CEnemyCharacter& big = scene.EnemyPool[3];
+  ASSERT_FALSE(big.Present);
+  big.Setup(8, large, 0, 1, 0, false);
+  ASSERT_TRUE(big.Present);
+  struct Cell {
+    int32_t column, row;
+    bool lit;
+  };
+  for (const Cell& cell : {Cell{0, 1, true}, Cell{1, 1, true}, Cell{0, 2, true}, Cell{1, 2, true},
+                           Cell{2, 1, false}, Cell{0, 0, false}}) {
+    SCOPED_TRACE(cell.column * 10 + cell.row);
+    std::memset(scene.AreaGrid, 0, sizeof scene.AreaGrid);
+    scene.AreaGrid[cell.column * 4 + cell.row] = 50;
+    int lit = 0;
+    for (const Call& c : DrawOnce()) lit += c.state.texture == Id(big.Image) && Additive(c) ? 1 : 0;
+    EXPECT_EQ(lit > 0, cell.lit);
+  }
+  big.Present = false;
+}
+
+// The skill list's SP window, drawn with the battle: "残りSP" at its left,
+// then from the left pools 4 to 1 with "/" between and "∞" at the right
+// (right ends 92 ... 250 pixels from the window's left edge, the client's
+// right edge lying 8 inside the window's), all in black but the number under
+// a red marker, which is white.
+TEST_F(BattleDrawing, TheSkillListShowsTheSPLeftInEachPool) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  auto* list = static_cast<CSelectSkill*>(
+      OpenSubmenu(&scene.BattleMenuRoot, BattleMenuType::SelectSkill, 8 * 0 + 1));
+  ASSERT_NE(list, nullptr);
+  list->SPWindow.FinishOpening();
+  CCharacterData* d = scene.PartyPool[0].Data;
+  const int32_t left[4] = {11, 0, 33, 44};  // pool 2 is empty
+  for (int32_t pool = 0; pool < 4; ++pool) {
+    d->SPMax[pool] = 50;
+    d->SPUsed[pool] = 50 - left[pool];
+  }
+  for (int32_t level : {2, 3}) {
+    SCOPED_TRACE(level);
+    list->ShownLevel = level;
+    list->LevelMarkerX = 40.0 * level;
+    const std::vector<Call> draws = DrawOnce();
+    CPlaneWindow* window = &list->SPWindow;
+    const uint32_t pool2 = level == 2 ? 0xFFFFFFFF : 0xFF000000;  // red marker over it
+    struct Text {
+      const char* text;
+      int32_t end;
+      uint32_t colour;
+    };
+    const Text texts[] = {{"11", 212, 0xFF000000}, {"0", 172, pool2},      {"33", 132, 0xFF000000},
+                          {"44", 92, 0xFF000000},  {"/", 182, 0xFF000000}, {"/", 142, 0xFF000000},
+                          {"/", 102, 0xFF000000},  {"∞", 250, 0xFF000000}};
+    for (const Text& t : texts) {
+      SCOPED_TRACE(std::string(t.text) + " ending at " + std::to_string(t.end));
+      rec_->ClearCalls();
+      DrawWindowText(window, t.text, 0, window->Width - 8 - t.end, -6, t.colour, TextRight);
+      const std::vector<Call> expected = rec_->Draws();
+      ASSERT_FALSE(expected.empty());
+      EXPECT_TRUE(HasRun(draws, expected));
+    }
+    rec_->ClearCalls();
+    DrawWindowText(window, "残りSP", 0, 0, -6, 0, TextLeft);
+    EXPECT_TRUE(HasRun(draws, rec_->Draws()));
+  }
+}
+
+// The result screen's texts, drawn with the battle once the count is done:
+// per member its name, level, the experience to the next level and the gain;
+// the money gained and held; the prompt. A right-aligned text ending r pixels
+// inside the client's right edge is "right r" (the money's box from 16 to
+// W - 18 ends 10 inside it).
+TEST_F(BattleDrawing, TheResultScreenTexts) {
+  BattleSceneRecord& scene = BattleScene;
+  CloseCommandMenus();
+  auto* screen = static_cast<CResultExp*>(
+      OpenSubmenu(&scene.BattleMenuRoot, BattleMenuType::ResultExp, 0));
+  ASSERT_NE(screen, nullptr);
+  for (int32_t frame = 0; frame < 180; ++frame) scene.BattleMenuRoot.Update();
+  ASSERT_TRUE(screen->PromptWindow.Visible);
+  for (CPlaneWindow* w : {&screen->MemberWindow, &screen->MoneyWindow, &screen->PromptWindow})
+    w->FinishOpening();
+  screen->ExpGain[1] = 12.7;
+  screen->MoneyGain = 345;
+  GameState.Money = 6789;
+  CPlayerCharacter& member = scene.PartyPool[1];
+  ASSERT_TRUE(member.Present);
+  member.Data->Exp = 250.9;
+  member.Data->Level = 7;
+  const std::vector<Call> draws = DrawOnce();
+  const int32_t b = 25 + 100 * 1;
+  struct Text {
+    CPlaneWindow* window;
+    std::string text;
+    int32_t x, y, format;
+  };
+  CPlaneWindow* m = &screen->MemberWindow;
+  CPlaneWindow* money = &screen->MoneyWindow;
+  const Text texts[] = {
+      {m, member.GetName(), 80, b - 25, TextLeft},
+      {m, "Lv.", 50, b - 25, TextRight},
+      {m, "7", 10, b - 25, TextRight},
+      {m, "次のレベルまで", 80, b, TextLeft},
+      {m, "750", 10, b, TextRight},
+      {m, "獲得経験値", 80, b + 20, TextLeft},
+      {m, "12", 10, b + 20, TextRight},
+      {money, "獲得金額：", 0, 0, TextLeft},
+      {money, "345 M", 10, 0, TextRight},
+      {money, "所持金：", 0, 30, TextLeft},
+      {money, "6789 M", 10, 30, TextRight},
+      {&screen->PromptWindow, "ボタンを押してください。", 0, -8, TextLeft},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.text);
+    rec_->ClearCalls();
+    DrawWindowText(t.window, t.text.c_str(), 0, t.x, t.y, 0, t.format);
+    const std::vector<Call> expected = rec_->Draws();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(HasRun(draws, expected));
+  }
+}
+
+// Combatants stand on the field with their weapons in hand.
+TEST_F(BattleDrawing, MembersAreDrawnWithTheirWeapons) {
+  CloseCommandMenus();
+  int weapons = 0;
+  const std::vector<Call> draws = DrawOnce();
+  for (int32_t i = 0; i < kPartyCount; ++i) {
+    const host::TextureId weapon = Id(BattleScene.PartyPool[i].WeaponImage);
+    if (weapon == host::kNoTexture) continue;
+    for (const Call& c : draws) weapons += c.state.texture == weapon ? 1 : 0;
+  }
+  EXPECT_GT(weapons, 0);
 }
 
 // The list holds the newest board first; it is drawn last, over the older
@@ -277,6 +621,43 @@ TEST_F(BattleDrawing, TheVictoryDisplayFreezesTheBattleIntoTwoPictures) {
   EXPECT_EQ(tail[3].target, host::kNoTexture);
   EXPECT_EQ(tail[3].v[0].color, 0xFFF0F0F0u);
   EXPECT_EQ(tail[3].state.dst_blend, host::BlendFactor::Zero);
+
+  // Each frame piles two copies shaken by up to 2 pixels (up to 4 sideways
+  // in the game over), x drawn before y; the flash fades to grey in 16 frames.
+  auto draw = [](int k, int n) { return 1.0 + (k + 0.5) / n; };
+  struct Row {
+    int32_t state, frames;
+    std::vector<double> draws;
+    float dx[2], dy[2];
+    uint32_t shown;
+  };
+  const Row rows[] = {
+      {1040, 8, {draw(4, 5), draw(0, 5), draw(0, 5), draw(4, 5)}, {2, -2}, {-2, 2}, 0xFFE0E0E0},
+      {1040, 16, {draw(3, 5), draw(1, 5), draw(2, 5), draw(2, 5)}, {1, 0}, {-1, 0}, 0xFFD0D0D0},
+      {2049, 20, {draw(8, 9), draw(0, 5), draw(0, 9), draw(4, 5)}, {4, -4}, {-2, 2}, 0xFFD0D0D0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state * 100 + row.frames);
+    SetBattleState(&scene, row.state);
+    DrawOnce();  // the first frame freezes the battle
+    scene.FramesInState = row.frames;
+    ScriptRandom(row.draws);
+    draws = DrawOnce();
+    ScriptRandom({});
+    std::vector<const Call*> piled;
+    const Call* shown = nullptr;
+    for (const Call& c : draws) {
+      if (c.state.texture == snapshot && c.target == copy) piled.push_back(&c);
+      if (c.state.texture == copy && c.target == host::kNoTexture) shown = &c;
+    }
+    ASSERT_EQ(piled.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FLOAT_EQ(piled[i]->v[0].x + 0.5f, row.dx[i]) << i;
+      EXPECT_FLOAT_EQ(piled[i]->v[0].y + 0.5f, row.dy[i]) << i;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->v[0].color, row.shown);
+  }
 
   // The result screen shows the frozen copy in grey, then its own windows,
   // and draws no battle.

@@ -42,6 +42,8 @@ TEST_F(GridGeometry, AreaShapes) {
        {"#####....", "#####....", "#####....", "#####...."}},
       {"whole side around a 2 x 2 target in columns 3-4", kEnemyActor, 3, 0, 2,
        AreaType::WholeSide, {"#####....", "#####....", "#####....", "#####...."}},
+      {"whole side around a target in column 5", kEnemyActor, 5, 2, 1, AreaType::WholeSide,
+       {"....#####", "....#####", "....#####", "....#####"}},
       {"single", kPartyActor, 2, 1, 1, AreaType::Single,
        {".........", "..#......", ".........", "........."}},
       {"single, a 2 x 2 target", kPartyActor, 1, 1, 2, AreaType::Single,
@@ -224,6 +226,8 @@ TEST_F(GridGeometry, StepTowardACharactersCentre) {
   EXPECT_DOUBLE_EQ(ComputeStepToward(4, 0, 8, &dx, &dy), 32);  // 256 pixels to the left
   EXPECT_EQ(dx, -8);
   EXPECT_EQ(dy, 0);
+  // A shot whose actor has no target (-1) still gets a step.
+  EXPECT_GT(ComputeStepToward(-1, 0, 8, &dx, &dy), 0);
 }
 
 TEST(BattleSteps, ComputeStep) {

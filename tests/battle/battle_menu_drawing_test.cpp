@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "battle/battle_menus.h"
 #include "battle/battle_result.h"
+#include "datagen/system_sheet.h"
 #include "effect_fixture.h"
 
 namespace {
@@ -210,6 +212,55 @@ TEST_F(MenuDrawing, ResultScreenExperienceBars) {
       EXPECT_EQ(bars[i].first.y1 - bars[i].first.y0, 4);
     }
   }
+}
+
+// The level-up mark: the 64 x 32 cell at (0, 112) of the system sheet,
+// unflipped, at client x 200 of the member's block; during its first 10 frames
+// it hops up to 31 pixels (a truncated 32) and comes back, then stays still.
+TEST_F(MenuDrawing, ResultScreenLevelUpMarkHops) {
+  std::filesystem::create_directories("data/otherimg");
+  ASSERT_TRUE(datagen::WriteSystemSheet());
+  LoadTextureAsync(SystemSheet, "data\\otherimg\\system", datagen::kColourKey);
+  const host::TextureId sheet = SystemSheet.GetTexture();
+  int w = 0, h = 0;
+  ASSERT_TRUE(rec->TextureSize(sheet, &w, &h));
+  auto* screen = static_cast<CResultExp*>(
+      OpenSubmenu(&BattleScene.BattleMenuRoot, BattleMenuType::ResultExp, 0));
+  ASSERT_NE(screen, nullptr);
+  screen->MemberWindow.FinishOpening();
+  struct Case {
+    int32_t timer, lift;  // lift -1: no mark
+  };
+  const Case cases[] = {{0, -1}, {60, 0}, {58, 18}, {55, 31}, {52, 18}, {50, 0}, {1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timer);
+    screen->LevelUpTimer[0] = c.timer;
+    TakeDraws();
+    screen->Draw();
+    std::vector<host::RecordingDevice::Call> marks;
+    for (const auto& call : TakeDraws()) {
+      const Rect r = Bounds(call);
+      if (call.state.texture == sheet && r.x1 - r.x0 > 63 && r.x1 - r.x0 < 65 &&
+          r.y1 - r.y0 > 31 && r.y1 - r.y0 < 33)
+        marks.push_back(call);
+    }
+    if (c.lift < 0) {
+      EXPECT_TRUE(marks.empty());
+      continue;
+    }
+    ASSERT_EQ(marks.size(), 1u);
+    const host::RecordingDevice::Call& mark = marks[0];
+    float x0 = mark.v[0].x, y0 = mark.v[0].y, u0 = mark.v[0].u, v0 = mark.v[0].v;
+    for (const host::Vertex& v : mark.v) {
+      if (v.x + v.y < x0 + y0) x0 = v.x, y0 = v.y, u0 = v.u, v0 = v.v;
+    }
+    // The top-left corner, half a pixel out, shows the cell's top-left texel.
+    EXPECT_FLOAT_EQ(x0 + 0.5f, static_cast<float>(screen->MemberWindow.X) + 16 + 200);
+    EXPECT_FLOAT_EQ(y0 + 0.5f, static_cast<float>(screen->MemberWindow.Y) + 16 + 25 + 15 - c.lift);
+    EXPECT_FLOAT_EQ(u0, 0.0f);
+    EXPECT_FLOAT_EQ(v0, 112.0f / h);
+  }
+  SystemSheet.Release();
 }
 
 }  // namespace

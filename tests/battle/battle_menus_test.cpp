@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "battle/battle_scheduler.h"
 #include "battle/battle_targeting.h"
 #include "database/action_data.h"
@@ -14,6 +16,7 @@
 #include "grid_battle_fixture.h"
 #include "platform/input.h"
 #include "support/sound_effect_log.h"
+#include "ui/pointer_cursor.h"
 
 namespace {
 
@@ -125,25 +128,66 @@ TEST_F(BattleMenus, WeaponSelectorEntries) {
   EXPECT_EQ(menu->WeaponSelector.Count, CPlayerData::kItemRows + 1);
 }
 
+// Each command row opens its own menu for the member, and the command menu
+// slides aside for it and back when it is cancelled; cancel goes back a member.
 TEST_F(BattleMenus, CommandMenuChoicesAndCancel) {
   struct Case {
     const char* what;
     int32_t member, row, key, state;
+    const std::type_info& opens;  // the menu now at the chain's end
+    int32_t mask;                 // the skill list's kind, 0 for other menus
   } cases[] = {
-      {"cancel at member 0: back to the turn start", 0, 0, KeyCancel, 1},
-      {"cancel at member 2: back to member 1", 2, 0, KeyCancel, 208},
-      {"items", 1, 3, KeyDecide, 64 + 8 + 4},
-      {"move", 3, 4, KeyDecide, 64 + 24 + 7},
+      {"cancel at member 0: back to the turn start", 0, 0, KeyCancel, 1, typeid(CTurnStart), 0},
+      {"cancel at member 2: back to member 1", 2, 0, KeyCancel, 208, typeid(CPersonal), 0},
+      {"skills", 1, 0, KeyDecide, 64 + 8 + 1, typeid(CSelectSkill), 1},
+      {"magic", 1, 1, KeyDecide, 64 + 8 + 2, typeid(CSelectSkill), 32},
+      {"specials", 2, 2, KeyDecide, 64 + 16 + 3, typeid(CSelectSkill), 64},
+      {"items", 1, 3, KeyDecide, 64 + 8 + 4, typeid(CUseItem), 0},
+      {"move", 3, 4, KeyDecide, 64 + 24 + 7, typeid(CMoveCharcter), 0},
+  };
+  auto member_of = [](CBattleMenu* menu) {
+    if (auto* m = dynamic_cast<CPersonal*>(menu)) return m->MemberIndex;
+    if (auto* m = dynamic_cast<CSelectSkill*>(menu)) return m->MemberIndex;
+    if (auto* m = dynamic_cast<CUseItem*>(menu)) return m->MemberIndex;
+    if (auto* m = dynamic_cast<CMoveCharcter*>(menu)) return m->MemberIndex;
+    return -1;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetBattleState(&BattleScene, 0);
     BattleScene.BattleMenuRoot.DeleteChain();
     auto* menu = Open<CPersonal>(BattleMenuType::Personal, c.member);
+    for (bool& usable : menu->CategoryUsable) usable = true;
     menu->List.Cursor = c.row;
     Frame({c.key});
     EXPECT_EQ(State(), c.state);
+    CBattleMenu* last = menu;
+    while (last->Child != nullptr) last = last->Child;
+    ASSERT_TRUE(typeid(*last) == c.opens) << typeid(*last).name();
+    const int32_t walked_to = c.key == KeyCancel && c.member > 0 ? c.member - 1 : c.member;
+    if (c.state != 1) {
+      EXPECT_EQ(member_of(last), walked_to);
+    }
+    if (c.mask != 0) {
+      EXPECT_EQ(static_cast<CSelectSkill*>(last)->CategoryMask, c.mask);
+    }
+    if (c.key != KeyDecide) continue;
+    EXPECT_EQ(menu->List.TargetX, -45);
+    EXPECT_EQ(menu->WeaponSelector.TargetX, -45);
+    EXPECT_EQ(menu->WeaponSelector.TargetY, 336);
+    Frame({KeyCancel});  // the submenu closes: back in place
+    EXPECT_EQ(menu->List.TargetX, 5);
+    EXPECT_EQ(menu->List.TargetY, 336);
+    EXPECT_EQ(menu->WeaponSelector.TargetX, 0);
+    EXPECT_EQ(menu->WeaponSelector.TargetY, 312);
   }
+  // The turn start's second row looks at the combatants.
+  BattleScene.BattleMenuRoot.DeleteChain();
+  auto* turn = Open<CTurnStart>(BattleMenuType::TurnStart, 0);
+  turn->List.Cursor = 1;
+  Frame({KeyDecide});
+  EXPECT_EQ(State(), 2);
+  EXPECT_NE(dynamic_cast<CCheck*>(turn->Child), nullptr);
 }
 
 TEST_F(BattleMenus, ParalysedRowPassesTheTurn) {
@@ -198,6 +242,7 @@ TEST_F(BattleMenus, TargetListRows) {
   menu = Open<CSetTarget>(BattleMenuType::SetTarget, 0);
   ASSERT_EQ(menu->List.Count, 1);
   EXPECT_EQ(menu->Candidates[0], 4);
+  EXPECT_TRUE(menu->List.Paging) << "left and right page through a long list";
   Frame();
   EXPECT_EQ(BattleScene.TargetLineFrom, 0);
   EXPECT_EQ(BattleScene.TargetLineTo, 4);
@@ -206,9 +251,6 @@ TEST_F(BattleMenus, TargetListRows) {
   EXPECT_EQ(State(), 72);
 }
 
-// Aiming past the front enemy with a blow that it blocks: the preview shows
-// the area at the front enemy, which stands ready, and every 60 frames on the
-// row the combatants in the area hop.
 // The skill list keeps its cursor under a code of the kind and, for weapon
 // skills, of the main weapon's kind.
 TEST_F(BattleMenus, SkillListCursorCodes) {
@@ -276,6 +318,9 @@ TEST_F(BattleMenus, WholeSideActionsAimAtASide) {
   }
 }
 
+// Aiming past the front enemy with a blow that it blocks: the preview shows
+// the area at the front enemy, which stands ready, and every 60 frames on the
+// row the combatants in the area hop.
 TEST_F(BattleMenus, TargetPreviewShowsWhoReallyTakesTheBlow) {
   const CComSkillData* strike = FindActionRow(0);
   ASSERT_NE(strike, nullptr);
@@ -326,6 +371,8 @@ TEST_F(BattleMenus, MoveGridWrapsAndRefusesTakenCells) {
   Frame({KeyRight});
   Frame({KeyRight});
   EXPECT_EQ(menu->Column, 5);  // 6 -> 7 -> 8 -> 5
+  EXPECT_EQ(PointerCursor::TargetX, 64 * 5 + 32) << "the pointer over the cursor's cell";
+  EXPECT_EQ(PointerCursor::TargetY, 64 * 3 + 96);
   Frame({KeyDecide});
   EXPECT_EQ(State(), 72);
   EXPECT_TRUE(BattleScene.MoveReserved[0]);
@@ -345,17 +392,17 @@ TEST_F(BattleMenus, Sounds) {
   Frame({KeyCancel});
   EXPECT_EQ(sounds.Take(), std::vector<int>{2});
 
-  // A category without any skill is refused.
+  // Each category without any skill is refused.
   auto* personal = Open<CPersonal>(BattleMenuType::Personal, 0);
-  int32_t empty = -1;
-  for (int32_t k = 0; k < 3 && empty < 0; ++k)
-    if (!personal->CategoryUsable[k]) empty = k;
-  ASSERT_GE(empty, 0) << "the new game's member 0 lacks some kind of skill";
-  personal->List.Cursor = empty;
-  sounds.Take();
-  Frame({KeyDecide});
-  EXPECT_EQ(sounds.Take(), std::vector<int>{4});
-  EXPECT_EQ(State(), 0);
+  for (int32_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    personal->CategoryUsable[k] = false;
+    personal->List.Cursor = k;
+    sounds.Take();
+    Frame({KeyDecide});
+    EXPECT_EQ(sounds.Take(), std::vector<int>{4});
+    EXPECT_EQ(State(), 0);
+  }
 
   struct Case {
     const char* what;

@@ -124,6 +124,55 @@ TEST_F(BattleMessages, EachLetterShowsFourFramesAfterTheLastAndHopsOnItsOwn) {
   }
 }
 
+// Each letter is its own 8 x 12 cell of the sheet, 32 to a row from y 52,
+// stretched to 16 x 24 and not flipped; the colours run top to bottom.
+TEST_F(BattleMessages, EachLetterIsItsOwnCellOfTheSheet) {
+  Add(64, 128, "A0{|");
+  Update(40);
+  int w = 0, h = 0;
+  ASSERT_TRUE(rec_->TextureSize(SystemSheet.GetTexture(), &w, &h));
+  rec_->ClearCalls();
+  int32_t stack[kStackCells] = {};
+  DrawBattleMessages(Head(), stack);
+  const std::vector<Call> draws = rec_->Draws();
+  ASSERT_EQ(draws.size(), 4u);
+  struct Cell {
+    float x, y;
+  };
+  const Cell cells[] = {{224, 88}, {216, 88}, {128, 64}, {8, 76}};  // "|", "{", "0", "A"
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Call& c = draws[i];
+    EXPECT_FLOAT_EQ(c.v[0].u * w, cells[i].x);
+    EXPECT_FLOAT_EQ(c.v[0].v * h, cells[i].y);
+    EXPECT_FLOAT_EQ(c.v[3].u * w, cells[i].x + 8);
+    EXPECT_FLOAT_EQ(c.v[3].v * h, cells[i].y + 12);
+    EXPECT_LT(c.v[0].x, c.v[3].x);
+    EXPECT_LT(c.v[0].y, c.v[3].y);
+    EXPECT_EQ(c.v[1].color, 0xFF112233u);
+    EXPECT_EQ(c.v[3].color, 0xFF445566u);
+  }
+}
+
+// Deleting the list frees every pop-up in it.
+TEST_F(BattleMessages, DeletingTheListFreesItsPopUps) {
+  struct Counted : CBattleMessage {
+    explicit Counted(int* gone) : gone_(gone) {}
+    ~Counted() override { ++*gone_; }
+    int* gone_;
+  };
+  int gone = 0;
+  for (int i = 0; i < 3; ++i) {
+    auto* m = new Counted(&gone);
+    m->Init(64, 64, 0xFFFFFFFF, "1", 0xFFFFFFFF);
+    m->Next = Head()->Next;
+    Head()->Next = m;
+  }
+  DeleteMessageList(Head());
+  EXPECT_EQ(gone, 3);
+  EXPECT_EQ(Head()->Next, nullptr);
+}
+
 TEST_F(BattleMessages, PartyPopUpsEndAtTheMemberAndEnemyOnesStartAtIt) {
   struct Row {
     int x;
@@ -183,6 +232,17 @@ TEST_F(BattleMessages, APopUpFadesAfterItsTimeAndIsThenRemoved) {
   EXPECT_EQ(ListLength(), 0);
 }
 
+// A pop-up's cell is its anchor's nearest: anchors 95 and 96 lie in rows 1
+// and 2 and do not stack.
+TEST_F(BattleMessages, PopUpsOnNeighbouringCellsDoNotStack) {
+  Add(64, 95, "1");
+  Add(64, 96, "2");
+  Update(40);
+  const std::vector<Glyph> g = Draw();
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[1].y - g[0].y, 1);
+}
+
 TEST_F(BattleMessages, AnAnchorOffTheGridStacksOnTheNearestCell) {
   // A guard on each side of the table: nothing may be written past it.
   int32_t table[kStackCells + 2] = {};
@@ -210,6 +270,7 @@ TEST_F(BattleMessages, NumbersTakeTheirColoursFromTheirKind) {
       {CNumberMessage::kElement, 1, 0xFFFFFFFF, 0xFFFF8080},  // fire
       {CNumberMessage::kElement, 6, 0xFFD0D0D0, 0xFFD06060},  // fire, resisted
       {CNumberMessage::kElement, 9, 0xFFD0D0D0, 0xFFD0D030},  // earth, resisted
+      {CNumberMessage::kElement, 10, 0xFFFFFFFF, 0xFFFFFFFF}, // just past the table
       {CNumberMessage::kElement, 42, 0xFFFFFFFF, 0xFFFFFFFF}, // outside the table
       {CNumberMessage::kRed, 3, 0xFFFF0000, 0xFFFF0000},
       {CNumberMessage::kGreen, 3, 0xFF00FF00, 0xFF00FF00},

@@ -48,6 +48,17 @@ class ResultScreen : public GridBattleTest {
     return static_cast<CResultExp*>(OpenSubmenu(&BattleScene.BattleMenuRoot, 6, 0));
   }
   static void Frame() { BattleScene.BattleMenuRoot.Update(); }
+  // Shown, opening from its first state, standing where it is placed.
+  static void ExpectPlaced(const CPlaneWindow& w, int32_t x, int32_t y, int32_t width,
+                           int32_t height) {
+    EXPECT_TRUE(w.Visible);
+    EXPECT_EQ(w.X, x);
+    EXPECT_EQ(w.Y, y);
+    EXPECT_EQ(w.TargetX, x);
+    EXPECT_EQ(w.TargetY, y);
+    EXPECT_EQ(w.Width, width);
+    EXPECT_EQ(w.Height, height);
+  }
 };
 
 TEST_F(ResultScreen, RewardsBonusesAndLimits) {
@@ -61,9 +72,9 @@ TEST_F(ResultScreen, RewardsBonusesAndLimits) {
   }
   EXPECT_EQ(screen->ExpGain[3], 0.0);  // level 60 gains nothing
   EXPECT_EQ(screen->MoneyGain, (10 + 10) * 30 / 10 + (12 + 10) * 40 / 10);
-  EXPECT_TRUE(screen->MemberWindow.Visible);
-  EXPECT_TRUE(screen->MoneyWindow.Visible);
   EXPECT_FALSE(screen->PromptWindow.Visible);
+  ExpectPlaced(screen->MemberWindow, 20, 20, 300, 420);
+  ExpectPlaced(screen->MoneyWindow, 320, 360, 300, 80);
 
   // The largest member's bonus counts, not the sum over members.
   screen->Close();
@@ -122,6 +133,7 @@ TEST_F(ResultScreen, FrameTapeWithALevelUp) {
     }
     EXPECT_EQ(screen->PromptWindow.Visible, frame >= 180) << frame;
   }
+  ExpectPlaced(screen->PromptWindow, 430, 430, 200, 32);
   EXPECT_EQ(level_up_frame, 120);  // 990 + gain / 60 crosses at once
   EXPECT_EQ(screen->LevelUpTimer[0], 0);
   EXPECT_EQ(GameState.Money, 100 + money);

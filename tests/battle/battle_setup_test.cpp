@@ -16,6 +16,7 @@
 #include "database/month_data.h"
 #include "database/status_data.h"
 #include "game/game_state.h"
+#include "platform/draw.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(BattleSetup, PartySlotsAndFormation) {
   GameState.PartySlots[3] = 7;
   GameState.FormationColumn[0] = 9;  // clamped to the party's half
   GameState.FormationRow[0] = -4;
-  GameState.FormationColumn[3] = 1;
+  GameState.FormationColumn[3] = 0;  // the column nearest the enemies
   GameState.FormationRow[3] = 2;
   GameState.Characters[7].Damage = GameState.Characters[7].MaxLP + 5;
   RandomGroup(kSmallType, 1);
@@ -62,7 +63,7 @@ TEST_F(BattleSetup, PartySlotsAndFormation) {
   EXPECT_EQ(table[3]->Value, 3);  // the members keep their slot's index
   EXPECT_EQ(table[0]->Column, 8);
   EXPECT_EQ(table[0]->Row, 0);
-  EXPECT_EQ(table[3]->Column, 6);
+  EXPECT_EQ(table[3]->Column, 5);
   EXPECT_EQ(table[3]->Row, 2);
   EXPECT_EQ(table[3]->HP, 1) << "damage past max LP leaves 1 LP";
   EXPECT_EQ(table[3]->Data, &GameState.Characters[7]) << "members fight with their own record";
@@ -247,6 +248,8 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   std::vector<std::vector<double>> marks;
   for (CBattleEffect* e = BattleScene.FrontEffectList.next; e != nullptr; e = e->next) {
     EXPECT_NE(dynamic_cast<CSmallShotEffect*>(e), nullptr);
+    EXPECT_EQ(e->blend, BlendNormal);
+    EXPECT_EQ(e->colour, 0xFFFFFFFFu);
     double vx = 0, vy = 0;
     e->GetParamF(&vx, &vy);
     marks.push_back({e->x, e->y, vx, vy});
@@ -274,6 +277,8 @@ TEST_F(BattleSetup, FirstStrikeMarksAndHalos) {
   ASSERT_NE(halo, nullptr);
   EXPECT_EQ(halo->next, nullptr) << "one halo";
   ASSERT_NE(dynamic_cast<CHaloEffect*>(halo), nullptr);
+  EXPECT_EQ(halo->blend, BlendNormal);
+  EXPECT_EQ(halo->colour, 0xFFFFFFFFu);
   // It stands over its own character once updated.
   const CBattleCharacter* leader = BattleScene.CharacterTable[kEnemyFirst];
   UpdateEffectList(&BattleScene.BackEffectList);
@@ -369,7 +374,9 @@ TEST_F(BattleSetup, BadRequestValues) {
       const int32_t size = BattleScene.EnemyPool[slot].GetCellSize();
       cells += size * size;
     }
-    if (c.party < 0) EXPECT_EQ(TakenCells(), cells);
+    if (c.party < 0) {
+      EXPECT_EQ(TakenCells(), cells);
+    }
     for (int32_t i = 0; i < kPartyCount; ++i) EXPECT_TRUE(BattleScene.PartyPool[i].Present);
   }
 }
