@@ -193,4 +193,22 @@ TEST_F(ItemActions, AnItemIsUsedUpOnceWhenItsActionFails) {
   EXPECT_EQ(HeldCount(), 2);
 }
 
+// The small bomb: sixteen sparks on the target, each from its two draws;
+// the healing rain's first leaf starts above the top edge or on the right.
+TEST_F(ItemActions, SparksAndLeavesComeFromTheirDraws) {
+  Fresh();
+  ScriptRandom(std::vector<double>(20000, 1.5));  // (450 - 450) / 100 and (250 - 600) / 100
+  const Trace bomb = Play(192, kEnemy);
+  int32_t sparks = 0;
+  for (const std::string& row : bomb.At(1, {"effect"}))
+    sparks += row.find("FallParticle front @c0 vel(0,-3) img 10 life 32") != std::string::npos;
+  EXPECT_EQ(sparks, 16);
+  Fresh();
+  enemy_->Target = kEnemy;
+  ScriptRandom(std::vector<double>(20000, 1.5));  // p = 640: above the top edge at x 640
+  const Trace rain = Play(189, kEnemy);
+  ASSERT_FALSE(rain.At(1, {"effect"}).empty());
+  EXPECT_NE(rain.At(1, {"effect"}).front().find("Particle front (640,-32)"), std::string::npos)
+      << rain.At(1, {"effect"}).front();
+}
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -134,4 +135,49 @@ TEST_F(LightDarkMagic, TheRunesGiveFourBlessings) {
       << "fading in by 4 a frame in its own colour";
 }
 
+// Each ray is pulled fourteen times, on its frames 3 to 16, by the steering
+// that bends its random start onto its target.
+TEST_F(LightDarkMagic, EachRayIsBentFourteenTimesOntoItsTarget) {
+  Fresh();
+  member_->X = 400;  // on the screen, so that the ray's trail starts there
+  // The first ray's draws: the pick, then speed 1.0 (40), height 1.999 (+49),
+  // then its colour; everything after lands in the middle.
+  std::vector<double> stream = {1.5, 1.0, 1.999};
+  stream.resize(20000, 1.5);
+  ScriptRandom(stream);
+  const Trace trace = Play(87, kMember);
+  const double v = 40, w = 49;
+  const double dx = GetScreenCenterX(enemy_) - GetScreenCenterX(member_);
+  const double dy = GetScreenCenterY(enemy_) - GetScreenCenterY(member_);
+  const int32_t sx = static_cast<int32_t>((dx - 15 * v) / 112 * 65536);
+  const int32_t sy = static_cast<int32_t>((dy - 15 * w) / 112 * 65536);
+  Rows pulls;
+  for (const std::string& row : trace.Of({"steer"}))
+    if (row.find("steer#1 ") != std::string::npos) pulls.push_back(row);
+  ASSERT_EQ(pulls.size(), 14u);
+  // The first pull: the start speed plus one step of the steering.
+  const int32_t packed = PackEffectVector(v, w);
+  const double vx = PackedVectorX(packed) + sx / 65536.0, vy = PackedVectorY(packed) + sy / 65536.0;
+  EXPECT_EQ(pulls.front(), R(3, "steer#1 F(" + Num(vx) + "," + Num(vy) + ")"));
+}
+
+// The runes whirl on a shrinking ellipse over the caster's half and fade in
+// by 4 a frame until frame 63.
+TEST_F(LightDarkMagic, TheRunesWhirlOverTheCastersHalf) {
+  Fresh();
+  member_->Target = kMember;
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace trace = Play(91, kMember);
+  const int32_t frame = 10, k = 0;
+  const double t = frame * frame * 0.0012 + k * 3.141592 * 2 * 0.125;
+  const double r = (128 - frame) / 128.0;
+  const int32_t x = static_cast<int32_t>(480 + static_cast<int32_t>(320 * r * std::cos(t)));
+  const int32_t y = static_cast<int32_t>(240 * r * std::sin(t) - 0.01 * frame * frame + 160) + 80;
+  EXPECT_NE(std::find(trace.rows.begin(), trace.rows.end(), R(frame, "at#2 " + N(x) + "," + N(y))), trace.rows.end());
+  bool faded_at_64 = false, faded_at_63 = false;
+  for (const std::string& row : trace.At(64, {"colour"})) faded_at_64 = faded_at_64 || row.find("colour#2 ") != std::string::npos;
+  for (const std::string& row : trace.At(63, {"colour"})) faded_at_63 = faded_at_63 || row.find("colour#2 ") != std::string::npos;
+  EXPECT_TRUE(faded_at_63);
+  EXPECT_FALSE(faded_at_64) << "full from frame 64 on";
+}
 }  // namespace

@@ -191,4 +191,31 @@ TEST_F(SupportSkills, GuardAndChargeMarkTheCaster) {
   }
 }
 
+// The temptation's caster poses every 20 frames; the shock flinches its
+// targets on frame 24 before the roll; the seal's sigil starts with a chime.
+TEST_F(SupportSkills, PosesFlinchesAndChimes) {
+  Fresh();
+  ScriptRandom(std::vector<double>(20000, 1.5));
+  const Trace tempt = Play(104, kMember);
+  EXPECT_EQ(tempt.Of({"pose 0"}), (Rows{Pose(1, 0, 4, 1), Pose(20, 0, 52, 12)}))
+      << "the base's start, then the same pose again changes nothing shown";
+  Fresh();
+  ScriptRandom(std::vector<double>(20000, 1.5));
+  CreateBattleAction(105, kMember);
+  CBattleAction* action = BattleScene.ActiveActionList.front();
+  BattleScene.ActiveActionList.clear();
+  std::vector<int32_t> flinches;
+  for (int32_t r = 0; r <= 0;) {
+    enemy_->FlinchFrames = 0;
+    r = action->Update();
+    if (enemy_->FlinchFrames > 0) flinches.push_back(action->Frame);
+  }
+  EXPECT_EQ(flinches.front(), 24);
+  action->End();
+  delete action;
+  Fresh();
+  ScriptRandom(std::vector<double>(20000, 1.5));
+  const Trace seal = Play(106, kMember);
+  EXPECT_EQ(seal.At(1, {"se"}), Rows{Se(1, 5)});
+}
 }  // namespace
