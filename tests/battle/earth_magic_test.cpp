@@ -151,9 +151,10 @@ TEST_F(EarthMagic, TheQuakeShakesAndStops) {
   int32_t r = 0;
   while (r <= 0) {
     r = action->Update();
-    if (r == 0 && action->Frame >= 1 && action->Frame < 65)
+    if (r == 0 && action->Frame >= 1 && action->Frame < 65) {
       EXPECT_EQ(BattleScene.ShakeX, static_cast<int32_t>(std::cos(action->Frame * 5.23) * ((64 - action->Frame) / 2)))
           << "frame " << action->Frame;
+    }
     UpdateEffectList(&BattleScene.BackEffectList);
     UpdateEffectList(&BattleScene.FrontEffectList);
   }

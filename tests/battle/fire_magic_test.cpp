@@ -220,7 +220,7 @@ TEST_F(FireMagic, ThePentagramShrinksTurnsAndBursts) {
   for (int32_t i = 0; i < 5; ++i)
     EXPECT_EQ(ends[i], R(frame, "steer#" + N(i + 1) + " end(" + Num(x_at(i + 2)) + "," + Num(y_at(i + 2)) + ")"));
   for (const std::string& row : trace.At(frame, {"at"}))
-    if (row.find("at#1 ") != std::string::npos) EXPECT_EQ(row, R(frame, "at#1 " + Num(x_at(0)) + "," + Num(y_at(0))));
+    if (row.find("at#1 ") != std::string::npos) { EXPECT_EQ(row, R(frame, "at#1 " + Num(x_at(0)) + "," + Num(y_at(0)))); }
   EXPECT_NE(std::find(trace.rows.begin(), trace.rows.end(), R(5, "colour#1 50FF4000")), trace.rows.end());
   EXPECT_TRUE(trace.At(20, {"colour"}).empty()) << "at its full 255 from frame 16";
   int32_t fountain = 0;

@@ -70,7 +70,7 @@ TEST_F(IceMagic, NeedlesFlyOneEveryTwelveFrames) {
     }
     int32_t sx = 0, sy = 0;
     const int32_t n = static_cast<int32_t>(ComputeStepToward(kEnemy, kMember, 24.0, &sx, &sy));
-    if (close) EXPECT_EQ(n, 0);
+    if (close) { EXPECT_EQ(n, 0); }
     // The two offsets of each needle: Random (15) of 1.0 and 1.999 give -7
     // and +7.
     std::vector<double> stream;

@@ -145,7 +145,7 @@ TEST_F(SpearSkills, TheWindBladeHitsWhenItArrives) {
     }
     int32_t dx = 0, dy = 0;
     const int32_t n = static_cast<int32_t>(ComputeStepToward(kEnemy, kMember, 32.0, &dx, &dy));
-    if (near) EXPECT_EQ(n, 0);
+    if (near) { EXPECT_EQ(n, 0); }
     const std::string vel = "vel(" + N(dx) + "," + N(dy) + ")";
     ScriptRandom(std::vector<double>(2000, 1.5));
     ExpectRows(Shown(Play(22, kMember), kMember),
@@ -258,9 +258,10 @@ TEST_F(SpearSkills, TheQuakeLeapsShakesAndSpins) {
   BattleScene.ActiveActionList.clear();
   for (int32_t run = 0; run < 20 + 60; ++run) {
     action->Update();
-    if (action->Frame >= 41)
+    if (action->Frame >= 41) {
       EXPECT_EQ(BattleScene.ShakeX, static_cast<int32_t>(std::cos(action->Frame * 5.23) * ((60 - action->Frame) / 2)))
           << "frame " << action->Frame;
+    }
   }
   EXPECT_EQ(BattleScene.ShakeX, 0);
   action->End();

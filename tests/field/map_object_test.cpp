@@ -172,7 +172,7 @@ TEST_F(MapObjectTest, DriftingObjectRisesIntoGround) {
   for (int f = 0; f < 40 && !on_top; ++f) {
     Step();
     on_top = o->z == 64;
-    if (!on_top) EXPECT_LE(o->z - last, 3.2 + 1e-9);
+    if (!on_top) { EXPECT_LE(o->z - last, 3.2 + 1e-9); }
     last = o->z;
   }
   EXPECT_TRUE(on_top) << "put on the top of the ground cell it rose into";

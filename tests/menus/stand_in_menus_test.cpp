@@ -217,7 +217,7 @@ TEST_F(StandInMenus, ExitQuestion) {
         break;
     }
     EXPECT_EQ(SceneChangeFade.Active, c.to_title);
-    if (c.to_title) EXPECT_EQ(PendingDestination.Map, -2);
+    if (c.to_title) { EXPECT_EQ(PendingDestination.Map, -2); }
     for (int i = 0; i < 20; ++i) Frame();
     // No closes the question alone; yes closes every menu.
     EXPECT_EQ(FindOpenMenu(MenuType::ExitYesNo), nullptr);
