@@ -7,6 +7,7 @@
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
 #include "battle/actions/earth_magic.h"
+#include "battle/actions/enemy_skills.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/item_actions.h"
@@ -208,6 +209,16 @@ std::vector<ClassRow> BuiltClassRows() {
       {177, Make<CActSong, StatusId::Berserk, 0xFF0000>},
       {178, Make<CActSong, StatusId::Death, 0x404040>},
       {179, Make<CActSong, CActSong::kHeal, 0x00FF00>},
+      {146, Make<CAct_146>},
+      {147, Make<CAct_147>},
+      {150, Make<CAct_150>},
+      {151, Make<CAct_151>},
+      {152, Make<CAct_152>},
+      {153, Make<CAct_153>},
+      {154, Make<CAct_154>},
+      {156, Make<CAct_156>},
+      {157, Make<CAct_157>},
+      {158, Make<CAct_158>},
   };
 }
 
