@@ -200,6 +200,7 @@ TEST_F(EnemySkills, TheBiteDrainsWhatItDeals) {
     ScriptRandom(std::vector<double>(40000, c.draw));
     const Trace trace = Play(147, kEnemy);
     EXPECT_EQ(trace.Of({"hit"}), Rows{Hit(30, "0", 4, c.power, 0, "0xB0", 1, 0, 25)});
+    EXPECT_EQ(trace.Of({"pose 4"}), (Rows{Pose(1, 4, 36, 8), Pose(4, 4, 44, 12), Pose(7, 4, 40, 40)}));
     const int32_t dealt = hp - member_->HP;
     const Rows glow = trace.Of({"effect"});
     const bool glows = std::any_of(glow.begin(), glow.end(), [](const std::string& row) {
@@ -225,8 +226,10 @@ TEST_F(EnemySkills, TheBloodDropsAreRed) {
     int32_t offset, speed;
     uint32_t colour;
   };
-  // Random (33) 16 or 32, Random (700) 350 or 699, Random (63) 31 or 62.
-  for (const Case& c : {Case{1.5, 0, 0, 0xFFF00000}, Case{1.999, 16, 3, 0xFFE00000}}) {
+  // Random (33) 16, 30 or 32, Random (700) 350, 650 or 699, Random (63) 31,
+  // 58 or 62.
+  for (const Case& c : {Case{1.5, 0, 0, 0xFFF00000}, Case{Draw(650, 700), 14, 3, 0xFFA00000},
+                        Case{1.999, 16, 3, 0xFFE00000}}) {
     SCOPED_TRACE(::testing::Message() << "draw " << c.draw);
     Ready();
     enemy_->Data->Attack = 400;
@@ -353,11 +356,19 @@ TEST_F(EnemySkills, TheInkBlindsOrMakesTheTargetHopBack) {
   const int32_t n = InkFlight();
   int32_t dx = 0, dy = 0;
   ComputeStepToward(0, 4, 20.0, &dx, &dy);
-  for (const bool avoided : {false, true}) {
-    SCOPED_TRACE(::testing::Message() << "avoided " << avoided);
+  struct Case {
+    bool avoided;
+    double draw;
+    const char* drop;
+  };
+  // Random (1100) and Random (700) of half: the drops fall straight; of 0,
+  // they fly (-5, -3).
+  for (const Case& c : {Case{false, 1.5, "vel(0,0)"}, Case{false, 1.0, "vel(-5,-3)"}, Case{true, 1.5, ""}}) {
+    const bool avoided = c.avoided;
+    SCOPED_TRACE(::testing::Message() << "avoided " << avoided << " draw " << c.draw);
     Ready();
     if (avoided) GiveKind(kMember, kStatusAvoidance, 50);  // Random (1000) of 500 is not below 500
-    ScriptRandom(std::vector<double>(40000, 1.5));
+    ScriptRandom(std::vector<double>(40000, c.draw));
     const Trace trace = Play(153, kEnemy);
     Rows expected = {Made(1, 1, "TailMove front @c4 vel(" + N(dx) + "," + N(dy) + ") img 46 flip 0", 0), Se(1, 25),
                      Pose(1, 4, 55, 30), R(n + 1, "InflictStatus(100,4,0,18,-1,1)")};
@@ -367,9 +378,9 @@ TEST_F(EnemySkills, TheInkBlindsOrMakesTheTargetHopBack) {
       EXPECT_EQ(trace.Of({"flinch 0"}), Rows{});
     } else {
       expected.push_back(R(n + 1, "kill#1"));
-      // Random (1100) 550 and Random (700) 350: the drops fall straight.
       for (int32_t k = 0; k < 16; ++k)
-        expected.push_back(Made(n + 1, 2 + k, "FallParticle front @c0 vel(0,0) img 21 life 16", 0, 0x80000000));
+        expected.push_back(Made(n + 1, 2 + k, std::string("FallParticle front @c0 ") + c.drop + " img 21 life 16", 0,
+                                0x80000000));
       EXPECT_EQ(trace.Of({"flinch 0"}), Rows{R(n + 1, "flinch 0")});
     }
     Rows got = trace.Of({"pose 4", "effect", "kill", "InflictStatus"});
@@ -413,6 +424,12 @@ TEST_F(EnemySkills, TheChargeHitsColumnByColumn) {
   for (const int32_t column : {5, 6, 8}) {
     SCOPED_TRACE(::testing::Message() << "target in column " << column);
     Ready();
+    const int32_t dest_x = enemy_->DestX, dest_y = enemy_->DestY;
+    enemy_->MoveToCell(4, member_->Row, 16, 1, true, false);  // where the leap lands
+    const int32_t leap_x = enemy_->DestX, leap_y = enemy_->DestY;
+    enemy_->DestX = dest_x;
+    enemy_->DestY = dest_y;
+    Ready();
     member_->Column = column;
     member_->AddStatus(StatusId::Charge, 3);
     enemy_->AddStatus(StatusId::Charge, 3);
@@ -421,7 +438,7 @@ TEST_F(EnemySkills, TheChargeHitsColumnByColumn) {
     EXPECT_EQ(trace.Of({"ApplyAttack"}), Rows{R(32 + 4 * (column - 4), "ApplyAttack(4,0,180,0,176,1,0,17,100)")});
     const Rows moves = trace.Of({"move 4"});
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(Trace::FrameOf(moves[0]), 8);
+    EXPECT_EQ(moves[0], Move(8, 4, leap_x, leap_y));
     EXPECT_EQ(moves[1], Move(32, 4, 600, static_cast<int32_t>(enemy_->Y)));
     EXPECT_EQ(trace.Of({"pose 4"}).back(), Pose(24, 4, 40, 32));
     EXPECT_EQ(GetStatusTurns(enemy_, StatusId::Charge), 1) << "its charge spent";
@@ -602,7 +619,8 @@ TEST_F(EnemySkills, TheSporesDriftTowardTheOpposingHalf) {
     int32_t x, y, s;
     bool sound;
   };
-  for (const Case& c : {Case{kEnemy, 1.0, 0, 0, 10, true}, Case{kMember, 1.5, 300, 250, 50, false}}) {
+  for (const Case& c : {Case{kEnemy, 1.0, 0, 0, 10, true}, Case{kMember, 1.5, 300, 250, 50, false},
+                        Case{kEnemy, 1.999, 599, 499, 89, false}}) {
     SCOPED_TRACE(::testing::Message() << "by " << c.actor << " draw " << c.draw);
     Ready();
     ScriptRandom(std::vector<double>(40000, c.draw));

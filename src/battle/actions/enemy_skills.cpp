@@ -175,8 +175,7 @@ int32_t CAct_151::Update() {
   leader.WarpToPixel(64 * leader.Column, 64 * leader.Row, 0);
   keys[0] = 4 * leader.Column - leader.Row;
   for (int32_t c = leader.Column; c < leader.Column + size && c < 4; ++c)
-    for (int32_t w = leader.Row; w < leader.Row + size && w < 4; ++w)
-      if (c >= 0 && w >= 0) grid[4 * c + w] = 1;
+    for (int32_t w = leader.Row; w < leader.Row + size && w < 4; ++w) grid[4 * c + w] = 1;
 
   CBattleCharacter* actor = ActorCharacter();
   const int32_t level = actor != nullptr && actor->Data != nullptr ? actor->Data->Level : 0;
