@@ -11,6 +11,7 @@
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/item_actions.h"
+#include "battle/actions/later_enemy_skills.h"
 #include "battle/actions/light_dark_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
@@ -219,6 +220,13 @@ std::vector<ClassRow> BuiltClassRows() {
       {156, Make<CAct_156>},
       {157, Make<CAct_157>},
       {158, Make<CAct_158>},
+      {168, Make<CAct_168>},
+      {170, Make<CAct_170>},
+      {172, Make<CAct_172>},
+      {173, Make<CAct_173>},
+      {198, Make<CAct_198>},
+      {226, Make<CAct_174>},  // the table's ids of these two differ from their names
+      {228, Make<CAct_171>},
   };
 }
 
