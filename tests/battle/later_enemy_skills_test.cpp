@@ -311,10 +311,18 @@ TEST_F(LaterEnemySkills, TheIronBallFliesAndComesBack) {
   ExpectRows(got, expected);
 }
 
-// A target 240 pixels away is hit on frame 18 (a flight of 10); one that
-// comes up to the actor while the ball flies is hit on that frame; the
-// ball turns back on 36 whatever the distance.
+// A target 240 pixels away is hit on frame 18 (a flight of 10), one right
+// by the actor as the ball is thrown; one that comes up to the actor while
+// the ball flies is hit on that frame; the ball turns back on 36 whatever
+// the distance.
 TEST_F(LaterEnemySkills, TheIronBallFollowsItsTarget) {
+  Fresh();
+  const double x = member_->X, y = member_->Y;
+  member_->X = enemy_->X;
+  member_->Y = enemy_->Y;
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  EXPECT_EQ(Play(173, kEnemy).Frames("hit"), std::vector<int32_t>{8});
+
   Fresh();
   member_->X = enemy_->X + 240;
   member_->Y = enemy_->Y;
@@ -324,7 +332,6 @@ TEST_F(LaterEnemySkills, TheIronBallFollowsItsTarget) {
   EXPECT_EQ(near.Frames("steer").front(), 36);
 
   Fresh();
-  const double x = member_->X, y = member_->Y;
   member_->X = x;
   member_->Y = y;
   ScriptRandom(std::vector<double>(40000, 1.5));

@@ -190,7 +190,7 @@ int32_t CAct_173::Update() {
     Pose(actor, 44, 30);
   }
   if (Frame == 12) Pose(actor, 40, 49);
-  if (Frame > 8 && hit_.Due(Frame, 8 + n)) {
+  if (hit_.Due(Frame, 8 + n)) {
     ApplyAttackToTargets(GetTargets(), Actor, 300, 0, AttackType::Ranged, Element::None, AttackFlag::HalfHitChance,
                          17, this);
     ReleaseParticipants();
