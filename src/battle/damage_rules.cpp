@@ -135,6 +135,7 @@ const int32_t* ApplyAttackToTargets(const TargetList& targets, int32_t attacker,
 int32_t ApplyAttack(int32_t attacker, int32_t target, int32_t power, int32_t base, int32_t type,
                     int32_t element, int32_t flags, int32_t sound, int32_t percent,
                     CBattleAction* action) {
+  NoteRuleCall("ApplyAttack", {attacker, target, power, base, type, element, flags, sound, percent});
   CBattleCharacter* t = BattleCharacterAt(target);
   if (t == nullptr) return -1;
   const bool with_attacker = attacker != -1;

@@ -122,9 +122,11 @@ TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
   StartSmallEnemyBattle(harness);
   if (HasFatalFailure()) return;
   harness.Step(25);
-  // A successful pet or enemy call keeps the scheduler until its end.
+  // A successful pet or enemy call keeps the scheduler until its end, and so
+  // do the self-destruct, the illusion, the charge and the dark wave.
   const auto holds_to_end = [](int32_t id) {
-    return (id >= 117 && id <= 126) || id == 159 || id == 169 || id == 175;
+    return (id >= 117 && id <= 126) || id == 159 || id == 169 || id == 175 || id == 146 || id == 151 ||
+           id == 154 || id == 172;
   };
   for (int32_t id = 0; id < ActionId::Count; ++id) {
     for (int32_t actor : {0, kEnemyFirst}) {

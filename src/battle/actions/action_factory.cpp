@@ -7,9 +7,11 @@
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
 #include "battle/actions/earth_magic.h"
+#include "battle/actions/enemy_skills.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/item_actions.h"
+#include "battle/actions/later_enemy_skills.h"
 #include "battle/actions/light_dark_magic.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
@@ -221,6 +223,23 @@ std::vector<ClassRow> BuiltClassRows() {
       {177, Make<CActSong, StatusId::Berserk, 0xFF0000>},
       {178, Make<CActSong, StatusId::Death, 0x404040>},
       {179, Make<CActSong, CActSong::kHeal, 0x00FF00>},
+      {146, Make<CAct_146>},
+      {147, Make<CAct_147>},
+      {150, Make<CAct_150>},
+      {151, Make<CAct_151>},
+      {152, Make<CAct_152>},
+      {153, Make<CAct_153>},
+      {154, Make<CAct_154>},
+      {156, Make<CAct_156>},
+      {157, Make<CAct_157>},
+      {158, Make<CAct_158>},
+      {168, Make<CAct_168>},
+      {170, Make<CAct_170>},
+      {172, Make<CAct_172>},
+      {173, Make<CAct_173>},
+      {198, Make<CAct_198>},
+      {226, Make<CAct_174>},  // the table's ids of these two differ from their names
+      {228, Make<CAct_171>},
   };
 }
 
