@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,9 @@ TEST_F(HelpPopups, EachReadsItsEntryOfItsFile) {
       {MenuType::ItemHelp, 400, "seed-0"},          // every seed shares the first entry
       {MenuType::EquipmentHelp, 33, "item1-1"},
       {MenuType::SkillHelp, 63, "skill1-31"},
+      {MenuType::SkillHelp, 32, "skill1-0"},  // the first entry of file 1
       {MenuType::ComSkillHelp, 100, "com3-4"},
+      {MenuType::ComSkillHelp, 96, "com3-0"},
       {MenuType::StatusHelp, 5, "status-5"},
       {MenuType::CallPetHelp, pet_call, "com3-21"},
   };
@@ -466,6 +469,24 @@ TEST_F(HelpPopupDrawing, TheItemHelp) {
       ExpectDrawn(golden);
     }
   }
+  // The first closing frame still shows the boxed texts; the next does not.
+  {
+    auto* menu = OpenMenu(MenuType::ItemHelp, MenuRoot, 300);
+    CPlaneWindow* window = WindowOf(menu);
+    ASSERT_NE(window, nullptr);
+    static std::vector<std::string> texts;
+    DrawnTextObserver = [](const DrawnText& t) { texts.emplace_back(t.Text); };
+    for (int32_t state : {13, 14}) {
+      SCOPED_TRACE(state);
+      window->OpenState = state;
+      texts.clear();
+      menu->Draw();
+      const bool count_shown = std::find(texts.begin(), texts.end(), "所持総数： 7 コ") != texts.end();
+      EXPECT_EQ(count_shown, state == 13);
+    }
+    DrawnTextObserver = nullptr;
+  }
+
   // The storehouse counts only while it can be reached.
   ResetMenusForTest();
   GameState.StorehouseReachable = 0;
