@@ -431,7 +431,10 @@ TEST_F(HelpPopups, ActionCategoryAndTarget) {
 }
 
 // The drawing, in client coordinates of each window (position plus 16).
-class HelpPopupDrawing : public HelpPopups {};
+class HelpPopupDrawing : public HelpPopups {
+ protected:
+  void DrawPetCallHelp(int32_t id);
+};
 
 // The held count shows for every item but the seeds' shared entry.
 TEST_F(HelpPopupDrawing, TheItemHelp) {
@@ -631,7 +634,14 @@ TEST_F(HelpPopupDrawing, TheActionHelp) {
 }
 
 TEST_F(HelpPopupDrawing, ThePetCallHelp) {
-  const int32_t id = PetCallWithSkills(true);
+  for (int32_t id : {PetCallWithSkills(true), 118}) {
+    SCOPED_TRACE(id);
+    ResetMenusForTest();
+    DrawPetCallHelp(id);
+  }
+}
+
+void HelpPopupDrawing::DrawPetCallHelp(int32_t id) {
   ASSERT_GE(id, 0);
   WriteHelpEntry("comskill", id, "呼ぶ");
   auto* menu = Open<CCallPetHelp>(MenuType::CallPetHelp, id);
