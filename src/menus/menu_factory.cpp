@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
 #include "menus/stand_in_menus.h"
@@ -55,6 +56,12 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
     table[static_cast<size_t>(type)] = row;
   };
   set(MenuType::StartMenu, Row<CStartMenu>());
+  set(MenuType::ItemHelp, Row<CItemHelp>());
+  set(MenuType::EquipmentHelp, Row<CEquipmentHelp>());
+  set(MenuType::SkillHelp, Row<CSkillHelp>());
+  set(MenuType::ComSkillHelp, Row<CComSkillHelp>());
+  set(MenuType::StatusHelp, Row<CStatusHelp>());
+  set(MenuType::CallPetHelp, Row<CCallPetHelp>());
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());

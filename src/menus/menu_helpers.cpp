@@ -7,7 +7,9 @@
 #include "database/item_data.h"
 #include "game/game_state.h"
 #include "ui/chara_data_windows.h"
+#include "ui/element.h"
 #include "ui/list_window.h"
+#include "ui/pointer_cursor.h"
 
 namespace {
 
@@ -110,4 +112,20 @@ void SetupRosterPanels() {
        ++slot) {
     MemberPanels[slot].Setup(650, 380, GameState.PartySlots[slot], true);
   }
+}
+
+int32_t SetHelpRows(int32_t rows_y, CElement* const* rows, int32_t count, HelpRows& record,
+                    int32_t column_width) {
+  count = std::clamp(count, 0, HelpRows::kMaxRows);
+  record.RowsY = rows_y;
+  record.ColumnWidth = column_width;
+  record.RowCount = count;
+  record.RowCursor = 0;
+  if (count == 0) {
+    SetPointerCursorTarget(640, 480);
+    return 0;
+  }
+  std::copy(rows, rows + count, record.Rows);
+  record.RowHeight = record.Rows[0]->GetRowHeight();
+  return count * record.RowHeight;
 }

@@ -38,3 +38,24 @@ void IncItemCount(int32_t item);
 // The reserve's panels (slots 4-18), each for the character in its slot,
 // dimmed, waiting right of the screen at (650, 380).
 void SetupRosterPanels();
+
+class CElement;
+
+// The row list of a help pop-up with rows (a granted skill, a pet's skill):
+// where the rows begin (client y), the width of the left column, the rows
+// and the one under the cursor.
+struct HelpRows {
+  static constexpr int32_t kMaxRows = 8;
+  int32_t RowsY = 0;
+  int32_t ColumnWidth = 0;
+  int32_t RowCount = 0;
+  int32_t RowCursor = 0;
+  int32_t RowHeight = 0;
+  CElement* Rows[kMaxRows] = {};
+};
+
+// Fills the record with up to eight rows, the cursor on the first; returns
+// the height they take (count x the first row's height). Without rows the
+// pointer cursor leaves the screen and 0 comes back.
+int32_t SetHelpRows(int32_t rows_y, CElement* const* rows, int32_t count, HelpRows& record,
+                    int32_t column_width);

@@ -6,9 +6,13 @@
 #include <iterator>
 #include <vector>
 
-void WriteItemHelpEntry(int32_t item, const std::string& text) {
-  char name[32];
-  std::snprintf(name, sizeof name, "data/help/item%02d", item / 32);
+void WriteHelpEntry(const std::string& kind, int32_t n, const std::string& text) {
+  char name[64];
+  if (kind == "status") {
+    std::snprintf(name, sizeof name, "data/help/status");
+  } else {
+    std::snprintf(name, sizeof name, "data/help/%s%02d", kind.c_str(), n / 32);
+  }
   std::filesystem::create_directories("data/help");
   std::vector<std::string> entries;
   {
@@ -20,9 +24,11 @@ void WriteItemHelpEntry(int32_t item, const std::string& text) {
       start = star + 1;
     }
   }
-  const size_t entry = static_cast<size_t>(item % 32);
+  const size_t entry = static_cast<size_t>(n % 32);
   if (entries.size() <= entry) entries.resize(entry + 1);
   entries[entry] = text;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   for (const std::string& e : entries) out << e << '*';
 }
+
+void WriteItemHelpEntry(int32_t item, const std::string& text) { WriteHelpEntry("item", item, text); }
