@@ -14,11 +14,11 @@
 #include "battle/battle_scene.h"
 #include "database/status_data.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using BowSkills = ActionTraceTest;
 
 int32_t FlightFrames(int32_t to, int32_t from, double speed, int32_t* dx = nullptr, int32_t* dy = nullptr) {
@@ -307,26 +307,22 @@ TEST_F(BowSkills, ArrowsFollowATargetThatComesClose) {
     enemy_->X = x;
     enemy_->Y = y;
     ScriptRandom(std::vector<double>(4000, 1.5));
-    CreateBattleAction(c.id, kMember);
-    CBattleAction* action = BattleScene.ActiveActionList.front();
-    BattleScene.ActiveActionList.clear();
-    int32_t r = 0, frames = 0, hit_frame = 0;
-    for (; r <= 0 && frames < 600; ++frames) {
-      if (action->Frame + 1 == c.moves) {
-        enemy_->X = member_->X;
-        enemy_->Y = member_->Y;
-      }
-      const size_t popups = PopUps().size();
-      r = action->Update();
-      if (PopUps().size() != popups && hit_frame == 0) hit_frame = action->Frame;
-      UpdateEffectList(&BattleScene.FrontEffectList);
-      UpdateEffectList(&BattleScene.BackEffectList);
-    }
-    EXPECT_GT(r, 0) << "still waiting for its arrow after 600 frames";
+    size_t popups = 0;
+    int32_t hit_frame = 0;
+    const int32_t last = PlayByHand(
+        c.id, kMember,
+        [&](CBattleAction& a) {
+          if (a.Frame + 1 == c.moves) {
+            enemy_->X = member_->X;
+            enemy_->Y = member_->Y;
+          }
+          popups = PopUps().size();
+        },
+        [&](CBattleAction& a) {
+          if (PopUps().size() != popups && hit_frame == 0) hit_frame = a.Frame;
+        });
+    EXPECT_GT(last, 0) << "still waiting for its arrow after 600 frames";
     EXPECT_EQ(hit_frame, c.moves) << "hit on the frame the target came close";
-    for (CBattleEffect* slot : action->EffectSlots) EXPECT_EQ(slot, nullptr);
-    action->End();
-    delete action;
   }
 }
 

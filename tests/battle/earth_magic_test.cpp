@@ -15,11 +15,11 @@
 #include "battle/battle_scene.h"
 #include "battle/combatant_kinds.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using EarthMagic = ActionTraceTest;
 
 constexpr int32_t kWall = 23;
@@ -145,24 +145,14 @@ TEST_F(EarthMagic, AWallBlocksTheLineOfFireThenBreaks) {
 TEST_F(EarthMagic, TheQuakeShakesAndStops) {
   Fresh();
   ScriptRandom(std::vector<double>(40000, 1.5));
-  CreateBattleAction(83, kMember);
-  CBattleAction* action = BattleScene.ActiveActionList.front();
-  BattleScene.ActiveActionList.clear();
-  int32_t r = 0;
-  while (r <= 0) {
-    r = action->Update();
-    if (r == 0 && action->Frame >= 1 && action->Frame < 65) {
-      EXPECT_EQ(BattleScene.ShakeX, static_cast<int32_t>(std::cos(action->Frame * 5.23) * ((64 - action->Frame) / 2)))
-          << "frame " << action->Frame;
+  const int32_t last = PlayByHand(83, kMember, nullptr, [](CBattleAction& a) {
+    if (a.Frame >= 1 && a.Frame < 65) {
+      EXPECT_EQ(BattleScene.ShakeX, static_cast<int32_t>(std::cos(a.Frame * 5.23) * ((64 - a.Frame) / 2)))
+          << "frame " << a.Frame;
     }
-    UpdateEffectList(&BattleScene.BackEffectList);
-    UpdateEffectList(&BattleScene.FrontEffectList);
-  }
-  EXPECT_EQ(action->Frame, 65);
+  });
+  EXPECT_EQ(last, 65);
   EXPECT_EQ(BattleScene.ShakeX, 0);
-  for (CBattleEffect* slot : action->EffectSlots) EXPECT_EQ(slot, nullptr);
-  action->End();
-  delete action;
 }
 
 // The meteors fall on the chosen target's side: columns 0-3 against an

@@ -18,11 +18,11 @@
 #include "battle/status_rules.h"
 #include "database/status_data.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 
 // Face to face again after a skill that scattered the group or took the
 // actor from the field.

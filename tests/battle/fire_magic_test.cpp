@@ -14,11 +14,11 @@
 #include "battle/battle_grid.h"
 #include "battle/battle_scene.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using FireMagic = ActionTraceTest;
 
 std::string Place(int32_t x, int32_t y) { return "(" + N(x) + "," + N(y) + ")"; }

@@ -14,11 +14,11 @@
 #include "battle/battle_scene.h"
 #include "battle/damage_rules.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using IceMagic = ActionTraceTest;
 
 bool Has(const Trace& t, const std::string& row) {

@@ -15,11 +15,11 @@
 #include "database/action_data.h"
 #include "database/item_data.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 
 class ItemActions : public ActionTraceTest {
  protected:

@@ -16,11 +16,11 @@
 #include "battle/status_rules.h"
 #include "database/status_data.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using LaterEnemySkills = ActionTraceTest;
 
 constexpr int32_t kStatusAvoidance = 0x1A;  // the ability kind that lowers a status chance

@@ -14,11 +14,11 @@
 #include "battle/battle_grid.h"
 #include "battle/battle_scene.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using LightDarkMagic = ActionTraceTest;
 
 void SetApart(CBattleCharacter* member, CBattleCharacter* enemy, int32_t distance) {
@@ -96,18 +96,11 @@ TEST_F(LightDarkMagic, TheBlackHolePullsShrinksAndStrikes) {
   // hand, clearing each one seen.
   Fresh();
   ScriptRandom(std::vector<double>(20000, 1.5));
-  CreateBattleAction(88, kMember);
-  CBattleAction* action = BattleScene.ActiveActionList.front();
-  BattleScene.ActiveActionList.clear();
-  std::vector<int32_t> flinches;
-  for (int32_t r = 0; r <= 0;) {
-    enemy_->FlinchFrames = 0;
-    r = action->Update();
-    if (enemy_->FlinchFrames > 0 && action->Frame < 120) flinches.push_back(action->Frame);  // 120: the hit's own
-  }
+  std::vector<int32_t> flinches = FlinchFrames(88, kMember, enemy_);
+  ASSERT_FALSE(flinches.empty());
+  EXPECT_EQ(flinches.back(), 120) << "the hit's own";
+  flinches.pop_back();
   EXPECT_EQ(flinches, (std::vector<int32_t>{1, 17, 33, 49, 65, 81, 97, 113}));
-  action->End();
-  delete action;
   // Pulled toward the hole on frame 1, put back on its cell on 119.
   ASSERT_FALSE(trace.At(1, {"move 4"}).empty());
   EXPECT_EQ(trace.At(1, {"move 4"}).front(),

@@ -15,11 +15,11 @@
 #include "battle/battle_grid.h"
 #include "battle/battle_scene.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using SpearSkills = ActionTraceTest;
 
 constexpr double kPi = 3.141592;
@@ -161,26 +161,21 @@ TEST_F(SpearSkills, TheWindBladeHitsWhenItArrives) {
 TEST_F(SpearSkills, TheWindBladeFollowsATargetThatMoves) {
   Fresh();
   ScriptRandom(std::vector<double>(2000, 1.5));
-  CreateBattleAction(22, kMember);
-  CBattleAction* action = BattleScene.ActiveActionList.front();
-  BattleScene.ActiveActionList.clear();
   const int32_t hp = enemy_->HP;
-  int32_t hits = 0, frames = 0, r = 0;
-  for (; r <= 0 && frames < 400; ++frames) {
-    if (action->Frame == 20) {
-      enemy_->X = member_->X;  // now where the actor stands: due on frame 14
-      enemy_->Y = member_->Y;
-    }
-    const int32_t before = enemy_->HP;
-    r = action->Update();
-    if (enemy_->HP != before) ++hits;
-  }
-  EXPECT_GT(r, 0) << "the blade never came down";
+  int32_t hits = 0, before = 0;
+  const int32_t last = PlayByHand(
+      22, kMember,
+      [&](CBattleAction& a) {
+        if (a.Frame == 20) {
+          enemy_->X = member_->X;  // now where the actor stands: due on frame 14
+          enemy_->Y = member_->Y;
+        }
+        before = enemy_->HP;
+      },
+      [&](CBattleAction&) { hits += enemy_->HP != before; });
+  EXPECT_EQ(last, 35) << "the end follows the new flight as well";
   EXPECT_EQ(hits, 1);
   EXPECT_LT(enemy_->HP, hp);
-  EXPECT_EQ(action->Frame, 35) << "the end follows the new flight as well";
-  action->End();
-  delete action;
 }
 
 // The great wheel: a wind-up of poses, then a dance of 19 frames over the

@@ -15,11 +15,11 @@
 #include "battle/status_rules.h"
 #include "database/status_data.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using SupportSkills = ActionTraceTest;
 
 bool Has(const Trace& t, const std::string& row) {
@@ -201,18 +201,9 @@ TEST_F(SupportSkills, PosesFlinchesAndChimes) {
       << "the base's start, then the same pose again changes nothing shown";
   Fresh();
   ScriptRandom(std::vector<double>(20000, 1.5));
-  CreateBattleAction(105, kMember);
-  CBattleAction* action = BattleScene.ActiveActionList.front();
-  BattleScene.ActiveActionList.clear();
-  std::vector<int32_t> flinches;
-  for (int32_t r = 0; r <= 0;) {
-    enemy_->FlinchFrames = 0;
-    r = action->Update();
-    if (enemy_->FlinchFrames > 0) flinches.push_back(action->Frame);
-  }
+  const std::vector<int32_t> flinches = FlinchFrames(105, kMember, enemy_);
+  ASSERT_FALSE(flinches.empty());
   EXPECT_EQ(flinches.front(), 24);
-  action->End();
-  delete action;
   Fresh();
   ScriptRandom(std::vector<double>(20000, 1.5));
   const Trace seal = Play(106, kMember);

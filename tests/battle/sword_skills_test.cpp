@@ -13,11 +13,11 @@
 #include "battle/battle_character.h"
 #include "battle/battle_scene.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using SwordSkills = ActionTraceTest;
 
 constexpr double kPi = 3.141592;

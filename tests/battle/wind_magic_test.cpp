@@ -11,11 +11,11 @@
 #include "battle/battle_grid.h"
 #include "battle/battle_scene.h"
 #include "platform/random.h"
-#include "weapon_skill_rows.h"
+#include "action_rows.h"
 
 namespace {
 
-using namespace weapon_rows;
+using namespace action_rows;
 using WindMagic = ActionTraceTest;
 
 std::vector<int32_t> PopUpFrames(const Trace& t) {

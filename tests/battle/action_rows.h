@@ -1,15 +1,18 @@
 #pragma once
-// Rows of the action trace for the weapon techniques' tables: what the actor
+// Rows of the action trace for the action scripts' tables: what the actor
 // does, the effects made and steered, the hits and rules asked for, the
 // sounds, the release and the end. The targets' own reactions (flinches,
-// knock-backs, pop-ups) are the damage rule's and left out.
+// knock-backs, pop-ups) are the damage rule's and left out of Shown. And a
+// way to play an action by hand, frame by frame, for what the trace does
+// not show (a shake, flinches, a target moved mid-play).
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "action_trace_fixture.h"
 
-namespace weapon_rows {
+namespace action_rows {
 
 using Rows = std::vector<std::string>;
 
@@ -53,4 +56,40 @@ inline std::string Hit(int32_t frame, const std::string& targets, int32_t attack
                       type + "," + N(element) + "," + N(flags) + "," + N(sound) + ")");
 }
 
-}  // namespace weapon_rows
+// Makes the action and runs it by hand until it ends (at most 600 frames):
+// `before` runs before each Update, `after` after it, and both effect lists
+// are updated after each frame as the battle does. Returns the action's last
+// frame, or 0 when it never ended.
+inline int32_t PlayByHand(int32_t id, int32_t actor, const std::function<void(CBattleAction&)>& before,
+                          const std::function<void(CBattleAction&)>& after) {
+  CreateBattleAction(id, actor);
+  CBattleAction* action = BattleScene.ActiveActionList.front();
+  BattleScene.ActiveActionList.clear();
+  int32_t r = 0;
+  for (int32_t run = 0; r <= 0 && run < 600; ++run) {
+    if (before) before(*action);
+    r = action->Update();
+    if (after) after(*action);
+    UpdateEffectList(&BattleScene.FrontEffectList);
+    UpdateEffectList(&BattleScene.BackEffectList);
+  }
+  const int32_t last = r > 0 ? action->Frame : 0;
+  for (CBattleEffect* slot : action->EffectSlots) EXPECT_EQ(slot, nullptr) << "a kept effect at the end";
+  action->End();
+  delete action;
+  return last;
+}
+
+// The frames on which the combatant started a flinch, by hand (the trace's
+// combatants do not count their flinches down).
+inline std::vector<int32_t> FlinchFrames(int32_t id, int32_t actor, CBattleCharacter* watched) {
+  std::vector<int32_t> frames;
+  PlayByHand(
+      id, actor, [&](CBattleAction&) { watched->FlinchFrames = 0; },
+      [&](CBattleAction& a) {
+        if (watched->FlinchFrames > 0) frames.push_back(a.Frame);
+      });
+  return frames;
+}
+
+}  // namespace action_rows
