@@ -7,6 +7,7 @@
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
 #include "battle/actions/earth_magic.h"
+#include "battle/actions/elemental_swords.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/item_actions.h"
@@ -221,6 +222,11 @@ std::vector<ClassRow> BuiltClassRows() {
       {177, Make<CActSong, StatusId::Berserk, 0xFF0000>},
       {178, Make<CActSong, StatusId::Death, 0x404040>},
       {179, Make<CActSong, CActSong::kHeal, 0x00FF00>},
+
+      {180, Make<CAct_180>},
+      {181, Make<CAct_181>},
+      {182, Make<CAct_182>},
+      {183, Make<CAct_183>},
   };
 }
 
