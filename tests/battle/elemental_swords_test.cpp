@@ -23,23 +23,6 @@ using namespace weapon_rows;
 using ElementalSwords = ActionTraceTest;
 
 // The effects made on one frame, without their running numbers.
-Rows MadeOn(const Trace& trace, int32_t frame) {
-  Rows out;
-  for (const std::string& row : trace.At(frame, {"effect"}))
-    out.push_back(std::regex_replace(row, std::regex("effect#[0-9]+ "), "effect "));
-  return out;
-}
-std::string Unnumbered(int32_t frame, const std::string& what, int32_t blend = 2, uint32_t colour = 0xFFFFFFFF) {
-  return std::regex_replace(Made(frame, 0, what, blend, colour), std::regex("effect#[0-9]+ "), "effect ");
-}
-size_t CountOf(const Rows& rows, const std::string& row) {
-  return static_cast<size_t>(std::count(rows.begin(), rows.end(), row));
-}
-std::string At2(int32_t x, int32_t y) { return "(" + N(x) + "," + N(y) + ")"; }
-std::string Vel(double vx, double vy) {
-  const int32_t v = PackEffectVector(vx, vy);
-  return "vel(" + Num(PackedVectorX(v)) + "," + Num(PackedVectorY(v)) + ")";
-}
 
 TEST_F(ElementalSwords, ResultsReleasesAndEnds) {
   struct Case {
@@ -91,6 +74,23 @@ TEST_F(ElementalSwords, TheFlameSwordLeapsFlashesAndDashes) {
   }
 }
 
+// The leap to the middle is a jump of 16 frames; the dash runs on the ground.
+TEST_F(ElementalSwords, TheFlameSwordLeapsThenDashesOnTheGround) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  CreateBattleAction(180, kEnemy);
+  CBattleAction* action = BattleScene.ActiveActionList.front();
+  BattleScene.ActiveActionList.clear();
+  while (action->Frame < 8) action->Update();
+  EXPECT_TRUE(enemy_->Jumping);
+  EXPECT_EQ(enemy_->MoveFrames, 16);
+  while (action->Frame < 48) action->Update();
+  EXPECT_FALSE(enemy_->Jumping);
+  EXPECT_EQ(enemy_->MoveFrames, 8);
+  action->End();
+  delete action;
+}
+
 // Twenty-four flames a frame, frames 48-58, behind the dashing actor; the
 // draws pick speed, rise and place in that order.
 TEST_F(ElementalSwords, TheFlameSwordsFlamesTrailBehind) {
@@ -108,7 +108,7 @@ TEST_F(ElementalSwords, TheFlameSwordsFlamesTrailBehind) {
     ScriptRandom(std::vector<double>(40000, c.draw));
     const Trace trace = Play(180, c.actor);
     const std::string flame = Unnumbered(0, "FallParticle front " +
-                                                At2(GetScreenCenterX(actor) - 32 * s + c.dx, GetScreenGroundY(actor) + c.dy) +
+                                                Point(GetScreenCenterX(actor) - 32 * s + c.dx, GetScreenGroundY(actor) + c.dy) +
                                                 " " + Vel(c.vx, c.vy) + " img 10 life 32")
                                   .substr(2);
     for (int32_t f = 47; f <= 59; ++f) {
@@ -188,7 +188,7 @@ TEST_F(ElementalSwords, TheWindArraySwordWhirlsCutsAndGusts) {
     ScriptRandom(std::vector<double>(40000, 1.0));
     const Trace trace = Play(182, a);
     CBattleCharacter* target = At(t);
-    const std::string gust = "Standard front " + At2(GetScreenCenterX(target) - 15, GetScreenCenterY(target) - 15) +
+    const std::string gust = "Standard front " + Point(GetScreenCenterX(target) - 15, GetScreenCenterY(target) - 15) +
                              " img 28 flip " + N(f);
     ExpectRows(trace.Of({("pose " + N(a)).c_str(), ("turn " + N(a)).c_str(), "effect", "se"}),
                {Pose(1, a, 41, 16), Pose(3, a, 45, 12), Made(3, 1, "Large front @c" + N(a) + " img 27 flip " + N(f)),
@@ -215,7 +215,7 @@ TEST_F(ElementalSwords, TheWindArraySwordsGustsDrawDownThenAcross) {
   stream.resize(40000, 1.5);
   ScriptRandom(stream);
   const Trace trace = Play(182, kEnemy);
-  EXPECT_EQ(MadeOn(trace, 37), Rows{Unnumbered(37, "Standard front " + At2(GetScreenCenterX(member_) + 15,
+  EXPECT_EQ(MadeOn(trace, 37), Rows{Unnumbered(37, "Standard front " + Point(GetScreenCenterX(member_) + 15,
                                                                            GetScreenCenterY(member_) - 15) +
                                                        " img 28 flip 2")});
 }
@@ -239,7 +239,7 @@ TEST_F(ElementalSwords, TheEarthRisingSwordsSpikesRiseAndSink) {
                {Pose(1, c.actor, 36, 32),
                 Made(1, 1, "FlashCharacter front (0,0) of " + N(c.actor) + " frames 0", 5, 0xFFFFFF00), Se(1, 23)});
     for (int32_t f = 34; f <= 58; ++f) {
-      EXPECT_EQ(MadeOn(trace, f), Rows{Unnumbered(f, "Stretch back " + At2(c.x, c.y) + " img 15 flip 0 size 0x0", 0)})
+      EXPECT_EQ(MadeOn(trace, f), Rows{Unnumbered(f, "Stretch back " + Point(c.x, c.y) + " img 15 flip 0 size 0x0", 0)})
           << "frame " << f;
       ExpectRows(trace.At(f, {"se"}), f == 34 ? Rows{Se(f, c.hit_sound), Se(f, 17)} : Rows{Se(f, 17)});
     }

@@ -12,6 +12,7 @@
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/item_actions.h"
 #include "battle/actions/light_dark_magic.h"
+#include "battle/actions/special_skills.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/support_skills.h"
@@ -227,6 +228,13 @@ std::vector<ClassRow> BuiltClassRows() {
       {181, Make<CAct_181>},
       {182, Make<CAct_182>},
       {183, Make<CAct_183>},
+
+      {184, Make<CAct_184>},
+      {49, Make<CAct_185>},
+      {186, Make<CAct_186>},
+      {187, Make<CAct_187>},
+      {188, Make<CAct_188>},
+      {199, Make<CAct_199>},
   };
 }
 
