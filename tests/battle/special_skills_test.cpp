@@ -96,7 +96,8 @@ TEST_F(SpecialSkills, TheRevengeStrikeDealsTheHPLost) {
     double draw;
     int32_t vx, vy;
   };
-  for (const Sparks& s : {Sparks{1.5, 0, -3}, Sparks{1.0, -4, -6}, Sparks{1.999, 4, -1}}) {
+  // 1.9445 draws 850 of 900 and 472 of 500: a speed of 400 hundredths.
+  for (const Sparks& s : {Sparks{1.5, 0, -3}, Sparks{1.0, -4, -6}, Sparks{1.999, 4, -1}, Sparks{1.9445, 4, -1}}) {
     SCOPED_TRACE(::testing::Message() << "draw " << s.draw);
     Fresh();
     ScriptRandom(std::vector<double>(40000, s.draw));
@@ -145,6 +146,7 @@ TEST_F(SpecialSkills, TheRootsDrainThreeTimes) {
   for (const std::string& row : trace.Of({"se"}))
     if (row.substr(row.find(' ')) == " se 12") got.push_back(row);
   ExpectRows(got, expected);
+  EXPECT_EQ(trace.At(1, {"pose 0"}), Rows{Pose(1, kMember, 24, 100)});
   // Every bite heals the user by what it dealt.
   int32_t healed = 0;
   const Rows heals = trace.Of({"RecoverHP"});
@@ -221,6 +223,36 @@ TEST_F(SpecialSkills, InkDropsDrawAcrossThenDown) {
   ASSERT_EQ(drops.size(), 16u);
   // The status roll takes one draw first, so the drops begin on the second number.
   EXPECT_EQ(CountOf(drops, Unnumbered(t, "FallParticle front @c0 " + Vel(5, -3) + " img 21 life 16", 0, 0x80000000)), 16u);
+}
+
+// A drop's fall speed is a whole number of pixels: 449 of 700 gives 0 and
+// 450 gives 1.
+TEST_F(SpecialSkills, InkDropsFallInWholePixels) {
+  Fresh();
+  ScriptRandom(std::vector<double>(40000, 1.5));
+  const Trace probe = Play(187, kEnemy);
+  const int32_t t = InkArrival(kMember, kEnemy);
+  size_t before = 1;  // the status roll
+  for (const std::string& row : probe.Of({"draws"}))
+    if (Trace::FrameOf(row) < t) before += static_cast<size_t>(std::stoi(row.substr(row.rfind(' ') + 1)));
+  struct Case {
+    double draw;
+    int32_t vy;
+  };
+  for (const Case& c : {Case{1.6425, 0}, Case{1.643, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "draw " << c.draw);
+    Fresh();
+    std::vector<double> stream(before, 1.5);
+    for (int32_t i = 0; i < 16; ++i) {
+      stream.push_back(1.5);  // vx 0
+      stream.push_back(c.draw);
+    }
+    stream.resize(40000, 1.5);
+    ScriptRandom(stream);
+    const Trace trace = Play(187, kEnemy);
+    EXPECT_EQ(CountOf(MadeOn(trace, t), Unnumbered(t, "FallParticle front @c0 " + Vel(0, c.vy) + " img 21 life 16", 0, 0x80000000)),
+              16u);
+  }
 }
 
 // A target that comes close while the blob flies is inked on the frame the
