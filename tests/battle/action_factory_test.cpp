@@ -116,9 +116,11 @@ TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
   StartSmallEnemyBattle(harness);
   if (HasFatalFailure()) return;
   harness.Step(25);
-  // A successful pet or enemy call keeps the scheduler until its end.
+  // A successful pet or enemy call keeps the scheduler until its end, and so
+  // do the boss phases, the dream scripts and the dispel.
   const auto holds_to_end = [](int32_t id) {
-    return (id >= 117 && id <= 126) || id == 159 || id == 169 || id == 175;
+    return (id >= 117 && id <= 126) || id == 159 || id == 169 || id == 175 || (id >= 200 && id <= 206) ||
+           id == 227;
   };
   for (int32_t id = 0; id < ActionId::Count; ++id) {
     for (int32_t actor : {0, kEnemyFirst}) {
@@ -136,8 +138,9 @@ TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
       }
       ASSERT_GT(r, 0) << "still running after 600 frames";
       for (const CBattleEffect* slot : action->EffectSlots) EXPECT_EQ(slot, nullptr);
-      if (!holds_to_end(action->ActionId) && action->Frame > 1 && ActionHasClass(id))
+      if (!holds_to_end(action->ActionId) && action->Frame > 1 && ActionHasClass(id)) {
         EXPECT_FALSE(action->Busy) << "never released";
+      }
       action->End();
       delete action;
       for (int32_t frame = 0; frame < 24; ++frame) UpdateEffectList(&BattleScene.BackEffectList);

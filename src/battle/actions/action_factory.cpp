@@ -6,6 +6,7 @@
 #include "battle/actions/attack_actions.h"
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
+#include "battle/actions/boss_skills.h"
 #include "battle/actions/earth_magic.h"
 #include "battle/actions/elemental_swords.h"
 #include "battle/actions/fire_magic.h"
@@ -235,6 +236,15 @@ std::vector<ClassRow> BuiltClassRows() {
       {187, Make<CAct_187>},
       {188, Make<CAct_188>},
       {199, Make<CAct_199>},
+
+      {200, [](int32_t) -> CBattleAction* { return new CAct_200_203(63, false); }},
+      {201, [](int32_t) -> CBattleAction* { return new CAct_200_203(64, false); }},
+      {202, [](int32_t) -> CBattleAction* { return new CAct_200_203(65, false); }},
+      {203, [](int32_t) -> CBattleAction* { return new CAct_200_203(66, true); }},
+      {204, Make<CAct_204>},
+      {206, Make<CAct_206>},
+      {227, Make<CAct_222>},
+      {223, Make<CAct_223>},
   };
 }
 
