@@ -123,10 +123,13 @@ TEST_F(ActionFactory, EveryScriptLetsGoOfWhatItKeeps) {
   if (HasFatalFailure()) return;
   harness.Step(25);
   // A successful pet or enemy call keeps the scheduler until its end, and so
-  // do the self-destruct, the illusion, the charge and the dark wave.
+  // do the self-destruct, the illusion, the charge, the dark wave, the boss
+  // phases, the dream scripts and the dispel; the scattered ink releases only
+  // at its end when its last target resists INK (an earlier id of the sweep
+  // may have inked it).
   const auto holds_to_end = [](int32_t id) {
     return (id >= 117 && id <= 126) || id == 159 || id == 169 || id == 175 || id == 146 || id == 151 ||
-           id == 154 || id == 172;
+           id == 154 || id == 172 || id == 187 || (id >= 200 && id <= 206) || id == 227;
   };
   for (int32_t id = 0; id < ActionId::Count; ++id) {
     for (int32_t actor : {0, kEnemyFirst}) {

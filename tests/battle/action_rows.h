@@ -6,7 +6,9 @@
 // way to play an action by hand, frame by frame, for what the trace does
 // not show (a shake, flinches, a target moved mid-play).
 
+#include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,31 @@ inline std::string Hit(int32_t frame, const std::string& targets, int32_t attack
                       type + "," + N(element) + "," + N(flags) + "," + N(sound) + ")");
 }
 
+// The effects made on one frame, without their running numbers, and a row
+// to find among them.
+inline Rows MadeOn(const Trace& trace, int32_t frame) {
+  Rows out;
+  for (const std::string& row : trace.At(frame, {"effect"}))
+    out.push_back(std::regex_replace(row, std::regex("effect#[0-9]+ "), "effect "));
+  return out;
+}
+inline std::string Unnumbered(int32_t frame, const std::string& what, int32_t blend = 2,
+                              uint32_t colour = 0xFFFFFFFF) {
+  return std::regex_replace(Made(frame, 0, what, blend, colour), std::regex("effect#[0-9]+ "), "effect ");
+}
+inline size_t CountOf(const Rows& rows, const std::string& row) {
+  return static_cast<size_t>(std::count(rows.begin(), rows.end(), row));
+}
+// A place as the trace shows it when it is no character's centre.
+inline std::string Point(int32_t x, int32_t y) { return "(" + N(x) + "," + N(y) + ")"; }
+// A velocity as the trace shows it once packed.
+inline std::string Vel(double vx, double vy) {
+  const int32_t v = PackEffectVector(vx, vy);
+  return "vel(" + Num(PackedVectorX(v)) + "," + Num(PackedVectorY(v)) + ")";
+}
+
+
+
 // Makes the action and runs it by hand until it ends (at most 600 frames):
 // `before` runs before each Update, `after` after it, and both effect lists
 // are updated after each frame as the battle does. Returns the action's last
@@ -91,5 +118,6 @@ inline std::vector<int32_t> FlinchFrames(int32_t id, int32_t actor, CBattleChara
       });
   return frames;
 }
+
 
 }  // namespace action_rows

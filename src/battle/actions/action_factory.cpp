@@ -6,13 +6,16 @@
 #include "battle/actions/attack_actions.h"
 #include "battle/actions/axe_skills.h"
 #include "battle/actions/bow_skills.h"
+#include "battle/actions/boss_skills.h"
 #include "battle/actions/earth_magic.h"
+#include "battle/actions/elemental_swords.h"
 #include "battle/actions/enemy_skills.h"
 #include "battle/actions/fire_magic.h"
 #include "battle/actions/ice_magic.h"
 #include "battle/actions/item_actions.h"
 #include "battle/actions/later_enemy_skills.h"
 #include "battle/actions/light_dark_magic.h"
+#include "battle/actions/special_skills.h"
 #include "battle/actions/spear_skills.h"
 #include "battle/actions/support_actions.h"
 #include "battle/actions/support_skills.h"
@@ -240,6 +243,27 @@ std::vector<ClassRow> BuiltClassRows() {
       {198, Make<CAct_198>},
       {226, Make<CAct_174>},  // the table's ids of these two differ from their names
       {228, Make<CAct_171>},
+
+      {180, Make<CAct_180>},
+      {181, Make<CAct_181>},
+      {182, Make<CAct_182>},
+      {183, Make<CAct_183>},
+
+      {184, Make<CAct_184>},
+      {49, Make<CAct_185>},
+      {186, Make<CAct_186>},
+      {187, Make<CAct_187>},
+      {188, Make<CAct_188>},
+      {199, Make<CAct_199>},
+
+      {200, [](int32_t) -> CBattleAction* { return new CAct_200_203(63, false); }},
+      {201, [](int32_t) -> CBattleAction* { return new CAct_200_203(64, false); }},
+      {202, [](int32_t) -> CBattleAction* { return new CAct_200_203(65, false); }},
+      {203, [](int32_t) -> CBattleAction* { return new CAct_200_203(66, true); }},
+      {204, Make<CAct_204>},
+      {206, Make<CAct_206>},
+      {227, Make<CAct_222>},
+      {223, Make<CAct_223>},
   };
 }
 

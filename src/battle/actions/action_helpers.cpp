@@ -94,6 +94,12 @@ CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip
                             CentreY(target), image, flip, BlendAdditive, 0xFFFFFFFF);
 }
 
+void KillSlot(CBattleEffect*& slot) {
+  if (slot == nullptr) return;
+  slot->Kill();
+  slot = nullptr;
+}
+
 CBattleEffect* FrontEffects() { return &BattleScene.FrontEffectList; }
 CBattleEffect* BackEffects() { return &BattleScene.BackEffectList; }
 

@@ -50,6 +50,8 @@ CBattleEffect* HitEffectOn(CBattleCharacter* target, int32_t image, int32_t flip
 // Whether the effect is still in one of the battle's lists: an effect that
 // may end by itself is looked up before a script touches it again.
 bool EffectLives(const CBattleEffect* effect);
+// Kills the effect the slot keeps, if any, and clears the slot.
+void KillSlot(CBattleEffect*& slot);
 // The battle's two effect lists: under and over the characters.
 CBattleEffect* FrontEffects();
 CBattleEffect* BackEffects();

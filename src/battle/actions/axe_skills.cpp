@@ -34,12 +34,6 @@ void Shatter(int32_t image, int32_t x0, int32_t y0, uint32_t colour) {
   }
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 }  // namespace
 
 int32_t CAct_29::Update() {

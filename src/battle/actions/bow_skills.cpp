@@ -62,12 +62,6 @@ void Bend(CBattleEffect* effect, int32_t ddy) {
   effect->SetParamI(vx, vy + ddy);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 // A beam of light from 200 pixels before the actor's centre toward (x, y),
 // 200 pixels a frame.
 void BeamToward(CBattleCharacter* actor, int32_t x, int32_t y, uint32_t colour) {

@@ -31,12 +31,6 @@ void Dust(double x, double y, double vx, double vy) {
                      PackEffectVector(vx, vy), PackPair(kDust, 32), BlendNormal, 0xFFFFFFFF);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 }  // namespace
 
 int32_t CAct_78::Update() {

@@ -21,11 +21,6 @@ constexpr int32_t kGreatDrain = 419;   // the ability that doubles the bite
 constexpr int32_t kIllusionist = 25;   // the enemy type the illusion copies
 constexpr int32_t kEnemyHalfCells = 16;  // 4 columns by 4 rows
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
 
 void Glow(int32_t target) {
   CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, 0xFF00FF00);

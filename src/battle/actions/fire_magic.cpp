@@ -35,12 +35,6 @@ CBattleEffect* Fireball(int32_t x, int32_t y, double vx, double vy) {
                             BlendNormal, 0xFFFFFFFF);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 }  // namespace
 
 int32_t CAct_54::Update() {

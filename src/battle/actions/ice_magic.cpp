@@ -30,12 +30,6 @@ CBattleEffect* Particle(CBattleEffect* list, int32_t type, double x, double y, d
                             PackEffectVector(vx, vy), PackPair(image, life), blend, colour);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 // The veil of blue from the top of the screen down to 500.
 CBattleEffect* MakeVeil(CBattleEffect* list) {
   return CreateBattleEffect(list, kEffectGradationV, 0, 0, 500, 0x000000FF, BlendNormal, 0x000000FF);

@@ -30,12 +30,6 @@ void ItemValues(CBattleCharacter* actor, int32_t* a, int32_t* b) {
   if (actor != nullptr) actor->GetSelectedItemParams(a, b);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 }  // namespace
 
 int32_t CAct_128::Update() {

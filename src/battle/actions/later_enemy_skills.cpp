@@ -18,11 +18,6 @@ namespace {
 
 constexpr double kPi = 3.141592;
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
 
 }  // namespace
 

@@ -27,12 +27,6 @@ void Glow(int32_t target) {
   CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, 0xFF00FF00);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 }  // namespace
 
 int32_t CActMagicShoot::Update() {

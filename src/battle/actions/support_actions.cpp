@@ -52,11 +52,6 @@ void FadeKept(CBattleEffect*& slot, int32_t frame) {
   slot->colour = WithAlpha(slot->colour, alpha);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot != nullptr) slot->Kill();
-  slot = nullptr;
-}
-
 }  // namespace
 
 int32_t CActParamUp::Update() {

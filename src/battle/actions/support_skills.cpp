@@ -24,12 +24,6 @@ void Flash(int32_t target, int32_t frames, int32_t blend, uint32_t colour) {
   CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, frames, blend, colour);
 }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 // A status from the table's default turns, sure before resistance.
 int32_t Give(CBattleAction* action, int32_t target, int32_t status) {
   return InflictStatus(100, action->Actor, target, status, -1, true);

@@ -26,12 +26,6 @@ int32_t Direction(CBattleAction* action, CBattleCharacter* actor) {
 
 int32_t FlipFor(int32_t e) { return e == 1 ? 2 : 0; }
 
-void KillSlot(CBattleEffect*& slot) {
-  if (slot == nullptr) return;
-  slot->Kill();
-  slot = nullptr;
-}
-
 // One step of a sweep along a row: whoever stands in `column` is struck.
 void StrikeColumn(CBattleAction* action, const TargetList& list, int32_t column, int32_t power,
                   int32_t base) {
