@@ -1,6 +1,6 @@
 // Every ActionId through the factory on a battle started the way the field
 // starts one, on the generated data set: each action is made, plays (its
-// class, the failure script, or the short run of a class still to come)
+// class, or the failure script of the ids the game gives no class)
 // and ends within a bound, released and owning no effect or tint, leaving the
 // action list empty and its name board closing.
 
@@ -201,6 +201,19 @@ TEST_F(ActionFactoryClasses, EachIdMakesItsClass) {
       delete action;
     }
   }
+}
+
+// Every id has its class but the twenty that the game's table leaves
+// without one.
+TEST(ActionFactoryTable, EveryIdHasItsClassButTheGamesClassless) {
+  const std::vector<int32_t> classless = {6,   7,   51,  52,  90,  109, 110, 113, 127, 141,
+                                          142, 143, 165, 166, 171, 174, 185, 220, 221, 222};
+  for (int32_t id = 0; id < ActionId::Count; ++id) {
+    const bool none = std::find(classless.begin(), classless.end(), id) != classless.end();
+    EXPECT_EQ(ActionHasClass(id), !none) << "ActionId " << id;
+  }
+  EXPECT_FALSE(ActionHasClass(ActionId::Count));
+  EXPECT_FALSE(ActionHasClass(-1));
 }
 
 }  // namespace

@@ -38,10 +38,6 @@ struct ClassRow {
   ActionMaker Make;
 };
 
-// The ids that have no class: they play the failure script.
-constexpr int32_t kNoClass[] = {6,   7,   51,  52,  90,  109, 110, 113, 127, 141, 142,
-                                143, 165, 166, 171, 174, 185, 220, 221, 222};
-
 template <typename T, int32_t... Args>
 CBattleAction* Make(int32_t) {
   return new T(Args...);
@@ -267,25 +263,12 @@ std::vector<ClassRow> BuiltClassRows() {
   };
 }
 
-// STAND-IN for the action classes that are not built yet: it starts (the SP
-// is spent or the action fails as any other) and is done on its script's
-// first frame, so that every ActionId with a class plays through the runner
-// until its class lands.
-class CActNotYetBuilt : public CBattleAction {
- public:
-  int32_t Update() override {
-    const int32_t r = CBattleAction::Update();
-    return r != 0 ? r : 1;
-  }
-};
-
-CBattleAction* MakeNotYetBuilt(int32_t) { return new CActNotYetBuilt; }
-
 const std::array<ActionMaker, ActionId::Count>& ClassTable() {
   static const std::array<ActionMaker, ActionId::Count> table = [] {
+    // An id without a row has no class in the game (6, 7, 51, 52, 90, ...):
+    // it plays the failure script.
     std::array<ActionMaker, ActionId::Count> t;
-    t.fill(MakeNotYetBuilt);
-    for (int32_t id : kNoClass) t[id] = nullptr;
+    t.fill(nullptr);
     for (const ClassRow& row : BuiltClassRows()) t[row.Id] = row.Make;
     return t;
   }();
