@@ -29,10 +29,12 @@ using testing_support::BattleHarness;
 
 class ActionPicture : public ScratchFolderTest {};
 
-// Runs the actions and both effect lists `frames` times.
+// Runs the actions, the characters (so that moves and dashes show) and both
+// effect lists `frames` times.
 void Play(int32_t frames) {
   for (int32_t f = 0; f < frames; ++f) {
     RunBattleActions();
+    for (CBattleCharacter* c : BattleScene.CharacterTable) c->Update();
     UpdateEffectList(&BattleScene.BackEffectList);
     UpdateEffectList(&BattleScene.FrontEffectList);
   }
@@ -145,6 +147,12 @@ TEST_F(MidPlayPicture, LightDarkAnItemAndASupportSkill) {
                           {"dark_hole.bmp", 88, 60, false},
                           {"item_bomb.bmp", 131, 8, false},
                           {"support_radiance.bmp", 112, 100, true}});
+}
+
+TEST_F(MidPlayPicture, AnEnemySkillABossSkillAndAnElementalSword) {
+  SaveMidPlay(*harness_, {{"enemy_thunderstorm.bmp", 157, 34, false},
+                          {"boss_gravity_all.bmp", 223, 40, false},
+                          {"sword_flame.bmp", 180, 54, false}});
 }
 
 }  // namespace
