@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int32_t kShotArea = 4;  // the shot stopped by the first one on its line
-constexpr double kPi = 3.141592;
 constexpr double kQuarterTurn = 1.570796;
 constexpr double kStarTurn = 1.2566368 * 2;  // 144 degrees
 constexpr double kRadiusX = 80.0, kRadiusY = 40.0;
@@ -146,6 +145,10 @@ int32_t CellSizeOf(CBattleCharacter* c) { return c != nullptr ? c->GetCellSize()
 
 void SetTurnAround(CBattleCharacter* c, bool on) {
   if (c != nullptr) c->TurnAround = on;
+}
+
+void FlashCharacter(int32_t who, int32_t blend, uint32_t colour, int32_t frames) {
+  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, who, frames, blend, colour);
 }
 
 CBattleEffect* FlashScreen(int32_t frames) {

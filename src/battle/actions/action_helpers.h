@@ -10,6 +10,9 @@
 
 #include "battle/battle_targeting.h"
 
+// The scripts' angles turn on the game's own pi.
+inline constexpr double kPi = 3.141592;
+
 class CBattleAction;
 class CBattleCharacter;
 class CBattleEffect;
@@ -76,6 +79,9 @@ bool OnEnemySide(CBattleCharacter* c);
 // The character's cell size, 1 without a character.
 int32_t CellSizeOf(CBattleCharacter* c);
 void SetTurnAround(CBattleCharacter* c, bool on);
+// A flash of combatant `who` in the blend and colour given, over `frames`
+// frames (0: the effect's own 16).
+void FlashCharacter(int32_t who, int32_t blend, uint32_t colour, int32_t frames = 0);
 // A white screen flash of `frames` frames over everything (normal blend).
 CBattleEffect* FlashScreen(int32_t frames);
 // White with the given alpha (0-255).

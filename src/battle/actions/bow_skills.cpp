@@ -224,7 +224,7 @@ int32_t CAct_43::Update() {
     for (int32_t i = 0; results != nullptr && i < list.Count; ++i) {
       if (results[i] < 0) continue;
       const int32_t t = TargetIndex(list[i]);
-      CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, t, 0, BlendNormal, 0xFF000000);
+      FlashCharacter(t, BlendNormal, 0xFF000000);
       InflictStatus(150, Actor, t, StatusId::Paralyse, -1, true);
       InflictStatus(150, Actor, t, StatusId::Seal, -1, true);
     }

@@ -23,11 +23,6 @@ bool TowardParty(CBattleAction* action, CBattleCharacter* actor) {
   return actor != nullptr && IsOpposingSide(actor->Target, action->Actor);
 }
 
-void FlashActor(CBattleAction* action, uint32_t colour) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, action->Actor, 0, BlendFlatAdditive,
-                     colour);
-}
-
 }  // namespace
 
 int32_t CAct_180::Update() {
@@ -39,7 +34,7 @@ int32_t CAct_180::Update() {
   if (Frame == 8 && chosen != nullptr) actor->MoveToCell(4, chosen->Row, 16, 1, true, false);
   if (Frame == 24) {
     Pose(actor, 36, 32);
-    FlashActor(this, 0xFFFF0000);
+    FlashCharacter(Actor, BlendFlatAdditive, 0xFFFF0000);
     PlaySE(23);
   }
   if (Frame == 48) {
@@ -204,7 +199,7 @@ int32_t CAct_183::Update() {
   CBattleCharacter* actor = ActorCharacter();
   if (Frame == 1) {
     Pose(actor, 36, 32);
-    FlashActor(this, 0xFFFFFF00);
+    FlashCharacter(Actor, BlendFlatAdditive, 0xFFFFFF00);
     PlaySE(23);
   }
   if (Frame == 30) Pose(actor, 44, 12);

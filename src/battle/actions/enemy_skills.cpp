@@ -21,17 +21,12 @@ constexpr int32_t kGreatDrain = 419;   // the ability that doubles the bite
 constexpr int32_t kIllusionist = 25;   // the enemy type the illusion copies
 constexpr int32_t kEnemyHalfCells = 16;  // 4 columns by 4 rows
 
-
-void Glow(int32_t target) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, 0xFF00FF00);
-}
-
 // The actor heals by what the hit dealt; a drain of nothing shows nothing.
 void Drain(CBattleAction* action, const TargetList& list, const int32_t* results) {
   int32_t sum = 0;
   for (int32_t i = 0; results != nullptr && i < list.Count; ++i) sum += std::max(results[i], 0);
   if (sum <= 0) return;
-  Glow(action->Actor);
+  FlashCharacter(action->Actor, BlendFlatAdditive, 0xFF00FF00);
   RecoverHP(action->Actor, action->Actor, sum, action->Serial, false);
 }
 

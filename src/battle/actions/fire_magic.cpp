@@ -165,7 +165,7 @@ int32_t CAct_58::Update() {
         const int32_t vy = (Random(300) - 500) / 100;
         Spark(kEffectFallParticle, CentreX(c) - 32 * s, c != nullptr ? GetScreenGroundY(c) : 0, vx, vy, 32);
       }
-      CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, t, 0, BlendFlat, 0xFFFF0000);
+      FlashCharacter(t, BlendFlat, 0xFFFF0000);
       InflictStatus(100, Actor, t, StatusId::Boost, -1, true);
     }
     ReleaseParticipants();

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592;
 constexpr int32_t kSpell = AttackType::Spell;
 
 const int32_t* Freeze(CBattleAction* action, const TargetList& list, int32_t power, int32_t base,

@@ -19,10 +19,6 @@ const int32_t* Bomb(CBattleAction* action, const TargetList& list, int32_t damag
   return ApplyAttackToTargets(list, action->Actor, damage, 0, AttackType::Fixed, Element::None, 0, 22, action);
 }
 
-void Glow(int32_t target) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, 0xFF00FF00);
-}
-
 // The two values of the item the actor uses; 0 for an actor that is not a
 // party member.
 void ItemValues(CBattleCharacter* actor, int32_t* a, int32_t* b) {
@@ -136,7 +132,7 @@ int32_t CAct_132::Update() {
   if (Frame == 20) {
     for (int32_t entry : AreaAroundTarget(this, actor)) {
       const int32_t t = TargetIndex(entry);
-      Glow(t);
+      FlashCharacter(t, BlendFlatAdditive, 0xFF00FF00);
       RecoverHP(Actor, t, Amount, Serial, false);
     }
     ReleaseParticipants();

@@ -14,13 +14,6 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 
-namespace {
-
-constexpr double kPi = 3.141592;
-
-
-}  // namespace
-
 int32_t CAct_168::Update() {
   const int32_t r = CBattleAction::Update();
   if (r != 0) return r;

@@ -16,15 +16,10 @@
 
 namespace {
 
-constexpr double kPi = 3.141592;
 constexpr int32_t kShotArea = 4;  // a single shot stopped by the first on its line
 
 const int32_t* Blast(CBattleAction* action, const TargetList& list, int32_t power, int32_t base, int32_t sound) {
   return ApplyAttackToTargets(list, action->Actor, power, base, AttackType::Spell, Element::None, 0, sound, action);
-}
-
-void Glow(int32_t target) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, 0xFF00FF00);
 }
 
 }  // namespace
@@ -227,7 +222,7 @@ int32_t CAct_91::Update() {
         // waits for the end.
         if (g == 3) ReleaseParticipants();
       }
-      Glow(t);
+      FlashCharacter(t, BlendFlatAdditive, 0xFF00FF00);
     }
   }
   return Frame == 188 ? 1 : 0;

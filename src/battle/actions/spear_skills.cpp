@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592;
 constexpr int32_t kPhysical = Element::None;
 
 const int32_t* Strike(CBattleAction* action, const TargetList& list, int32_t power, int32_t base,

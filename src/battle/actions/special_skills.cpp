@@ -17,11 +17,6 @@
 
 namespace {
 
-// A 16-frame flash of the character in the given blend and colour.
-void FlashOf(int32_t who, int32_t blend, uint32_t colour) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, who, 0, blend, colour);
-}
-
 uint32_t FadedWhite(int32_t alpha) { return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu; }
 
 // The effect in the slot, or null (and the slot cleared) once it has ended.
@@ -75,7 +70,7 @@ int32_t CAct_185::Update() {
   switch (Frame) {
     case 1:
       PlaySE(23);
-      FlashOf(Actor, BlendNormal, 0xFF000000);
+      FlashCharacter(Actor, BlendNormal, 0xFF000000);
       Pose(actor, 36, 32);
       break;
     case 31:
@@ -90,7 +85,7 @@ int32_t CAct_185::Update() {
         CreateBattleEffect(FrontEffects(), kEffectFallParticle, CentreX(chosen), CentreY(chosen),
                            PackEffectVector(vx, vy), PackPair(10, 32), BlendDarken, 0xFFFFFFFF);
       }
-      FlashOf(actor->Target, BlendNormal, 0xFF000000);
+      FlashCharacter(actor->Target, BlendNormal, 0xFF000000);
       // The HP the user has lost.
       ApplyAttackToTargets(list, Actor, CurrentLP(actor) - actor->HP, 0, AttackType::FixedPhysical,
                            Element::None, 0, 36, this);
@@ -139,7 +134,7 @@ int32_t CAct_186::Update() {
     int32_t drained = 0;
     for (int32_t i = 0; results != nullptr && i < list.Count; ++i) drained += std::max(results[i], 0);
     if (drained > 0) {
-      FlashOf(Actor, BlendFlatAdditive, 0xFF00FF00);
+      FlashCharacter(Actor, BlendFlatAdditive, 0xFF00FF00);
       RecoverHP(Actor, Actor, drained, Serial, false);
     }
   }

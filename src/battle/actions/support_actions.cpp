@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592;
 constexpr int32_t kAbilityGreatDrain = 419;
 constexpr int32_t kAbilityQuickCall = 408;
 constexpr int32_t kStatusReflect = 20, kStatusBarrier = 16;
@@ -31,10 +30,6 @@ int32_t CurrentLPOf(CBattleCharacter* c) {
 }
 
 bool IsFallen(CBattleCharacter* c) { return c == nullptr || !c->Present || c->HP <= 0; }
-
-void FlashOn(int32_t target, uint32_t colour) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, 0, BlendFlatAdditive, colour);
-}
 
 uint32_t WithAlpha(uint32_t rgb, uint32_t alpha) { return (rgb & 0xFFFFFF) | alpha << 24; }
 
@@ -64,7 +59,7 @@ int32_t CActParamUp::Update() {
     for (int32_t entry : GetTargets()) {
       const int32_t t = TargetIndex(entry);
       CBattleCharacter* target = CombatantAt(t);
-      FlashOn(t, Tint);
+      FlashCharacter(t, BlendFlatAdditive, Tint);
       if (target != nullptr)
         CreateBattleEffect(FrontEffects(), kEffectStandard, CentreX(target), CentreY(target), 18,
                            SideFlip(actor), BlendAdditive, Tint);
@@ -115,7 +110,7 @@ int32_t CActParamDown::Update() {
     Pose(actor, 52, 32);
     for (int32_t entry : GetTargets()) {
       const int32_t t = TargetIndex(entry);
-      FlashOn(t, Tint);
+      FlashCharacter(t, BlendFlatAdditive, Tint);
       if (CBattleCharacter* c = CombatantAt(t)) HitReaction(c, false);
       if (Kind == 0) {
         const int32_t base = actor != nullptr && actor->Data != nullptr ? actor->Data->MagicAttack : 0;

@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592;
-
-void Flash(int32_t target, int32_t frames, int32_t blend, uint32_t colour) {
-  CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, target, frames, blend, colour);
-}
-
 // A status from the table's default turns, sure before resistance.
 int32_t Give(CBattleAction* action, int32_t target, int32_t status) {
   return InflictStatus(100, action->Actor, target, status, -1, true);
@@ -74,7 +68,7 @@ int32_t CAct_93::Update() {
     for (int32_t entry : GetTargets()) {
       const int32_t t = TargetIndex(entry);
       RecoverHP(Actor, t, static_cast<int32_t>(CurrentLP(CombatantAt(t)) * 0.5), Serial, false);
-      Flash(t, 0, BlendFlatAdditive, 0xFF00FF00);
+      FlashCharacter(t, BlendFlatAdditive, 0xFF00FF00);
     }
     ReleaseParticipants();
   }
@@ -198,7 +192,7 @@ int32_t CAct_106::Update() {
     for (int32_t entry : GetTargets()) {
       const int32_t t = TargetIndex(entry);
       if (Give(this, t, StatusId::Seal) <= 0) continue;
-      Flash(t, 32, BlendFlat, 0xFF000000);
+      FlashCharacter(t, BlendFlat, 0xFF000000, 32);
       CBattleCharacter* c = CombatantAt(t);
       if (c != nullptr) HitReaction(c, false);
     }
@@ -256,7 +250,7 @@ int32_t CAct_111::Update() {
       const int32_t t = TargetIndex(entry);
       RecoverHP(Actor, t, CurrentLP(CombatantAt(t)), Serial, false);
       CureStatuses(t);
-      Flash(t, 0, BlendFlatAdditive, 0xFF0000FF);
+      FlashCharacter(t, BlendFlatAdditive, 0xFF0000FF);
     }
     ReleaseParticipants();
     for (int32_t k = 0; k < 160; ++k) {
@@ -330,7 +324,7 @@ int32_t SelfStatus(CBattleAction* action, int32_t pose, int32_t glint_frame, int
   const int32_t frame = action->Frame;
   if (frame == 10) {
     Pose(actor, pose, 20);
-    Flash(action->Actor, 0, BlendFlatAdditive, 0xFFFF8000);
+    FlashCharacter(action->Actor, BlendFlatAdditive, 0xFFFF8000);
   }
   if (frame == glint_frame) {
     CreateBattleEffect(FrontEffects(), kEffectStandard, CentreX(actor), CentreY(actor), 18, SideFlip(actor),

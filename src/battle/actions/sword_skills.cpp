@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592;
 constexpr int32_t kPhysical = Element::None;
 constexpr int32_t kSlashSound = 16, kHeavySound = 31, kBlinkSound = 11;
 

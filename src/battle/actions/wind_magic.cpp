@@ -243,8 +243,7 @@ int32_t CAct_74::Update() {
     for (int32_t entry : area) {
       const int32_t t = TargetIndex(entry);
       InflictStatus(100, Actor, t, StatusId::Rapid, -1, true);
-      CreateBattleEffect(FrontEffects(), kEffectFlashCharacter, 0, 0, t, 16, BlendFlatAdditive,
-                         StatusTable[StatusId::Rapid].Colour);
+      FlashCharacter(t, BlendFlatAdditive, StatusTable[StatusId::Rapid].Colour, 16);
     }
     ReleaseParticipants();
   }
