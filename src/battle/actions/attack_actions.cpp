@@ -52,7 +52,7 @@ int32_t CActThrust::Update() {
     case 4: {
       const TargetList list = GetTargets();
       Pose(actor, 49, 16);
-      HitEffectOn(actor != nullptr ? CombatantAt(actor->Target) : nullptr, 2, SideFlip(actor));
+      HitEffectOn(ChosenTarget(actor), 2, SideFlip(actor));
       ApplyAttackToTargets(list, Actor, 100, 0, AttackType::Melee, kPhysical, 0, 19, this);
       ReleaseParticipants();
       break;
@@ -100,7 +100,7 @@ int32_t CActLaser::Update() {
     case 1: {
       Pose(actor, 48, 16);
       ApplyAttackToTargets(GetTargets(), Actor, 100, 0, AttackType::Beam, kPhysical, 0, 30, this);
-      CBattleCharacter* target = actor != nullptr ? CombatantAt(actor->Target) : nullptr;
+      CBattleCharacter* target = ChosenTarget(actor);
       const int32_t x1 = CentreX(actor), y1 = CentreY(actor);
       const int32_t tx = target != nullptr ? CentreX(target) : x1 + 1;
       const int32_t ty = target != nullptr ? CentreY(target) : y1;
@@ -141,7 +141,7 @@ int32_t CActHardAttack::Update() {
     case 25: {
       const TargetList list = GetTargets();
       Pose(actor, 44, 12);
-      HitEffectOn(actor != nullptr ? CombatantAt(actor->Target) : nullptr, Image, SideFlip(actor));
+      HitEffectOn(ChosenTarget(actor), Image, SideFlip(actor));
       ApplyAttackToTargets(list, Actor, Power, 30, AttackType::Melee, kPhysical, 0, Sound, this);
       ReleaseParticipants();
       break;
