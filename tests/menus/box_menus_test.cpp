@@ -463,6 +463,38 @@ TEST_F(BoxMenus, TheChoiceShowsEachMembersStateAndTheCursorMembersLocks) {
   EXPECT_EQ(Find(missing, "不足！")->y, wy + 5);
 }
 
+// The lock window whole: a row per lock with its bar, state, key and count,
+// the line under them and the trap's stat with the opener's power.
+TEST_F(BoxMenus, TheLockWindowDrawsARowPerLockAndThePower) {
+  Member(0).AddAbility(kPurpleBlue);
+  Member(0).Speed = 42;
+  GiveKeys(4, 3);
+  DefineBox(0b10001, 0, 10, 1, {});  // purple and yellow; 弓矢 tests speed
+  auto* menu = OpenChoice(kBox + 0x10000);
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Visible = false;
+  CPlaneWindow* w = &menu->LockWindow;
+  w->FinishOpening();
+  ASSERT_EQ(w->Height, 140);
+  TakeDraws();
+  menu->Draw();
+  ExpectDrawn({
+      FrameAt(20, 280, 280, 140, 0xFFFFFFFF),
+      PartBy([w] { FillWindowRect(w, 10, 16, 1000, 8, 0x4000B0FF); }),
+      PartBy([w] { DrawWindowText(w, "カギ開け可", 0, 120, 5, 0xFF0000FF, 0); }),
+      PartBy([w] { ItemTable[313]->DrawInList(w, 0, 0, 0, 0xFFFFFFFF); }),
+      PartBy([w] { DrawWindowText(w, "×", 0, 40, 5, 0, TextRight); }),
+      PartBy([w] { DrawWindowText(w, "0", 0, 10, 5, 0, TextRight); }),
+      PartBy([w] { FillWindowRect(w, 10, 46, 1000, 8, 0x4040FF00); }),
+      PartBy([w] { DrawWindowText(w, "消費", 0, 120, 35, 0xFFFF8000, 0); }),
+      PartBy([w] { ItemTable[317]->DrawInList(w, 0, 30, 0, 0xFFFFFFFF); }),
+      PartBy([w] { DrawWindowText(w, "×", 0, 40, 35, 0, TextRight); }),
+      PartBy([w] { DrawWindowText(w, "3", 0, 10, 35, 0, TextRight); }),
+      PartBy([w] { FillWindowRect(w, 10, 68, 1000, 2, 0xFF808040); }),
+      PartBy([w] { DrawWindowText(w, "すばやさ", 0, 20, 80, 0, 0); }),
+      PartBy([w] { DrawWindowText(w, "42", 0, 10, 80, 0xFF000000, TextRight); }),
+  });
+}
+
 TEST_F(BoxMenus, TheDisarmPowerShowsDoubledRedOrClumsyOne) {
   struct Case {
     const char* name;
