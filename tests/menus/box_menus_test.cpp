@@ -572,6 +572,27 @@ TEST_F(BoxOpening, TheGradeCountsTheThresholdsOfTheTestedStat) {
     DefineBox(0, c.kind, c.difficulty, 1, {});
     EXPECT_EQ(GetTrapDisarmGrade(GetTreasureBox(kBox)), c.grade) << c.kind << " " << c.difficulty;
   }
+  // Every threshold: reached at its value, not one below.
+  struct List {
+    int32_t kind, factor;
+    std::vector<int32_t> thresholds;
+  } lists[] = {
+      {10, 1, {50, 100, 200, 400, 800, 1600, 3200, 4800, 6400}},
+      {0, 1, {20, 30, 40, 60, 80, 100, 120, 150, 200}},
+      {6, 1, {3, 6, 12, 20, 30, 50, 80, 100, 130}},
+      {9, 1, {10, 20, 40, 60, 100, 150, 200, 300, 500}},
+      {4, 1, {10, 20, 40, 60, 100, 150, 200, 300, 500}},
+      {8, 2, {10, 20, 40, 60, 100, 150, 200, 300, 500}},
+  };
+  for (const List& l : lists) {
+    for (int32_t i = 0; i < 9; ++i) {
+      const int32_t a = l.thresholds[i] / l.factor;
+      DefineBox(0, l.kind, a, 1, {});
+      EXPECT_EQ(GetTrapDisarmGrade(GetTreasureBox(kBox)), i + 2) << l.kind << " at " << a;
+      DefineBox(0, l.kind, a - 1, 1, {});
+      EXPECT_EQ(GetTrapDisarmGrade(GetTreasureBox(kBox)), i + 1) << l.kind << " below " << a;
+    }
+  }
   const TrapKindData saved = TrapKindTable[12];
   TrapKindTable[12] = {"封印", "", 7, 1};
   DefineBox(0, 12, 1, 1, {});
@@ -641,12 +662,14 @@ TEST_F(BoxOpening, EachSprungTrapStrikes) {
          Member(0).AddAbility(286);
        },
        [](CBoxOpenMenu&) { EXPECT_EQ(Member(0).CurrentLP(), 95); }},
-      {"the strong bomb takes 30% from every member", 3,
+      {"the strong bomb takes 30% from every active member", 3,
        [] {
-         for (int32_t slot = 0; slot < 4; ++slot) Member(slot).Damage = Member(slot).MaxLP - 100;
+         GameState.PartySlots[4] = 4;
+         for (int32_t slot = 0; slot < 5; ++slot) Member(slot).Damage = Member(slot).MaxLP - 100;
        },
        [](CBoxOpenMenu&) {
          for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(Member(slot).CurrentLP(), 70) << slot;
+         EXPECT_EQ(Member(4).CurrentLP(), 100) << "the reserve stays home";
        }},
       {"the money beetle halves 7 M to 3 M", 9, [] { GameState.Money = 7; },
        [](CBoxOpenMenu&) { EXPECT_EQ(GameState.Money, 3); }},
@@ -767,6 +790,42 @@ TEST_F(BoxOpening, TheOpenerWalksToTheBoxAndOpensIt) {
     while (menu->Frame < s.frame) Frame();
     EXPECT_EQ(menu->ActorX, s.actor_x) << s.frame;
     EXPECT_EQ(menu->ActorPose, s.pose) << s.frame;
+  }
+}
+
+// Where the trap's scene leaves the sprites once it has struck.
+TEST_F(BoxOpening, EachTrapsSceneMovesItsSprites) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+    int32_t actor_x, actor_y, box_y, trap_a, trap_b;
+  } cases[] = {
+      // 20 shakes from 121 to 140 (odd +4, even -4) leave the opener at 190.
+      {"arrows fly 20 x 64 from 260", 0, 190, 90, 80, 260 - 20 * 64, 0},
+      {"the box flies off 20 x 30", 4, 190, 90, 80 - 20 * 30, 0, 0},
+      {"the opener flies off", 5, 190, 90 - 20 * 30, 80, 0, 0},
+      // Jaws: shakes 111-130, the jaws close in 3 x 16 until frame 114.
+      {"the jaws", 8, 190, 90, 80, 260 - 3 * 16, 0},
+      // The beetle falls to 160 and walks left 1 + (F - 106) a frame after 106.
+      {"the beetle", 9, 190, 90, 80, 260 - 50 - (1 + 34) * 34 / 2, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DefineBox(0, c.kind, 10, 1, {});
+    Member(0).AddAbility(kClumsy);
+    auto* menu = OpenBy(0, {Draw(0, 10)});
+    RunUntilDone(*menu);
+    EXPECT_EQ(menu->ActorX, c.actor_x);
+    EXPECT_EQ(menu->ActorY, c.actor_y);
+    EXPECT_EQ(menu->BoxY, c.box_y);
+    EXPECT_EQ(menu->TrapA, c.trap_a);
+    if (c.kind == 9) {
+      EXPECT_EQ(menu->TrapB, c.trap_b);
+    }
+    ResetMenusForTest();
+    Restore();
+    SceneChangeFade = {};
+    MoveLockCountdown = 0;
   }
 }
 
