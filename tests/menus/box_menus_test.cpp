@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "database/treasure_box.h"
 #include "datagen/bmp_writer.h"
 #include "field/player_object.h"
+#include "game/database_links.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/inventory.h"
@@ -901,6 +903,7 @@ TEST_F(BoxOpening, TheResultSaysWhatHappened) {
     const std::string exp = std::to_string(static_cast<int32_t>(menu->Exp));
     const Text* value = Find(texts, exp);
     ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->x, wx + 120);
     EXPECT_EQ(value->y, wy + c.exp_line + 16);
     EXPECT_EQ(value->colour, 0xFF000000u);
     if (c.sprung) {
@@ -919,7 +922,8 @@ class BoxOpeningDrawing : public BoxOpening {
     std::filesystem::create_directories("data/mapobject");
     std::filesystem::create_directories("data/battlecharacter");
     for (const char* name : {"data\\mapobject\\mapobject100", "data\\battlecharacter\\battlecharacter000",
-                             "data\\mapobject\\trap00", "data\\mapobject\\trap02", "data\\mapobject\\trap06"}) {
+                             "data\\mapobject\\trap00", "data\\mapobject\\trap01",
+                             "data\\mapobject\\trap02", "data\\mapobject\\trap03", "data\\mapobject\\trap06"}) {
       ASSERT_TRUE(datagen::WriteBmpFile(
           name, datagen::EncodeBmp24(datagen::PlaceholderPicture(128, 192, 0xFFE0C0A0, 0xFFA08060))));
     }
@@ -950,6 +954,89 @@ TEST_F(BoxOpeningDrawing, TheArrowFliesFromTheDrawnBow) {
                SpriteAt(0, 128, 64, 64, X(194), Y(90), 128, 128, 0xFFFFFFFF, 2, &m->ActorTexture),
                SpriteAt(32, 0, 32, 16, X(260), Y(140), 64, 32, 0xFFFFFFFF, 0, &m->TrapTexture),
                SpriteAt(0, 16, 32, 16, X(-60), Y(140), 64, 32, 0xFFFFFFFF, 0, &m->TrapTexture)});
+}
+
+TEST_F(BoxOpeningDrawing, TheStrongArrowIsTheSecondArrow) {
+  CBoxOpenMenu* m = PlayTo(1, 119);
+  TakeDraws();
+  m->Draw();
+  ExpectDrawn({FrameAt(120, 160, 400, 220, 0xFFFFFFFF),
+               SpriteAt(0, 64, 64, 64, X(240), Y(80), 128, 128, 0xFFFFFFFF, 0, &m->BoxTexture),
+               SpriteAt(128, 64, 64, 64, X(190), Y(90), 128, 128, 0xFFFFFFFF, 2, &m->ActorTexture),
+               SpriteAt(0, 0, 32, 16, X(260), Y(140), 64, 32, 0xFFFFFFFF, 0, &m->TrapTexture),
+               SpriteAt(32, 16, 32, 16, X(260), Y(140), 64, 32, 0xFFFFFFFF, 0, &m->TrapTexture)});
+}
+
+TEST_F(BoxOpeningDrawing, TheJawsSnapShutAfterFrame110) {
+  CBoxOpenMenu* m = PlayTo(8, 112);
+  // Closed in twice 16 from 260; the opener shook +4 -4 from 190.
+  TakeDraws();
+  m->Draw();
+  ExpectDrawn({FrameAt(120, 160, 400, 220, 0xFFFFFFFF),
+               SpriteAt(0, 64, 64, 64, X(240), Y(80), 128, 128, 0xFFFFFFFF, 0, &m->BoxTexture),
+               SpriteAt(0, 128, 64, 64, X(190), Y(90), 128, 128, 0xFFFFFFFF, 2, &m->ActorTexture),
+               SpriteAt(32, 0, 32, 32, X(228), Y(110), 64, 64, 0xFFFFFFFF, 0, &m->TrapTexture)});
+}
+
+TEST_F(BoxOpeningDrawing, TheBeetleGrowsAPartnerAfterFrame106) {
+  CBoxOpenMenu* m = PlayTo(9, 107);
+  const int x = m->TrapA, y = m->TrapB;
+  TakeDraws();
+  m->Draw();
+  ExpectDrawn({FrameAt(120, 160, 400, 220, 0xFFFFFFFF),
+               SpriteAt(0, 64, 64, 64, X(240), Y(80), 128, 128, 0xFFFFFFFF, 0, &m->BoxTexture),
+               SpriteAt(128, 64, 64, 64, X(190), Y(90), 128, 128, 0xFFFFFFFF, 2, &m->ActorTexture),
+               SpriteAt(0, 0, 16, 16, X(x), Y(y), 32, 32, 0xFFFFFFFF, 0, &m->TrapTexture),
+               SpriteAt(16, 0, 16, 16, X(x - 8), Y(y), 32, 32, 0xFFFFFFFF, 0, &m->TrapTexture)});
+}
+
+TEST_F(BoxOpeningDrawing, TheShockFlashesTheOpenerWhiteEveryThirdFrame) {
+  CBoxOpenMenu* m = PlayTo(10, 126);
+  TextureHandle* actor = &m->ActorTexture;
+  const int ax = X(m->ActorX);
+  TakeDraws();
+  m->Draw();
+  ExpectDrawn({FrameAt(120, 160, 400, 220, 0xFFFFFFFF),
+               SpriteAt(0, 64, 64, 64, X(240), Y(80), 128, 128, 0xFFFFFFFF, 0, &m->BoxTexture),
+               SpriteAt(0, 128, 64, 64, ax, Y(90), 128, 128, 0xFFFFFFFF, 2, actor),
+               PartBy([actor, ax] {
+                 SetBlendMode(BlendFlat);
+                 DrawTextureStretched(2, 0, 128, 64, 64, ax, Y(90), 128, 128, 0xFFFFFFFF, 0xFFFFFFFF,
+                                      0xFFFFFFFF, 0xFFFFFFFF, *actor);
+                 SetBlendMode(BlendNormal);
+               })});
+  Frame();  // 127: no flash
+  const int bx = X(m->ActorX);
+  TakeDraws();
+  m->Draw();
+  ExpectDrawn({FrameAt(120, 160, 400, 220, 0xFFFFFFFF),
+               SpriteAt(0, 64, 64, 64, X(240), Y(80), 128, 128, 0xFFFFFFFF, 0, &m->BoxTexture),
+               SpriteAt(0, 128, 64, 64, bx, Y(90), 128, 128, 0xFFFFFFFF, 2, actor)});
+}
+
+TEST_F(BoxOpeningDrawing, ALevelUpMarkBouncesOverTheWindow) {
+  ASSERT_TRUE(datagen::WriteBmpFile("data\\mapobject\\sheet",
+                                    datagen::EncodeBmp24(datagen::PlaceholderPicture(128, 192, 0xFF102030, 0xFF405060))));
+  LoadTextureAsync(SystemSheet, "data\\mapobject\\sheet", 0xFF008080);
+  ASSERT_NE(SystemSheet.GetTexture(), host::kNoTexture);
+  DefineBox(0, -1, 0, Member(0).Level + 30, {});
+  Member(0).Exp = 999;
+  CBoxOpenMenu* m = OpenBy(0, {Draw(0, 200)});
+  RunUntilDone(*m);
+  ASSERT_EQ(m->LevelUpTimer, 1);
+  Frame();
+  Frame();
+  m->Window.FinishOpening();
+  // Timer 3: 150 - trunc(sin(0.94...) x 32) = 125.
+  TakeDraws();
+  m->Draw();
+  const auto drawn = TakeDraws();
+  ASSERT_FALSE(drawn.empty());
+  const auto expected = Replay({SpriteAt(0, 112, 64, 32, X(180), Y(125), 64, 32, 0xFFFFFFFF, 0, &SystemSheet)});
+  ASSERT_EQ(expected.size(), 1u);
+  EXPECT_EQ(drawn.back().state, expected[0].state);
+  EXPECT_EQ(std::memcmp(drawn.back().v, expected[0].v, sizeof expected[0].v), 0) << "the mark, drawn last";
+  SystemSheet.Release();
 }
 
 TEST_F(BoxOpeningDrawing, TheBoxStaysClosedUntilFrame90) {
