@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/box_menus.h"
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
@@ -56,6 +57,9 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
     table[static_cast<size_t>(type)] = row;
   };
   set(MenuType::StartMenu, Row<CStartMenu>());
+  set(MenuType::BoxStartMenu, Row<CBoxStartMenu>());
+  set(MenuType::BoxSelectMenu, Row<CBoxSelectMenu>());
+  set(MenuType::BoxOpenMenu, Row<CBoxOpenMenu>());
   set(MenuType::ItemHelp, Row<CItemHelp>());
   set(MenuType::EquipmentHelp, Row<CEquipmentHelp>());
   set(MenuType::SkillHelp, Row<CSkillHelp>());

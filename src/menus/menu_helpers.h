@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "game/party_members.h"
+
 class CListWindow;
 class CPlayerData;
-
-inline constexpr int32_t kMemberItemRows = 16;
 
 // The member's item rows: ids and flags for each row of its list (the rest
 // left as no item, flags 0); returns the list size. Equipped rows (main

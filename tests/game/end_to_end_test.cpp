@@ -35,6 +35,7 @@
 #include "game/title_scene.h"
 #include "host/key_codes.h"
 #include "host/sound_device.h"
+#include "menus/box_menus.h"
 #include "menus/plain_menu.h"
 #include "menus/start_menu.h"
 #include "platform/framework.h"
@@ -538,9 +539,41 @@ TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
   EXPECT_EQ(FindOpenMenu(MenuType::BoxStartMenu), nullptr);
   Tap(host::key::C);
   driver_->Step(5);
-  CMenuData* menu = FindOpenMenu(MenuType::BoxStartMenu);
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(dynamic_cast<CPlainMenu&>(*menu).Parameter, 0);  // treasure row 0
+  auto* question = dynamic_cast<CBoxStartMenu*>(FindOpenMenu(MenuType::BoxStartMenu));
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->Box, 0);  // treasure row 0: the purple lock, no trap
+  driver_->Step(10);
+  EXPECT_TRUE(driver_->DrewText("紫のカギ"));
+
+  // Nobody picks the purple lock and the party has no key: refused.
+  Tap(host::key::C);  // 開ける
+  auto* choice = dynamic_cast<CBoxSelectMenu*>(FindOpenMenu(MenuType::BoxSelectMenu));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->LockState[0], CBoxSelectMenu::kKeyMissing);
+  Tap(host::key::C);
+  EXPECT_EQ(FindOpenMenu(MenuType::BoxOpenMenu), nullptr);
+  Tap(host::key::Z);
+  driver_->Step(20);
+
+  // With a key in the storehouse the leader spends it and opens the box.
+  GameState.ItemStock[313] = 1;
+  Tap(host::key::C);
+  Tap(host::key::C);
+  auto* opening = dynamic_cast<CBoxOpenMenu*>(FindOpenMenu(MenuType::BoxOpenMenu));
+  ASSERT_NE(opening, nullptr);
+  EXPECT_EQ(GameState.ItemStock[313], 0);
+  EXPECT_EQ(GameState.Box[0], 1);
+  EXPECT_EQ(GameState.ItemBag[0].Item, 322);
+  EXPECT_EQ(GameState.ItemBag[1].Item, 291);
+  EXPECT_EQ(GameState.ItemBag[2].Item, 290);
+  const double exp = GameState.Characters[GameState.PartySlots[0]].Exp;
+  driver_->Step(120);
+  ASSERT_TRUE(opening->Done);
+  EXPECT_TRUE(driver_->DrewText("宝箱を開けました！"));
+  EXPECT_GT(opening->Exp, 100);
+  EXPECT_NE(GameState.Characters[GameState.PartySlots[0]].Exp, exp);
+  Tap(host::key::C);
+  EXPECT_NE(FindOpenMenu(MenuType::OverItemMenu), nullptr) << "the found items are handed over";
 }
 
 }  // namespace

@@ -35,9 +35,11 @@
 #include "field/map_object.h"
 #include "field/player_object.h"
 #include "game/game_frame.h"
+#include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/scene_service.h"
 #include "game/start_up.h"
+#include "ui/menu_service.h"
 #include "host/key_codes.h"
 #include "host/sound_device.h"
 #include "platform/draw.h"
@@ -574,6 +576,40 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
 
 // The thirteen font slots as the start-up makes them, each with the same
 // sample, white on black: faces, heights, weights and the glyphs' placement.
+// The first map's treasure box through its menus, on the generated data:
+// the question (the leader senses traps), the choice of the opener with the
+// key it spends, and the opened box with the experience. Pictures to look at.
+TEST_F(DataSetGame, TheFirstMapsBoxThroughItsMenus) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  KeyTape keys(driver);
+  driver.Step(2);
+  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  driver.Step(60);
+  ASSERT_NE(FieldLeader(), nullptr);
+  GameState.Characters[GameState.PartySlots[0]].AddAbility(282);
+  GameState.ItemStock[313] = 2;
+  keys.HoldUntil(host::key::Down, [] { return FieldLeader()->GetTileY() == 9; });
+  driver.Step(30);
+  keys.Tap(host::key::C);
+  driver.Step(30);
+  ASSERT_NE(FindOpenMenu(MenuType::BoxStartMenu), nullptr);
+  EXPECT_TRUE(driver.DrewText("罠は仕掛けられていません。"));
+  keys.Save("box_question.bmp");
+  keys.Tap(host::key::C);
+  driver.Step(30);
+  ASSERT_NE(FindOpenMenu(MenuType::BoxSelectMenu), nullptr);
+  EXPECT_TRUE(driver.DrewText("カギを消費"));
+  keys.Save("box_choice.bmp");
+  keys.Tap(host::key::C);
+  ASSERT_NE(FindOpenMenu(MenuType::BoxOpenMenu), nullptr);
+  driver.Step(70);
+  keys.Save("box_walk.bmp");
+  driver.Step(60);
+  EXPECT_TRUE(driver.DrewText("宝箱を開けました！"));
+  keys.Save("box_opened.bmp");
+}
+
 TEST_F(DataSetGame, GoldenFontSlots) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
