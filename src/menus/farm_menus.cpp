@@ -28,8 +28,6 @@ constexpr int32_t kFirstAccessoryRow = 4;
 
 bool Pressed(int key) { return GameSystem.VirtualKeyCounters[key] == 1; }
 
-bool IsProduce(int32_t item) { return item >= kFirstProduce && item < kFirstProduce + CFarmMenu::kCropCount; }
-
 CElement* ItemRecord(int32_t item) {
   return ItemTable[item >= 0 && item < ItemId::Count ? item : ItemId::None];
 }
@@ -58,7 +56,9 @@ CFarmMenu::CFarmMenu(int32_t parameter) {
       MemberPanels[i].Setup(650, 40, GameState.PartySlots[i], false);
     }
   }
-  CropList.SetupFromPointers(5, 30, 320, nullptr, nullptr, 0, 12, nullptr, true);
+  // Set up on an item row so that the rows take an item row's height.
+  CElement* none_row[] = {ItemRecord(ItemId::None)};
+  CropList.SetupFromPointers(5, 30, 320, none_row, nullptr, 1, 12, nullptr, true);
   InfoWindow.Open(5, 374, 320, 70);
   Selector.Init(0, false, 315, 40);
   MemberSlot = 0;
@@ -71,7 +71,7 @@ CFarmMenu::CFarmMenu(int32_t parameter) {
     CPlayerData& member = GameState.Characters[character];
     const int32_t first = FirstHerbRow(member);
     for (int32_t row = first; row < first + member.UseItemRows; ++row) {
-      if (IsProduce(member.GetItemEntry(row).Item)) member.SetItemEntryCount(row, ItemId::None, 0);
+      if (ItemId::IsProduce(member.GetItemEntry(row).Item)) member.SetItemEntryCount(row, ItemId::None, 0);
     }
   }
   for (int32_t crop = 0; crop < kCropCount; ++crop) GameState.ItemStock[kFirstProduce + crop] = 0;
@@ -109,7 +109,8 @@ void CFarmMenu::FillCropList() {
 void CFarmMenu::SetupMemberList() {
   const int32_t character = ActiveCharacter(MemberSlot);
   const int32_t rows = IsCharacterId(character) ? GameState.Characters[character].UseItemRows : 0;
-  MemberList.SetupFromPointers(315, 140, 320, nullptr, nullptr, 0, rows, nullptr, true);
+  CElement* none_row[] = {ItemRecord(ItemId::None)};
+  MemberList.SetupFromPointers(315, 140, 320, none_row, nullptr, 1, rows, nullptr, true);
   FillMemberHerbRows();
   CursorToFirstEmpty();
 }
@@ -207,7 +208,7 @@ void CFarmMenu::MemberPhaseInput() {
   const int32_t row = FirstHerbRow(member) + MemberList.Cursor;
   // Produce gives way to produce, never to another item: that row is refused.
   const int32_t held = member.GetItemEntry(row).Item;
-  if (held != ItemId::None && !IsProduce(held)) {
+  if (held != ItemId::None && !ItemId::IsProduce(held)) {
     PlaySE(4);
     return;
   }
@@ -253,6 +254,13 @@ CSeedMenu::CSeedMenu(int32_t /*parameter*/) {
 
 CSeedMenu::~CSeedMenu() = default;
 
+bool CSeedMenu::SeedsLeft() {
+  for (int32_t kind = 0; kind < CFarmMenu::kCropCount; ++kind) {
+    if (CountItem(GameState, kFirstSeed + kind, false, 2) > 0) return true;
+  }
+  return false;
+}
+
 bool CSeedMenu::PlantNextKind() {
   SeedTotal = 0;
   SeedKind = -1;
@@ -296,9 +304,13 @@ bool CSeedMenu::Update() {
       if (Timer < 188) PlaySE(6);
       // The frame-220 step is passed over: the count keeps the planted kind.
       Timer = kAnimationEnd;
-    } else if (!PlantNextKind()) {
+    } else if (!SeedsLeft()) {
+      // The last result stays on the closing frames rather than the notice
+      // that there are no seeds.
       Close();
       return false;
+    } else {
+      PlantNextKind();
     }
   }
   ++Timer;

@@ -73,6 +73,7 @@ class CSeedMenu : public CMenuData {
 
   // Plants the first kind the party holds, all of it; false when none.
   bool PlantNextKind();
+  bool SeedsLeft();
 
   int32_t Timer = 0;
   int32_t SeedTotal = 0;
