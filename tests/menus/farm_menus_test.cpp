@@ -87,6 +87,7 @@ TEST_F(Farm, OpeningGivesUpProduceOutsideTheActiveParty) {
   CPlayerData& absent = GameState.Characters[14];
   absent.Items[HerbRow(absent, 0)] = {kOtherHerb, 1};
   Active(1).Items[HerbRow(Active(1), 0)] = {kHerb, 2};
+  Active(0).Items[HerbRow(Active(0), 0)] = {0, 0};  // item 0 is an item too
   GameState.ItemStock[kHerb] = 4;
   GameState.ItemStock[287] = 1;
   GameState.ItemStock[kGem] = 6;
@@ -103,6 +104,8 @@ TEST_F(Farm, OpeningGivesUpProduceOutsideTheActiveParty) {
   EXPECT_EQ(GameState.ItemStock[287], 0);
   EXPECT_EQ(GameState.ItemStock[kGem], 6);
   EXPECT_EQ(menu->TakenCounts[0], 2 + 1) << "one held by an active member, two spent";
+  EXPECT_EQ(RowItems(menu->MemberList)[0], 0);
+  EXPECT_EQ(RowItems(menu->MemberList)[1], ItemId::None);
 }
 
 TEST_F(Farm, TheCropListShowsWhatIsLeftOfEachPlantedCrop) {

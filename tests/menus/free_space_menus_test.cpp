@@ -156,6 +156,25 @@ TEST_F(FreeSpace, OneRowPerOpenSlotSlidingInFromTheBoard) {
   EXPECT_EQ(Rows(*menu), (std::vector<CElement*>{&SkillTable[kGrowth], &SkillTable[kShared]}));
 }
 
+// A member that lost its slots meanwhile lists none and shows nothing of the
+// skill its first slot held.
+TEST_F(FreeSpace, ASlotLostMeanwhileShowsNothing) {
+  GameState.Characters[a].FreeSpaceSkills[0] = kShared;
+  CFreeSpaceMenu* menu = Open(0);
+  ASSERT_NE(menu->HelpText, nullptr);
+  CMenuData* status = OpenMenu(MenuType::StatusMenu, menu, 0);
+  Frame();
+  for (auto& month : GameState.Characters[a].BirthstoneBoard)
+    for (int32_t& cell : month) cell = 0;
+  GameState.Characters[a].Recalc();
+  status->Close();
+  Frame();
+  EXPECT_EQ(menu->SlotCount, 0);
+  EXPECT_EQ(Rows(*menu), std::vector<CElement*>{&CListWindow::EmptyListRow()});
+  EXPECT_EQ(menu->HelpText, nullptr);
+  EXPECT_EQ(Learners(*menu), (std::vector<bool>{false, false, false, false}));
+}
+
 // The figures under "習得している人" are the active members with the slot's
 // skill on their board; an empty slot shows none and no help.
 TEST_F(FreeSpace, LearnersAndHelpFollowTheCursor) {
@@ -246,6 +265,8 @@ TEST_F(FreeSpace, TheChoiceTable) {
   EXPECT_EQ(CheckFreeSpaceChoice(d, b, 0, 7), kFreeSpaceChoiceNeverAllowed);
   for (int32_t row : {2, 3, 4}) Place(b, 1, row);
   EXPECT_EQ(CheckFreeSpaceChoice(d, b, 1, 2), kFreeSpaceChoiceNeverAllowed) << "placed, still never";
+  GameState.Characters[d].Abilities[0] = kSkillMaster;  // first in its list
+  EXPECT_EQ(CheckFreeSpaceChoice(d, b, 0, 7), kFreeSpaceChoiceAllowed);
 }
 
 // A copy set from another member's board works at once and lasts while an
@@ -310,6 +331,7 @@ TEST_F(FreeSpace, ThePickClosesTheBoardChainOnly) {
 
 TEST_F(FreeSpace, TheDrawing) {
   Place(d, 0, 1);
+  Place(a, 0, 1);
   GameState.Characters[a].FreeSpaceSkills[0] = kShared;
   CFreeSpaceMenu* menu = Open(0);
   menu->SlotList.SetPosition(160, 120);
@@ -318,7 +340,7 @@ TEST_F(FreeSpace, TheDrawing) {
       PartBy([menu] { menu->SlotList.Draw(0xFFFFFFFF); }),
       TextAt(x, y + 90, 320 - 24, 240 - 114, 0, "習得している人", 0),
   };
-  for (int k : {1, 2, 3}) {  // b, c and d carry it
+  for (int k : {0, 1, 2, 3}) {  // everybody carries it
     golden.push_back(SpriteAt(0, 0, 64, 64, x + 20 + 55 * k, y + 100, 64, 64, 0xFFFFFFFF, 0, &menu->MemberSprites[k]));
   }
   golden.push_back(PartBy([menu] { DrawWindowTextLines(&menu->SlotList, "shared help", 0, 150); }));
