@@ -255,6 +255,8 @@ TEST_F(FreeSpace, TheChoiceTable) {
       {b, b, 1, 2, kFreeSpaceChoiceNeverAllowed}, // row bonuses, placed or not
       {b, b, 1, 3, kFreeSpaceChoiceNeverAllowed},
       {b, b, 1, 4, kFreeSpaceChoiceNeverAllowed},
+      {-1, c, 0, 1, kFreeSpaceChoiceNeverAllowed}, // an empty slot is nobody
+      {b, -1, 0, 1, kFreeSpaceChoiceNeverAllowed},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.owner << " from " << k.board << " month " << k.month << " row " << k.row);
