@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "database/character_data.h"
 #include "database/item_data.h"
+#include "datagen/bmp_writer.h"
 #include "game/game_state.h"
 #include "platform/input.h"
 #include "support/help_files.h"
@@ -132,6 +134,7 @@ TEST_F(Farm, TheCropListShowsWhatIsLeftOfEachPlantedCrop) {
   EXPECT_EQ(MemberPanels[0].TargetX, 315);
   EXPECT_EQ(MemberPanels[0].TargetY, 40);
   EXPECT_EQ(MemberPanels[1].X, 650) << "the others wait off the screen";
+  EXPECT_EQ(MemberPanels[1].Y, 40);
   ASSERT_NE(menu->HelpText, nullptr);
   EXPECT_EQ(std::string(menu->HelpText.get()), "herb help");
 }
@@ -361,7 +364,15 @@ class SeedDrawing : public Farm {
     Farm::SetUp();
     GameState.ItemStock[kSeed + 1] = 3;
     GameState.ItemStock[kSeed + 2] = 5;
-    WriteItemHelpEntry(257, "grown");
+    WriteItemHelpEntry(257, "grown\nfast");
+    // Icon sheets with a picture, so that the icons draw.
+    std::filesystem::create_directories("data/itemicon");
+    for (int32_t sheet = 0; sheet < 5; ++sheet) {
+      const std::string name = "data\\itemicon\\test" + std::to_string(sheet);
+      ASSERT_TRUE(datagen::WriteBmpFile(name, datagen::EncodeBmp24(datagen::PlaceholderPicture(256, 256, 0xFF20A040, 0xFFE0E0E0))));
+      LoadTextureAsync(FakeRecordSources().ItemIconSheet(sheet), name.c_str(), datagen::kColourKey);
+      ASSERT_NE(FakeRecordSources().ItemIconSheet(sheet).GetTexture(), host::kNoTexture);
+    }
     menu = OpenSeeds();
     menu->CountWindow.FinishOpening();
     menu->FieldWindow.FinishOpening();
@@ -375,6 +386,11 @@ class SeedDrawing : public Farm {
         FrameAt(80, 140, 480, 240, 0xFFFFFFFF),
         SpriteAt(128, 112, 32, 32, fx + field_x, fy + 140, 64, 64, 0xFFFFFFFF),
     };
+  }
+
+  void TearDown() override {
+    for (int32_t sheet = 0; sheet < 5; ++sheet) FakeRecordSources().ItemIconSheet(sheet).Release();
+    Farm::TearDown();
   }
 
   CSeedMenu* menu = nullptr;
@@ -417,7 +433,7 @@ TEST_F(SeedDrawing, TheSeedFliesInAndTheHerbOut) {
       golden.push_back(TextAt(fx + 10, fy + 10, 480 - 24 - 10, 240 - 24 - 10, 0, "生産量が上がりました！", 0xFFFF0000));
       golden.push_back(PartBy([this] { ItemTable[257]->DrawInList(&menu->FieldWindow, 30, 40, 0, 0xFFFFFFFF); }));
       golden.push_back(TextAt(fx + 240, fy + 44, 480 - 24 - 240, 240 - 24 - 44, 0, "×3", 0));
-      golden.push_back(PartBy([this] { DrawWindowTextLines(&menu->FieldWindow, "grown", 50, 60); }));
+      golden.push_back(PartBy([this] { DrawWindowTextLines(&menu->FieldWindow, "grown\nfast", 50, 60); }));
     }
     TakeDraws();
     menu->Draw();
