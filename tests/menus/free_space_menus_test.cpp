@@ -204,6 +204,23 @@ TEST_F(FreeSpace, LearnersAndHelpFollowTheCursor) {
   EXPECT_EQ(Learners(*menu), (std::vector<bool>{false, false, true, false}));
 }
 
+// The help's file is the id's 32-entry page: skill%02d by the skill, or
+// comskill%02d by a command skill's action.
+TEST_F(FreeSpace, TheHelpOfASkillIsReadFromItsPage) {
+  ASSERT_NE(SkillTable[32].Type, SkillType::Command);
+  WriteHelpEntry("skill", 32, "page one, entry zero");
+  EXPECT_EQ(std::string(ReadSkillHelpText(32).get()), "page one, entry zero");
+  int32_t command = -1;
+  for (int32_t id = 0; id < 512 && command < 0; ++id) {
+    const int32_t action = SkillTable[id].Value;
+    if (SkillTable[id].Type == SkillType::Command && action / 32 != action / 33) command = id;
+  }
+  ASSERT_GE(command, 0);
+  WriteHelpEntry("comskill", SkillTable[command].Value, "its action");
+  EXPECT_EQ(std::string(ReadSkillHelpText(command).get()), "its action");
+  EXPECT_EQ(ReadSkillHelpText(-1), nullptr);
+}
+
 // An empty active slot has no figure and no learner, whatever skill.
 TEST_F(FreeSpace, AnEmptyActiveSlotHasNoFigure) {
   GameState.PartySlots[2] = -1;
