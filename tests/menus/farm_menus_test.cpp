@@ -99,6 +99,7 @@ TEST_F(Farm, OpeningGivesUpProduceOutsideTheActiveParty) {
   CFarmMenu* menu = Open();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(reserve.Items[HerbRow(reserve, 0)].Item, ItemId::None);
+  EXPECT_EQ(reserve.Items[HerbRow(reserve, 0)].Count, 0);
   EXPECT_EQ(reserve.Items[HerbRow(reserve, 1)].Item, kGem) << "not produce: kept";
   EXPECT_EQ(absent.Items[HerbRow(absent, 0)].Item, ItemId::None);
   EXPECT_EQ(Active(1).Items[HerbRow(Active(1), 0)].Item, kHerb);
@@ -335,12 +336,20 @@ TEST_F(Farm, SeedsArePlantedKindByKind) {
 
 TEST_F(Farm, SkippingAfterTheLandingIsSilent) {
   GameState.ItemStock[kSeed] = 1;
+  GameState.ItemStock[kSeed + 1] = 1;
   CSeedMenu* menu = OpenSeeds();
   for (int i = 0; i < 200; ++i) Frame();
   SoundEffectLog sounds;
   Frame(KeyDecide);
   EXPECT_TRUE(sounds.Take().empty());
   EXPECT_EQ(menu->Timer, 221);
+
+  // From frame 220 on a key goes on to the next kind.
+  Frame(KeyDecide);
+  ASSERT_EQ(menu->SeedKind, 1);
+  while (menu->Timer < 220) Frame();
+  Frame(KeyDecide);
+  EXPECT_EQ(menu->State, 1) << "the last kind was shown: it closes";
 }
 
 TEST_F(Farm, WithoutSeedsItRefusesAndClosesOnAKey) {
