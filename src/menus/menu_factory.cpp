@@ -10,6 +10,8 @@
 #include "menus/plain_menu.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
+#include "menus/farm_menus.h"
+#include "menus/free_space_menus.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::FreeSpaceMenu, Row<CFreeSpaceMenu>());
+  set(MenuType::FarmMenu, Row<CFarmMenu>());
+  set(MenuType::SeedMenu, Row<CSeedMenu>());
   return table;
 }
 

@@ -1,0 +1,207 @@
+// The farm, the seeds and the free-space slots in the running game on the
+// generated data, on the OpenGL device, driven by keys: a seed planted, a
+// herb taken, a free-space slot set. The menus are opened as their openers
+// open them (the event commands, the board's free-space row). The picking
+// board is not built yet: the test does what its skill choice does (the
+// slot set, the board's chain closed). Pictures are left in the test's folder
+// to be looked at (seed_*.bmp, farm_*.bmp, free_space_*.bmp).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/character_data.h"
+#include "database/item_data.h"
+#include "database/skill_data.h"
+#include "datagen/data_set.h"
+#include "datagen/map_set.h"
+#include "field/field_map.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "game/scene_service.h"
+#include "game/start_up.h"
+#include "host/key_codes.h"
+#include "host/sound_device.h"
+#include "menus/farm_menus.h"
+#include "menus/free_space_menus.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "sound/sound_calls.h"
+#include "support/frame_driver.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
+#include "ui/menu_service.h"
+
+namespace {
+
+using testing_support::FrameDriver;
+
+class FarmAndFreeSpaceTape : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datagen::DataSetOptions options;
+    options.sound.last_track = 0;
+    previous_ = std::filesystem::current_path();
+    folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "save");
+    std::filesystem::current_path(folder_);
+    ASSERT_TRUE(datagen::WriteDataSet(".", options));
+    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+    ResetSoundLibrary();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    InitGlobalSettings();
+    ResetGameFrame();
+    ResetSceneTrace();
+    Framework.Fullscreen = false;
+    InstallGameShell();
+  }
+  void TearDown() override {
+    driver_.reset();
+    SetGameHooks(TestPatternHooks());
+    ResetSoundLibrary();
+    host::InstallSoundDevice(nullptr);
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    std::filesystem::current_path(previous_);
+    // The data set is large and made again each run; the pictures stay.
+    if (!HasFailure()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_ / "data", ignored);
+    }
+  }
+
+  bool Start() {
+    FrameDriver::Options options;
+    options.device = FrameDriver::Device::SoftwareGL;
+    driver_ = std::make_unique<FrameDriver>(options);
+    if (!driver_->Ok()) return false;
+    driver_->Step(2);
+    RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+    driver_->Step(60);
+    return true;
+  }
+  void Tap(uint8_t key) {
+    const int f = driver_->FrameNumber() + 1;
+    tape_.push_back({f, key, true});
+    tape_.push_back({f + 1, key, false});
+    driver_->SetTape(tape_);
+    driver_->Step(3);  // a key pressed again the frame after it went up counts 0, not 1
+  }
+  void Save(const char* name) {
+    std::string error;
+    EXPECT_TRUE(driver_->SaveFrameBmp(name, &error)) << error;
+    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
+  }
+  static CMenuData* Top() {
+    CMenuData* menu = MenuRoot;
+    while (menu->Child != nullptr) menu = menu->Child;
+    return menu == MenuRoot ? nullptr : menu;
+  }
+
+  std::unique_ptr<FrameDriver> driver_;
+  std::vector<testing_support::TapeEvent> tape_;
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+constexpr int32_t kSeed = ItemId::FirstSeed;
+constexpr int32_t kHerb = ItemId::FirstProduce;
+
+TEST_F(FarmAndFreeSpaceTape, ASeedPlantedAndItsHerbTaken) {
+  if (!Start()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
+  ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  const int32_t planted = GameState.FarmPlanted[0];
+  GameState.ItemStock[kSeed] = 3;
+
+  // The event command Seed.
+  OpenMenu(MenuType::SeedMenu, MenuRoot, 256);
+  driver_->Step(30);
+  EXPECT_TRUE(driver_->DrewText("×3"));
+  Save("seed_flying.bmp");
+  driver_->Step(200);
+  EXPECT_TRUE(driver_->DrewText("生産量が上がりました！"));
+  Save("seed_result.bmp");
+  EXPECT_EQ(GameState.FarmPlanted[0], planted + 3);
+  EXPECT_EQ(GameState.ItemStock[kSeed], 0);
+  Tap(host::key::C);
+  driver_->Step(20);
+  EXPECT_EQ(MenuRoot->Child, nullptr) << "no seed left: closed";
+
+  // The event command Farm; the leader's first empty produce row gets a herb.
+  const int32_t leader = GameState.PartySlots[0];
+  CPlayerData& member = GameState.Characters[leader];
+  const int32_t first_row = 4 + member.AccessorySlots;
+  for (int32_t k = 0; k < member.UseItemRows; ++k) member.Items[first_row + k] = ItemEntry{};
+  OpenMenu(MenuType::FarmMenu, MenuRoot, 256);
+  driver_->Step(20);
+  Save("farm_crops.bmp");
+  Tap(host::key::C);
+  auto* farm = dynamic_cast<CFarmMenu*>(Top());
+  ASSERT_NE(farm, nullptr);
+  EXPECT_EQ(farm->Phase, CFarmMenu::kChoosingRow);
+  const int32_t taken = farm->TakenCounts[0];  // the other members' herbs count
+  Tap(host::key::Down);
+  driver_->Step(10);
+  Save("farm_rows.bmp");
+  Tap(host::key::C);
+  EXPECT_EQ(member.Items[first_row + 1].Item, kHerb);
+  EXPECT_EQ(farm->TakenCounts[0], taken + 1);
+  driver_->Step(10);
+  Save("farm_taken.bmp");
+  Tap(host::key::Z);
+  EXPECT_EQ(member.Items[first_row + 1].Count, UseItemTable[0].FullCount) << "charged on closing";
+  driver_->Step(20);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+}
+
+TEST_F(FarmAndFreeSpaceTape, AFreeSpaceSlotSet) {
+  if (!Start()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
+  const int32_t owner = GameState.PartySlots[0];
+  const int32_t giver = GameState.PartySlots[1];
+  ASSERT_GE(giver, 0);
+  CPlayerData& giver_record = GameState.Characters[giver];
+  giver_record.PlaceBoardSkill(0, 0);  // a new game may have it placed already
+  giver_record.Recalc();
+  ASSERT_TRUE(giver_record.IsBoardSlotPlaced(0, 0));
+  const int32_t skill = BoardSkillTable[giver][0][0];
+  // One free-space slot: the owner's board special that grants it, placed.
+  CPlayerData& owner_record = GameState.Characters[owner];
+  owner_record.Level = 60;
+  int32_t space_month = -1;
+  for (int32_t m = 0; m < 12 && space_month < 0; ++m) {
+    if (BoardSkillTable[owner][m][7] == 252) space_month = m;
+  }
+  ASSERT_GE(space_month, 0);
+  ASSERT_GE(owner_record.PlaceBoardSkill(space_month, 7), 0);
+  owner_record.Recalc();
+
+  // The board's free-space row.
+  OpenMenu(MenuType::FreeSpaceMenu, MenuRoot, 0);
+  driver_->Step(20);
+  Save("free_space_empty.bmp");
+  Tap(host::key::C);
+  ASSERT_EQ(FindOpenMenu(MenuType::FSBirthStoneMenu), Top()) << "the picking board opens";
+  driver_->Step(5);
+  // What the picking board's skill choice does.
+  ASSERT_EQ(SetFreeSpaceSkill(owner, 0, giver, 0, 0), kFreeSpaceChoiceAllowed);
+  CloseFSBirthStoneChain();
+  driver_->Step(20);
+  auto* menu = dynamic_cast<CFreeSpaceMenu*>(Top());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->SlotList.Rows[0], &SkillTable[skill]);
+  EXPECT_TRUE(menu->LearnerFlags[1]);
+  EXPECT_TRUE(driver_->DrewText("習得している人"));
+  Save("free_space_set.bmp");
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+  EXPECT_EQ(GameState.Characters[owner].FreeSpaceSkills[0], skill);
+}
+
+}  // namespace
