@@ -180,6 +180,8 @@ void CClosetMenu::PutIntoRow() {
   member.Recalc();
   SelectedRow = -1;
   OnResume();
+  // Back in the row choice the help describes the row, not the stored item.
+  SetHelpItem(MemberRowItem());
 }
 
 void CClosetMenu::OnResume() {
