@@ -103,6 +103,49 @@ TEST_F(Storehouse, DecideAndCancelStepThroughTheChoices) {
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
 }
 
+// The list follows the grid back to the first member; with one column,
+// left and right do nothing.
+TEST_F(Storehouse, TheGridMovesWithinItsColumn) {
+  CClosetMenu* menu = Open();
+  Frame(KeyDown);
+  Frame(KeyUp);
+  EXPECT_EQ(menu->Grid.Cursor, 0);
+  EXPECT_EQ(menu->MemberList.Member, &InSlot(0));
+  SoundEffectLog sounds;
+  Frame(KeyLeft);
+  Frame(KeyRight);
+  EXPECT_EQ(menu->Grid.Cursor, 0);
+  EXPECT_TRUE(sounds.Take().empty());
+  // Two columns: left and right cross over, held to the last entry.
+  ResetMenusForTest();
+  for (int32_t slot = 4; slot < 10; ++slot) GameState.PartySlots[slot] = slot;
+  menu = Open();
+  sounds.Take();
+  ASSERT_EQ(menu->Grid.Count, 10);
+  menu->Grid.Cursor = 6;
+  Frame(KeyRight);
+  EXPECT_EQ(menu->Grid.Cursor, 9);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
+  Frame(KeyLeft);
+  EXPECT_EQ(menu->Grid.Cursor, 1);
+  Frame(KeyUp);
+  Frame(KeyUp);
+  EXPECT_EQ(menu->Grid.Cursor, 7) << "up wraps within the column";
+  Frame(KeyRight);
+  EXPECT_EQ(menu->Grid.Cursor, 9);
+  Frame(KeyUp);
+  EXPECT_EQ(menu->Grid.Cursor, 8);
+  Frame(KeyUp);
+  EXPECT_EQ(menu->Grid.Cursor, 9) << "up past the column's first: the last entry";
+  Frame(KeyDown);
+  EXPECT_EQ(menu->Grid.Cursor, 8) << "down past the last entry: the column's first";
+  // The menu key shows the status page of the member under the cursor.
+  Frame(KeyMenu);
+  ASSERT_EQ(OpenMenuCalls().back().type, MenuType::StatusMenu);
+  EXPECT_EQ(OpenMenuCalls().back().parameter, 64 + 8);
+  EXPECT_EQ(OpenMenuCalls().back().parent, MenuRoot);
+}
+
 // The windows slide to their places for each choice; the help stands on the
 // side away from the pointer.
 TEST_F(Storehouse, TheWindowsMoveWithTheChoice) {

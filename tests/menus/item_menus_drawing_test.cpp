@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "menus/item_menus.h"
 #include "menus/over_item_menu.h"
 #include "menus/target_grid.h"
+#include "datagen/picture_drawing.h"
 #include "ui/golden_draws.h"
 
 namespace {
@@ -164,10 +166,18 @@ TEST_F(ItemMenuDrawing, TheFoundItemsQuestion) {
 // The grid: the bar under the chosen entry, a face per member in columns of
 // eight, the storehouse's picture and word.
 TEST_F(ItemMenuDrawing, TheGridOfFaces) {
+  std::filesystem::create_directories("data/mapobject");
   for (int32_t slot = 4; slot < 9; ++slot) GameState.PartySlots[slot] = slot;
+  for (int32_t c = 0; c < 9; ++c) {
+    char path[40];
+    std::snprintf(path, sizeof path, "data\\mapobject\\mapobject%03d", c);
+    ASSERT_TRUE(datagen::WriteBmpFile(path, datagen::EncodeBmp24(datagen::PlaceholderPicture(
+                                                64, 64, 0xFFE0C0A0, 0xFFA08060))));
+  }
   TargetGrid grid;
   grid.Setup(20, 10, true, true);
   ASSERT_EQ(grid.Count, 10);
+  for (int32_t i = 0; i < 9; ++i) ASSERT_NE(grid.Faces[i].GetTexture(), host::kNoTexture) << i;
   EXPECT_EQ(grid.Entries[9], TargetGrid::kStorehouse);
   grid.Window.FinishOpening();
   grid.Cursor = 9;

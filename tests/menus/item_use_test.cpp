@@ -130,6 +130,16 @@ TEST_F(ItemUse, AnEmptyRechargeableItemIsRefused) {
   EXPECT_EQ(InSlot(0).Items[row].Count, 3);
 }
 
+// Rows and bag entries outside their lists hold nothing to use.
+TEST_F(ItemUse, ARowOutsideTheListIsNoItem) {
+  GameState.ItemBag[9] = {kHerb, 3};
+  for (int32_t index : {-1, 10}) EXPECT_FALSE(UseItem(kFromBag, 0, index, MenuRoot)) << index;
+  EXPECT_FALSE(UseItem(0, 1, InSlot(0).ListSize, MenuRoot));
+  EXPECT_FALSE(UseItem(19, 1, 0, MenuRoot));
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+  EXPECT_EQ(GameState.ItemBag[9].Count, 3);
+}
+
 // The menu items open their menu over the caller; a birthstone is never
 // spent, the diary and storehouse items spend a charge each time.
 TEST_F(ItemUse, MenuItemsOpenTheirMenus) {
