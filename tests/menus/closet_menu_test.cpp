@@ -78,6 +78,7 @@ TEST_F(Storehouse, DecideAndCancelStepThroughTheChoices) {
   Frame(KeyDown);
   EXPECT_EQ(menu->Grid.Cursor, 0) << "down past the last entry: the column's first";
   sounds.Take();
+  EXPECT_EQ(menu->HelpWindow.ItemId, ItemId::None) << "nothing described before a member is chosen";
   struct Step {
     int key;
     int32_t selected_char;
@@ -93,6 +94,9 @@ TEST_F(Storehouse, DecideAndCancelStepThroughTheChoices) {
   };
   for (const Step& s : steps) {
     Frame(s.key);
+    if (s.selected_char == 0 && s.selected_row == -1) {
+      EXPECT_EQ(menu->HelpWindow.ItemId, kSpear) << "the help describes the row under the cursor";
+    }
     EXPECT_EQ(menu->SelectedChar, s.selected_char);
     EXPECT_EQ(menu->SelectedRow, s.selected_row);
     EXPECT_EQ(sounds.Take(), s.sounds);
@@ -144,6 +148,17 @@ TEST_F(Storehouse, TheGridMovesWithinItsColumn) {
   ASSERT_EQ(OpenMenuCalls().back().type, MenuType::StatusMenu);
   EXPECT_EQ(OpenMenuCalls().back().parameter, 64 + 8);
   EXPECT_EQ(OpenMenuCalls().back().parent, MenuRoot);
+}
+
+// A party of one still shows where the pointer stands.
+TEST_F(Storehouse, AGridOfOneEntryHoldsThePointer) {
+  for (int32_t slot = 1; slot < 4; ++slot) GameState.PartySlots[slot] = -1;
+  CClosetMenu* menu = Open();
+  ASSERT_EQ(menu->Grid.Count, 1);
+  PointerCursor::TargetX = 640;
+  Frame();
+  EXPECT_EQ(PointerCursor::TargetX, 20 + 14);
+  EXPECT_EQ(PointerCursor::TargetY, 10 + 34);
 }
 
 // The windows slide to their places for each choice; the help stands on the

@@ -267,6 +267,12 @@ TEST_F(FoundItems, TheWindowsAndThePanelsOffTheCorners) {
   menu = Open();
   EXPECT_TRUE(menu->PanelsShared);
   EXPECT_EQ(MemberPanels[1].X, 0);
+  // Panels still opening belong to nobody yet: the menu sets them up.
+  ResetMenusForTest();
+  MemberPanels[0].Setup(0, 0, 0, false);
+  menu = Open();
+  EXPECT_FALSE(menu->PanelsShared);
+  EXPECT_EQ(MemberPanels[0].X, -320);
 }
 
 // Left and right choose between "確認" and "入手"; "確認" hands the keys to
