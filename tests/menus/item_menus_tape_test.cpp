@@ -227,7 +227,30 @@ void ItemMenusTape::RunTheTape() {
   Tap(host::key::Z, 20);
   EXPECT_EQ(TopMenu<CItemMenu>(), items) << "the pop-up ended with the storehouse";
   Tap(host::key::Z, 20);
+  // The precious things: the garnets back in the storehouse.
+  auto* start = TopMenu<CStartMenu>();
+  ASSERT_NE(start, nullptr);
+  Taps(host::key::Down, 4);
+  ASSERT_EQ(start->CommandList.GetSelected()->Value, CStartMenu::kPreciousItems);
+  Tap(host::key::C, 25);
+  auto* precious = TopMenu<CPreciousItemMenu>();
+  ASSERT_NE(precious, nullptr);
+  EXPECT_EQ(precious->StoreList.Rows[0]->Value, kGarnet);
+  Save("items_8_precious.bmp");
+  Tap(host::key::Z, 20);
   Tap(host::key::Z, 40);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+
+  // Found things, as an event hands them over: "入手" stores them.
+  GameState.ItemBag[0] = {kHerb, 3};
+  GameState.ItemBag[1] = {kGarnet, 1};
+  OpenMenu(MenuType::OverItemMenu, MenuRoot, 0);
+  driver_->Step(25);
+  Save("items_9_found_items.bmp");
+  Tap(host::key::Right);
+  Tap(host::key::C, 40);
+  EXPECT_EQ(GameState.ItemStock[kGarnet], 3);
+  EXPECT_EQ(GameState.ItemBag[0].Item, ItemId::None);
   EXPECT_EQ(MenuRoot->Child, nullptr);
 }
 
