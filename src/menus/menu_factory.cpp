@@ -5,8 +5,11 @@
 
 #include "game/sound_helpers.h"
 #include "menus/box_menus.h"
+#include "menus/closet_menu.h"
 #include "menus/help_popups.h"
+#include "menus/item_menus.h"
 #include "menus/menu_data.h"
+#include "menus/over_item_menu.h"
 #include "menus/plain_menu.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
@@ -74,6 +77,14 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::FreeSpaceMenu, Row<CFreeSpaceMenu>());
   set(MenuType::FarmMenu, Row<CFarmMenu>());
   set(MenuType::SeedMenu, Row<CSeedMenu>());
+  set(MenuType::ItemMenu, Row<CItemMenu>());
+  set(MenuType::ItemSubMenu, Row<CItemSubMenu>());
+  set(MenuType::ExchangeItem, Row<CExchangeItem>());
+  set(MenuType::DumpItem, Row<CDumpItem>());
+  set(MenuType::UIMenuSelectCharacter, Row<CUIMenuSelectCharacter>());
+  set(MenuType::OverItemMenu, Row<COverItemMenu>());
+  set(MenuType::ClosetMenu, Row<CClosetMenu>());
+  set(MenuType::PreciousItemMenu, Row<CPreciousItemMenu>());
   return table;
 }
 
