@@ -7,6 +7,8 @@
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
+#include "menus/sell_menus.h"
+#include "menus/shop_menus.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
 
@@ -65,6 +67,10 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::ShopMenu, Row<CShopMenu>());
+  set(MenuType::FleaMarketMenu, Row<CFleaMarketMenu>());
+  set(MenuType::SellMenu, Row<CSellMenu>());
+  set(MenuType::SellYesNoMenu, Row<CSellYesNoMenu>());
   return table;
 }
 
