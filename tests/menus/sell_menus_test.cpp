@@ -11,6 +11,7 @@
 #include "platform/texture_cache.h"
 #include "support/menu_recorder.h"
 #include "support/sound_effect_log.h"
+#include "trade_menus_fixture.h"
 #include "ui/pointer_cursor.h"
 
 namespace {
@@ -25,31 +26,14 @@ constexpr int32_t kHerb = 256;       // produce: sells for nothing
 constexpr int32_t kPowerGlove = 156; // priced -1: nothing
 constexpr int32_t kOrange = 326;     // fruit, one to an entry, 10 M: 5
 
-void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
-}
-
-class SellMenus : public ::testing::Test {
+class SellMenus : public TradeMenuTest {
  protected:
   void SetUp() override {
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    TradeMenuTest::SetUp();
     Reset();
   }
-  void TearDown() override {
-    ResetMenusForTest();
-    ResetInput();
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    InitPointerCursor();
-    GameState = {};
-  }
   void Reset() {
-    ResetMenusForTest();
-    ResetInput();
-    GameState = {};
-    NewGame(GameState);
-    GameState.Money = 1000;
+    ResetTradeState(1000);
     std::fill(std::begin(GameState.ItemStock), std::end(GameState.ItemStock), 0);
     std::fill(std::begin(GameState.MarketStock), std::end(GameState.MarketStock), 0);
     member_ = GameState.PartySlots[0];
@@ -115,9 +99,7 @@ TEST_F(SellMenus, TheListsShowTheSellPriceAndKeepTheEquippedMark) {
   menu->GoodsList.SetCursor(3);
   Frame(KeyDown);
   ASSERT_EQ(menu->Target, kStorehouse);
-  std::vector<int32_t> ids;
-  for (int32_t i = 0; i < menu->GoodsList.Count; ++i) ids.push_back(menu->GoodsList.Rows[i]->Value);
-  EXPECT_EQ(ids, (std::vector<int32_t>{kIronSpear, kGarnet, 400}));
+  EXPECT_EQ(RowIds(menu->GoodsList), (std::vector<int32_t>{kIronSpear, kGarnet, 400}));
   EXPECT_EQ(menu->GoodsList.RowValues, std::vector<int32_t>(3, ItemRowFlags::SellPrice));
   EXPECT_EQ(menu->GoodsList.Cursor, 0) << "a new seller starts at the top";
 }

@@ -11,6 +11,7 @@
 #include "platform/texture_cache.h"
 #include "support/menu_recorder.h"
 #include "support/sound_effect_log.h"
+#include "trade_menus_fixture.h"
 #include "ui/golden_draws.h"
 #include "ui/pointer_cursor.h"
 
@@ -31,39 +32,17 @@ constexpr int32_t kHerb = 256;      // produce, 10 M
 constexpr int32_t kWoodShield = 122;  // 250 M
 
 void ResetShopState() {
-  ResetMenusForTest();
-  ResetInput();
-  GameState = {};
-  NewGame(GameState);
+  ResetTradeState(10000);
   GameState.Month = 1;
-  GameState.Money = 10000;
 }
 
-// One frame of the chain with a logical key pressed (-1 none).
-void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
-}
+std::vector<int32_t> GoodsIds(const CShopMenu& menu) { return RowIds(menu.GoodsList); }
 
-std::vector<int32_t> GoodsIds(const CShopMenu& menu) {
-  std::vector<int32_t> ids;
-  for (int32_t i = 0; i < menu.GoodsList.Count; ++i) ids.push_back(menu.GoodsList.Rows[i]->Value);
-  return ids;
-}
-
-class ShopMenus : public ::testing::Test {
+class ShopMenus : public TradeMenuTest {
  protected:
   void SetUp() override {
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    TradeMenuTest::SetUp();
     ResetShopState();
-  }
-  void TearDown() override {
-    ResetMenusForTest();
-    ResetInput();
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    InitPointerCursor();
-    GameState = {};
   }
 
   static CShopMenu* OpenShop(int32_t list, int32_t bits = 0) {

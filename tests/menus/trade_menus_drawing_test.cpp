@@ -40,6 +40,24 @@ Expected ClientSprite(const CPlaneWindow& w, int sx, int sy, int size_x, int siz
                   static_cast<int>(w.Y) + 16 + y, size_x, size_y, 0xFFFFFFFF, mirror, texture);
 }
 
+// The item window's right column: the count held (none for no item) and the
+// money, right-aligned to client x 286.
+std::vector<Expected> HeldAndMoney(const CPlaneWindow& w, const char* held, const char* money) {
+  std::vector<Expected> lines;
+  if (held != nullptr) {
+    lines.push_back(ClientText(w, 160, 0, 0, "所持総数:"));
+    lines.push_back(ClientText(w, 320 - 24 - 286, 10, 0, held, 0, TextRight));
+  }
+  lines.push_back(ClientText(w, 160, 70, 0, "所持金:"));
+  lines.push_back(ClientText(w, 320 - 24 - 286, 90, 0, money, 0, TextRight));
+  return lines;
+}
+
+std::vector<Expected> Joined(std::vector<Expected> a, const std::vector<Expected>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 class TradeMenuDrawing : public GoldenDrawFixture {
  protected:
   void SetUp() override {
@@ -59,8 +77,8 @@ class TradeMenuDrawing : public GoldenDrawFixture {
   }
 
   // Only the item window of an opened shop is drawn.
-  CShopMenu* ShopShowingTheInfoWindow() {
-    auto* menu = static_cast<CShopMenu*>(OpenMenu(MenuType::ShopMenu, MenuRoot, 3));
+  CShopMenu* ShopShowingTheInfoWindow(int32_t list = 3) {
+    auto* menu = static_cast<CShopMenu*>(OpenMenu(MenuType::ShopMenu, MenuRoot, list));
     menu->GoodsList.Visible = false;
     menu->HelpWindow.Visible = false;
     menu->Grid.Active = false;
@@ -101,7 +119,7 @@ TEST_F(TradeMenuDrawing, TheItemWindowListsTheBonusesWithTheirBars) {
   const CPlaneWindow& w = menu->InfoWindow;
   TakeDraws();
   menu->Draw();
-  ExpectDrawn({
+  ExpectDrawn(Joined({
       FrameAt(40, 320, 320, 130, 0xFFFFFFFF),
       ClientText(w, 0, -4, 0, GetItemKindLabel(sword)),
       // LP +100: 1 + trunc(100^0.7 x 0.15) = 4 pixels to the right.
@@ -118,11 +136,7 @@ TEST_F(TradeMenuDrawing, TheItemWindowListsTheBonusesWithTheirBars) {
       ClientText(w, 10, 80, 2, "特殊効果： 2 種"),
       ClientSprite(w, 16, 48, 16, 16, 30, 90),
       ClientSprite(w, 16, 48, 16, 16, 40, 90),
-      ClientText(w, 160, 0, 0, "所持総数:"),
-      ClientText(w, 320 - 24 - 286, 10, 0, "9 コ", 0, TextRight),
-      ClientText(w, 160, 70, 0, "所持金:"),
-      ClientText(w, 320 - 24 - 286, 90, 0, "4321 M", 0, TextRight),
-  });
+  }, HeldAndMoney(w, "9 コ", "4321 M")));
 }
 
 // A fifth bonus has no line: the window notes that there is more.
@@ -140,7 +154,7 @@ TEST_F(TradeMenuDrawing, AFifthBonusShowsEtc) {
   const CPlaneWindow& w = menu->InfoWindow;
   TakeDraws();
   menu->Draw();
-  ExpectDrawn({
+  ExpectDrawn(Joined({
       FrameAt(40, 320, 320, 130, 0xFFFFFFFF),
       ClientText(w, 0, -4, 0, GetItemKindLabel(sword)),
       // -10 LP: 1 + trunc(10^0.7 x 0.15) = 1.
@@ -158,32 +172,20 @@ TEST_F(TradeMenuDrawing, AFifthBonusShowsEtc) {
       ClientFill(w, 80, 72, 2, 6, 0xFFFFB0B0),
       ClientFill(w, 20, 64, 320 - 24 - 20, 130 - 24 - 64, 0xFFFFFFB0),
       ClientText(w, 70, 64, 2, "...etc"),
-      ClientText(w, 160, 0, 0, "所持総数:"),
-      ClientText(w, 10, 10, 0, "9 コ", 0, TextRight),
-      ClientText(w, 160, 70, 0, "所持金:"),
-      ClientText(w, 10, 90, 0, "4321 M", 0, TextRight),
-  });
+  }, HeldAndMoney(w, "9 コ", "4321 M")));
 }
 
 // A row that is no item (a shop without goods) shows its kind and the money
 // only.
 TEST_F(TradeMenuDrawing, NoItemShowsNoCount) {
-  auto* menu = static_cast<CShopMenu*>(OpenMenu(MenuType::ShopMenu, MenuRoot, 200));
-  menu->GoodsList.Visible = false;
-  menu->HelpWindow.Visible = false;
-  menu->Grid.Active = false;
-  menu->EquippedList.Visible = false;
-  menu->CompareWindow.Visible = false;
-  menu->InfoWindow.FinishOpening();
+  CShopMenu* menu = ShopShowingTheInfoWindow(200);
   const CPlaneWindow& w = menu->InfoWindow;
   TakeDraws();
   menu->Draw();
-  ExpectDrawn({
+  ExpectDrawn(Joined({
       FrameAt(40, 320, 320, 130, 0xFFFFFFFF),
       ClientText(w, 0, -4, 0, GetItemKindLabel(EmptyItem())),
-      ClientText(w, 160, 70, 0, "所持金:"),
-      ClientText(w, 10, 90, 0, "4321 M", 0, TextRight),
-  });
+  }, HeldAndMoney(w, nullptr, "4321 M")));
 }
 
 // The grid: its window, the bar under the cursor entry, the members' faces
