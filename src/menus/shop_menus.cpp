@@ -183,10 +183,8 @@ bool CShopMenu::Update() {
 void CShopMenu::ShowTargetPreview() {
   const int32_t item = SelectedItem();
   if (Target != TargetGrid::kStorehouse && IsEquipmentRecord(item)) {
+    // UpdateTargetPreview attaches the member and previews the item.
     CompareWindow.Open(kCompareParkX, kCompareY, 320, 214);
-    CompareWindow.Member = &GameState.Characters[std::clamp(Target, 0, 14)];
-    CompareWindow.Shown = &CompareWindow.Copy;
-    CompareWindow.PreviewEquip(-1, item);
     CompareWindow.FinishOpening();
     EquippedList.Open(30, kListParkY, EquippedList.Width, EquippedList.Height);
   }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "database/item_data.h"
 #include "game/game_state.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
+#include "support/help_files.h"
 #include "support/menu_recorder.h"
+#include "support/scratch_folder.h"
 #include "support/sound_effect_log.h"
 #include "trade_menus_fixture.h"
 #include "ui/pointer_cursor.h"
@@ -76,6 +79,10 @@ TEST_F(SellMenus, TheListsShowTheSellPriceAndKeepTheEquippedMark) {
   const int32_t row = FreeRow();
   Member().SetItemEntryCount(row, kGarnet, 5);
   CSellMenu* menu = OpenSale();
+  EXPECT_EQ(menu->GoodsList.X, 40);
+  EXPECT_EQ(menu->GoodsList.Y, 80);
+  EXPECT_EQ(menu->GoodsList.Width, 320);
+  EXPECT_EQ(menu->GoodsList.VisibleRows, 8);
   EXPECT_EQ(menu->Phase, CSellMenu::kChoosingSeller);
   EXPECT_EQ(menu->Target, member_);
   EXPECT_EQ(menu->HelpText, nullptr) << "no help before an item is chosen";
@@ -181,6 +188,45 @@ TEST_F(SellMenus, EmptyRowsAreRefused) {
   EXPECT_EQ(sounds.Take(), Sounds{4});
   EXPECT_EQ(OpenMenuCalls().size(), opened) << "no question";
   EXPECT_EQ(GameState.Money, 1000);
+}
+
+// A question for what the storehouse does not hold (or for an id past the
+// items) refuses at once and reads no count.
+TEST_F(SellMenus, AQuestionForNothingStoredRefuses) {
+  for (int32_t index : {5, 416, 40000}) {
+    SCOPED_TRACE(index);
+    ResetMenusForTest();
+    SoundEffectLog sounds;
+    auto* question = static_cast<CSellYesNoMenu*>(
+        OpenMenu(MenuType::SellYesNoMenu, MenuRoot, (CSellMenu::kStorehouseSource << 16) | index));
+    EXPECT_EQ(sounds.Take(), (Sounds{1, 4}));
+    EXPECT_EQ(question->State, 1);
+    EXPECT_EQ(question->Item, ItemId::None);
+  }
+}
+
+// The help line follows the item cursor and comes back refreshed when the
+// question closes.
+TEST_F(SellMenus, TheHelpLineFollowsTheItemCursor) {
+  ScratchFolder folder;
+  WriteItemHelpEntry(kGarnet, "一月の石");
+  WriteItemHelpEntry(kOrange, "甘い実");
+  const int32_t row = FreeRow();
+  Member().SetItemEntryCount(row, kGarnet, 2);
+  Member().SetItemEntryCount(row + 1, kOrange, 0);
+  CSellMenu* menu = OpenSale();
+  ChooseSeller(*menu, member_, row - 1);
+  Frame(KeyDown);
+  EXPECT_STREQ(menu->HelpText.get(), "一月の石");
+  Frame(KeyDown);
+  EXPECT_STREQ(menu->HelpText.get(), "甘い実");
+  Frame(KeyDecide);
+  ASSERT_NE(Question(), nullptr);
+  Frame();
+  WriteItemHelpEntry(kOrange, "売れた実");
+  Question()->Close();
+  Frame();
+  EXPECT_STREQ(menu->HelpText.get(), "売れた実") << "read again on resuming";
 }
 
 TEST_F(SellMenus, CancelGoesBackToTheGridThenCloses) {

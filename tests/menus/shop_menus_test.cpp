@@ -9,7 +9,9 @@
 #include "game/game_state.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
+#include "support/help_files.h"
 #include "support/menu_recorder.h"
+#include "support/scratch_folder.h"
 #include "support/sound_effect_log.h"
 #include "trade_menus_fixture.h"
 #include "ui/golden_draws.h"
@@ -200,23 +202,33 @@ TEST_F(ShopMenus, CancelLeavesTheGridThenTheShop) {
   Frame(KeyCancel);
   EXPECT_EQ(sounds.Take(), Sounds{2});
   EXPECT_EQ(menu->State, 1);
+  const CPlaneWindow* windows[] = {&menu->GoodsList,   &menu->HelpWindow,    &menu->InfoWindow,
+                                   &menu->Grid.Window, &menu->EquippedList, &menu->CompareWindow};
+  for (const CPlaneWindow* w : windows) {
+    EXPECT_GT(w->OpenState, 12) << "every window closes with the shop";
+  }
 }
 
 // Up and down move the goods cursor with the cursor sound and bring the new
 // row's help text; the grid does not move meanwhile.
 TEST_F(ShopMenus, TheGoodsCursorBringsItsHelpText) {
+  ScratchFolder folder;
+  WriteItemHelpEntry(kIronSword, "剣の話");
+  WriteItemHelpEntry(kIronSpear, "槍の話");
+  WriteItemHelpEntry(72, "杖の話");
   CShopMenu* menu = OpenShop(kWeaponShop);
   ASSERT_NE(menu->HelpText, nullptr) << "the first row's help at once";
-  const char* first = menu->HelpText.get();
+  EXPECT_STREQ(menu->HelpText.get(), "剣の話");
   SoundEffectLog sounds;
   Frame(KeyDown);
   EXPECT_EQ(menu->GoodsList.Cursor, 1);
   EXPECT_EQ(sounds.Take(), Sounds{0});
-  EXPECT_NE(menu->HelpText.get(), first) << "a new text";
+  EXPECT_STREQ(menu->HelpText.get(), "槍の話");
   EXPECT_EQ(menu->Grid.Cursor, 0);
   Frame(KeyUp);
   Frame(KeyUp);
   EXPECT_EQ(menu->GoodsList.Cursor, 4) << "wraps to the last row";
+  EXPECT_STREQ(menu->HelpText.get(), "杖の話");
 }
 
 // A member who cannot take the item: the grid stays open, nothing is charged.
@@ -253,8 +265,12 @@ TEST_F(ShopMenus, TheReceiverPreviewFollowsTheGrid) {
     const int32_t character = GameState.PartySlots[0];
     const CPlayerData& member = GameState.Characters[character];
     const int32_t rows = c.rows < 0 ? member.AccessorySlots : c.rows;
+    PointerCursor::Counter = 9;
     Frame(KeyDecide);
     ASSERT_EQ(menu->Target, character);
+    EXPECT_EQ(menu->EquippedList.X, 30) << "it rises from below the screen";
+    EXPECT_EQ(menu->EquippedList.Y, 660);
+    EXPECT_EQ(menu->CompareWindow.X, -400) << "and the values slide in from the left";
     EXPECT_EQ(menu->CompareWindow.TargetX, 30);
     EXPECT_EQ(menu->CompareWindow.TargetY, 260);
     EXPECT_EQ(menu->CompareWindow.OpenState, 12) << "open at once";
@@ -284,6 +300,8 @@ TEST_F(ShopMenus, TheReceiverPreviewFollowsTheGrid) {
     EXPECT_EQ(menu->EquippedList.TargetY, 660);
 
     Frame(KeyUp);
+    Frame(KeyDecide);
+    EXPECT_EQ(PointerCursor::Counter, 0) << "decide on the grid restarts the pointer";
     Frame(KeyCancel);
     EXPECT_EQ(menu->CompareWindow.TargetX, -480);
     EXPECT_EQ(menu->EquippedList.TargetY, 660);

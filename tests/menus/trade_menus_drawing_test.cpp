@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -195,7 +197,16 @@ TEST_F(TradeMenuDrawing, NoItemShowsNoCount) {
 TEST_F(TradeMenuDrawing, TheScreenDrawsInItsOrder) {
   GameState.PartySlots[2] = -1;
   GameState.PartySlots[3] = -1;
+  // Face sheets of the two members, so that their sprites are drawn.
+  std::filesystem::create_directories("data/mapobject");
+  for (int32_t slot : {0, 1}) {
+    char path[40];
+    std::snprintf(path, sizeof path, "data\\mapobject\\mapobject%03d", GameState.PartySlots[slot]);
+    ASSERT_TRUE(datagen::WriteBmpFile(path, datagen::EncodeBmp24(datagen::SystemSheetPicture())));
+  }
   auto* menu = static_cast<CShopMenu*>(OpenMenu(MenuType::ShopMenu, MenuRoot, 3));
+  ASSERT_NE(menu->Grid.Faces[0].GetTexture(), host::kNoTexture);
+  ASSERT_NE(menu->Grid.Faces[1].GetTexture(), host::kNoTexture);
   menu->InfoWindow.Visible = false;
   menu->CompareWindow.Visible = false;
   for (CPlaneWindow* w : {static_cast<CPlaneWindow*>(&menu->GoodsList), &menu->HelpWindow,
