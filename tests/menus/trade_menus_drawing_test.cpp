@@ -197,16 +197,27 @@ TEST_F(TradeMenuDrawing, NoItemShowsNoCount) {
 TEST_F(TradeMenuDrawing, TheScreenDrawsInItsOrder) {
   GameState.PartySlots[2] = -1;
   GameState.PartySlots[3] = -1;
-  // Face sheets of the two members, so that their sprites are drawn.
+  // Face sheets of the two members, so that their sprites are drawn: the
+  // sheets' colour key around a face of another colour.
   std::filesystem::create_directories("data/mapobject");
+  datagen::Picture sheet(64, 64, datagen::kColourKey);
+  for (int y = 16; y < 48; ++y)
+    for (int x = 16; x < 48; ++x) sheet.argb[static_cast<size_t>(y) * 64 + x] = 0xFFC08040;
   for (int32_t slot : {0, 1}) {
     char path[40];
     std::snprintf(path, sizeof path, "data\\mapobject\\mapobject%03d", GameState.PartySlots[slot]);
-    ASSERT_TRUE(datagen::WriteBmpFile(path, datagen::EncodeBmp24(datagen::SystemSheetPicture())));
+    ASSERT_TRUE(datagen::WriteBmpFile(path, datagen::EncodeBmp24(sheet)));
   }
   auto* menu = static_cast<CShopMenu*>(OpenMenu(MenuType::ShopMenu, MenuRoot, 3));
-  ASSERT_NE(menu->Grid.Faces[0].GetTexture(), host::kNoTexture);
-  ASSERT_NE(menu->Grid.Faces[1].GetTexture(), host::kNoTexture);
+  for (int32_t i : {0, 1}) {
+    const host::TextureId face = menu->Grid.Faces[i].GetTexture();
+    ASSERT_NE(face, host::kNoTexture);
+    uint32_t corner = 0, middle = 0;
+    ASSERT_TRUE(rec->ReadPixels(face, 0, 0, 1, 1, &corner));
+    ASSERT_TRUE(rec->ReadPixels(face, 30, 30, 1, 1, &middle));
+    EXPECT_EQ(corner >> 24, 0u) << "the key colour is see-through";
+    EXPECT_EQ(middle, 0xFFC08040u);
+  }
   menu->InfoWindow.Visible = false;
   menu->CompareWindow.Visible = false;
   for (CPlaneWindow* w : {static_cast<CPlaneWindow*>(&menu->GoodsList), &menu->HelpWindow,
@@ -288,6 +299,7 @@ TEST_F(TradeMenuDrawing, TheQuestionShowsTheQuantityAndItsArrows) {
   } cases[] = {
       {0, 0, 64, 64},      {20, 0, 96, 96},    {40, 0, 64, 64},   {79, 0, 128, 128},
       {80, 0, 64, 64},     {20, 0x104, 160, 96}, {20, 0x204, 96, 160},
+      {20, 0x103, 160, 96}, {20, 0x201, 96, 160},
       {20, 0x100, 96, 96},  // the bit without frames left shows no light
   };
   for (const Case& c : cases) {
