@@ -466,6 +466,24 @@ TEST_F(ShopMenus, TheFleaMarketRefusesProduce) {
   EXPECT_EQ(GameState.FleaMarketGoods[0], kHerb);
 }
 
+// A price below 0 is charged as nothing, and nothing is given back.
+TEST_F(ShopMenus, ANegativePriceCostsNothing) {
+  constexpr int32_t kPowerGlove = 156;  // priced -1
+  std::fill(std::begin(GameState.FleaMarketGoods), std::end(GameState.FleaMarketGoods), 416);
+  GameState.FleaMarketGoods[0] = kPowerGlove;
+  GameState.MarketStock[kPowerGlove] = 1;
+  GameState.Money = 0;
+  CFleaMarketMenu* menu = OpenFlea();
+  SoundEffectLog sounds;
+  Frame(KeyDecide);
+  menu->Grid.Cursor = menu->Grid.Count - 1;
+  menu->Target = kStorehouse;
+  Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), (Sounds{1, 15}));
+  EXPECT_EQ(GameState.Money, 0);
+  EXPECT_EQ(GameState.ItemStock[kPowerGlove], 1);
+}
+
 // Goods from a bad record are no items, never an index past the tables.
 TEST_F(ShopMenus, FleaGoodsOutsideTheItemsAreNoItems) {
   std::fill(std::begin(GameState.FleaMarketGoods), std::end(GameState.FleaMarketGoods), 416);
