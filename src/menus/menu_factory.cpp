@@ -11,6 +11,8 @@
 #include "menus/menu_data.h"
 #include "menus/over_item_menu.h"
 #include "menus/plain_menu.h"
+#include "menus/sell_menus.h"
+#include "menus/shop_menus.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
 #include "menus/farm_menus.h"
@@ -85,6 +87,10 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::OverItemMenu, Row<COverItemMenu>());
   set(MenuType::ClosetMenu, Row<CClosetMenu>());
   set(MenuType::PreciousItemMenu, Row<CPreciousItemMenu>());
+  set(MenuType::ShopMenu, Row<CShopMenu>());
+  set(MenuType::FleaMarketMenu, Row<CFleaMarketMenu>());
+  set(MenuType::SellMenu, Row<CSellMenu>());
+  set(MenuType::SellYesNoMenu, Row<CSellYesNoMenu>());
   return table;
 }
 

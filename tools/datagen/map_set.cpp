@@ -65,6 +65,33 @@ ReturnVillage 1
 End
 )";
 
+// The keeper (sprite 20) asks whether to buy (shop list 3, the weapons) or
+// to sell, with the reserve in the grid; the door (sprite 50) leads home.
+const char* const kWeaponShopEvents = R"(title "ジョーイ工房"
+trigger LoadMap 0 0 arrive
+trigger Talk 7 -1 talk
+trigger Hit 0 8 home
+arrive:
+SetObj 7 5 5 2 0 16 0 20 1 2 0
+SetObj 8 2 3 2 0 16 0 50 1 2 0
+MapTitle
+End
+talk:
+Stop 2
+Select2 "買う\n売る" 1 ObjX[7] ObjY[7] ObjZ[7] 0 buy sell
+buy:
+Shop 3 1
+Stop 0
+End
+sell:
+Sell 1
+Stop 0
+End
+home:
+ReturnVillage 1
+End
+)";
+
 MapBuilder FirstMap() {
   MapBuilder map(16, 16, 0);
   for (int x = 1; x < map.sizeX; ++x) {
@@ -87,6 +114,13 @@ MapBuilder SecondMap() {
   // column 5, above the enemy's start, that lets the party walk in.
   for (int x = 1; x < map.sizeX; ++x)
     if (x != kPenGapX) map.Column(x, 5, 3, 6, kWallChip);
+  return map;
+}
+
+MapBuilder WeaponShopMap() {
+  MapBuilder map(10, 10, 0);
+  for (int x = 1; x < map.sizeX; ++x)
+    for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 1, kGroundChip + (x + y) % 2);
   return map;
 }
 
@@ -115,7 +149,8 @@ bool WriteMapSet(const std::filesystem::path& root) {
   std::filesystem::create_directories(root / "data" / "mapdata", ec);
   std::filesystem::create_directories(root / "data" / "event", ec);
   return WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) &&
-         WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents);
+         WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents) &&
+         WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents);
 }
 
 }  // namespace datagen

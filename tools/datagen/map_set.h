@@ -5,6 +5,7 @@
 // and place a person to talk to (a message, a two-way choice, a battle), a
 // treasure box, a save point and a door to a second small map. The second map
 // holds a wandering field enemy in a walled pen and a door back to the village.
+// The weapon shop the village sends the party to: its keeper sells and buys.
 
 #include <filesystem>
 
@@ -14,6 +15,7 @@ namespace datagen {
 
 inline constexpr int kFirstMapNumber = 2;  // the first chapter starts here at (4, 5, 3)
 inline constexpr int kSecondMapNumber = 3;  // the door of the first map leads to (2, 2, 3)
+inline constexpr int kWeaponShopMapNumber = 52;  // the village's weapon shop: (5, 3, 2)
 
 // Map object numbers of the first map's events.
 inline constexpr int kPersonObject = 1;     // at (2, 8)
@@ -24,6 +26,9 @@ inline constexpr int kSavePointObject = 4;  // at (1, 10)
 inline constexpr int kEnemyObject = 5;       // in the pen below row 5
 inline constexpr int kPenGapX = 5;           // the pen wall's gap, above the enemy's start
 inline constexpr int kReturnDoorObject = 6;  // at (6, 2)
+// And of the weapon shop's.
+inline constexpr int kShopKeeperObject = 7;  // at (5, 5), two rows below the arrival
+inline constexpr int kShopDoorObject = 8;    // at (2, 3)
 // Flags the person's lines set, so that one sees which line ran.
 inline constexpr int kGreetingFlag = 10;  // 1 once the greeting is done
 inline constexpr int kAnswerFlag = 11;    // 1: the chat line; 2: after the battle
@@ -35,12 +40,14 @@ inline constexpr int32_t kWallChip = 100;
 
 MapBuilder FirstMap();
 MapBuilder SecondMap();
+MapBuilder WeaponShopMap();
 // The maps' event scripts, in the assembler's language.
 extern const char* const kFirstMapEvents;
 extern const char* const kSecondMapEvents;
+extern const char* const kWeaponShopEvents;
 
 // Writes "root/data/mapdata/mapdata%04d" and "root/data/event/event%04d" of
-// both maps (the folders are made).
+// the maps (the folders are made).
 bool WriteMapSet(const std::filesystem::path& root);
 
 }  // namespace datagen
