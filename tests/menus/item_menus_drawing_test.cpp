@@ -187,7 +187,7 @@ TEST_F(ItemMenuDrawing, TheGridOfFaces) {
   };
   for (int32_t i = 0; i < 9; ++i) {
     golden.push_back(PartBy([&grid, i] {
-      DrawWindowSpriteClipped(&grid.Window, grid.Faces[i], 0, 0, 0, 64, 64, i / 8 * 96, i % 8 * 44 - 16, kWhite);
+      DrawWindowSprite(&grid.Window, grid.Faces[i], 0, 0, 0, 64, 64, i / 8 * 96, i % 8 * 44 - 16, 64, 64, kWhite);
     }));
   }
   golden.push_back(SpriteAt(224, 192, 32, 32, 20 + 16 + 96 + 16, 10 + 16 + 44, 32, 32, kWhite));
