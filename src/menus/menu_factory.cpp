@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/birthstone_removal.h"
+#include "menus/formation_menus.h"
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
@@ -65,6 +67,10 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::FormationMenu, Row<CFormationMenu>());
+  set(MenuType::ChangeMemberMenu, Row<CChangeMemberMenu>());
+  set(MenuType::RemoveBirthStoneMenu, Row<CRemoveBirthStoneMenu>());
+  set(MenuType::RemoveBSPersonal, Row<CRemoveBSPersonal>());
   return table;
 }
 
