@@ -219,7 +219,7 @@ void CRemoveBirthStoneEle::DrawInList(CPlaneWindow* window, int32_t x, int32_t y
   int32_t placed = 0;
   for (int32_t m = 0; m < CPlayerData::kBoardMonths; ++m) placed += member.CountPlacedCells(m);
   std::snprintf(text, sizeof text, "%3d個", placed);
-  DrawWindowText(window, text, 0, 220, y + 24, 0, TextRight);
+  DrawWindowText(window, text, 0, x + 220, y + 24, 0, TextRight);
   DrawWindowText(window, "★:", 0, x + 280, y + 4, 0, TextLeft);
   for (int32_t m = 0; m < kMonths; ++m) {
     const int32_t mx = x + 300 + 24 * (m % 6);
