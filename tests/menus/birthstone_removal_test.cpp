@@ -159,8 +159,9 @@ TEST_F(Removal, MonthByMonthStaysOnTheMonths) {
   m.BirthstoneBoard[0][0] = 3;
   m.BirthstoneBoard[1][0] = 2, m.BirthstoneBoard[1][1] = 6;
   m.BirthstoneBoard[1][5] = 8;
+  m.BirthstoneBoard[3][0] = 4;
   m.Recalc();
-  for (int32_t item : {kGem, kGem + 1, kStar + 1}) GameState.ItemStock[item] = 0;
+  for (int32_t item : {kGem, kGem + 1, kStar + 1, kGem + 3}) GameState.ItemStock[item] = 0;
   CRemoveBSPersonal* menu = OpenPersonal(2);
   SoundEffectLog sounds;
   Act(menu, CRemoveBSPersonal::kChooseMonth);
@@ -178,6 +179,8 @@ TEST_F(Removal, MonthByMonthStaysOnTheMonths) {
   EXPECT_EQ(GameState.ItemStock[kGem + 1], 2);
   EXPECT_EQ(GameState.ItemStock[kStar + 1], 1);
   EXPECT_EQ(GameState.ItemStock[kGem], 0) << "January untouched";
+  EXPECT_EQ(GameState.ItemStock[kGem + 3], 0) << "April untouched";
+  EXPECT_EQ(m.CountPlacedCells(3), 1);
   EXPECT_EQ(m.CountPlacedCells(0), 1);
   EXPECT_EQ(m.CountPlacedCells(1), 0);
   EXPECT_EQ(menu->Phase, 1) << "the month list keeps the input";
@@ -408,6 +411,104 @@ TEST_F(RemovalDrawing, TheTitleAndTheGemCountsOfTheMonths) {
   for (size_t i = 0; i < counts.size(); ++i) {
     EXPECT_EQ(std::memcmp(all[i].v, counts[i].v, sizeof all[i].v), 0) << "strip " << i;
   }
+}
+
+TEST_F(RemovalDrawing, AMonthRowShowsItsSocketsAndGlowingGems) {
+  CPlayerData& m = GameState.Characters[4];
+  ClearBoard(m);
+  m.Level = 9;  // January 4 cells, February 3
+  m.Recalc();
+  m.BirthstoneBoard[0][0] = 1, m.BirthstoneBoard[0][1] = 2;
+  m.BirthstoneBoard[0][5] = 8;
+  FakeWindowSources().Playtime = 25;  // glow alpha 47
+  GameState.ItemStock[kGem] = 0;
+  GameState.ItemStock[kStar] = 7;
+  auto* menu = static_cast<CRemoveBSPersonal*>(OpenMenu(MenuType::RemoveBSPersonal, MenuRoot, 4));
+  EXPECT_EQ(menu->MonthList.RowValues[0], 4 + 8 * 2 + 128);
+  EXPECT_EQ(menu->MonthList.RowHeight, 32);
+  CPlaneWindow* w = &menu->MonthList;
+  w->FinishOpening();
+  TextureHandle& icons = FakeRecordSources().ItemIconSheet(ItemTable[kGem]->Icon / 64);
+  TextureHandle& system = FakeWindowSources().SystemSheet();
+  const int32_t icon = ItemTable[kGem]->Icon;
+  const int32_t sx = icon % 8 * 32, sy = icon / 8 % 8 * 32;
+  const int32_t x = 16, y = 40;
+  auto glow = [w](TextureHandle& t, int32_t gx, int32_t gy, int32_t px, int32_t py) {
+    DrawWindowSprite(w, t, 0, gx, gy, 32, 32, px, py, 32, 32, 0xFFFFFFFF);
+    SetBlendMode(5);
+    DrawWindowSprite(w, t, 0, gx, gy, 32, 32, px, py, 32, 32, 0x2FFFFFFF);
+    SetBlendMode(0);
+  };
+  TakeDraws();
+  menu->MonthList.Rows[0]->DrawInList(w, x, y, menu->MonthList.RowValues[0], 0xFFFFFFFF);
+  ExpectDrawn({PartBy([&] {
+    DrawWindowText(w, "0", 1, 187, y + 12, 0xFFB0B0B0, TextRight);
+    DrawWindowText(w, "/", 1, 180, y + 14, 0, TextRight);
+    DrawWindowText(w, "7", 1, 172, y + 16, 0, TextRight);
+    DrawWindowText(w, "1月", 0, x - 8, y + 10, 0, TextLeft);
+    for (int32_t h = 0; h < 4; ++h) {
+      DrawWindowSprite(w, icons, 0, sx, sy, 32, 32, x + 70 + 27 * h, y, 32, 32, 0xD0404040);
+    }
+    DrawWindowSprite(w, icons, 0, sx, sy, 32, 32, x + 70 + 108 + 12, y + 12, 8, 8, 0xD0404040);
+    DrawWindowSprite(w, system, 0, 160, 112, 32, 32, x + 205, y, 32, 32, 0xD0404040);
+    glow(icons, sx, sy, x + 71, y - 1);
+    glow(icons, sx, sy, x + 98, y - 1);
+    glow(system, 160, 112, x + 205, y);
+  })});
+}
+
+// The one character's screen: the panel at (30, 30), the actions at (40,
+// 130), the months at (340, 30) and the eight skills of the month, placed
+// ones banded and the eighth tagged.
+TEST_F(RemovalDrawing, TheCharacterScreenAndItsSkillRows) {
+  CPlayerData& m = GameState.Characters[4];
+  ClearBoard(m);
+  m.Level = 60;
+  m.Recalc();
+  m.BirthstoneBoard[0][0] = 3, m.BirthstoneBoard[0][1] = 1;
+  auto* menu = static_cast<CRemoveBSPersonal*>(OpenMenu(MenuType::RemoveBSPersonal, MenuRoot, 4));
+  EXPECT_EQ(menu->ActionList.X, 40);
+  EXPECT_EQ(menu->ActionList.Y, 130);
+  EXPECT_EQ(menu->ActionList.Width, 300);
+  EXPECT_EQ(menu->ActionList.Count, 4);
+  EXPECT_EQ(menu->ActionList.VisibleRows, 4);
+  EXPECT_EQ(menu->MonthList.X, 340);
+  EXPECT_EQ(menu->MonthList.Y, 30);
+  EXPECT_EQ(menu->MonthList.Width, 280);
+  EXPECT_EQ(menu->SkillWindow.X, -310);
+  EXPECT_EQ(menu->SkillWindow.Y, 130);
+  EXPECT_EQ(menu->SkillWindow.Width, 320);
+  EXPECT_EQ(menu->SkillWindow.Height, 240);
+  EXPECT_EQ(menu->MemberPanel.X, 30);
+  EXPECT_EQ(menu->MemberPanel.Y, 30);
+  EXPECT_EQ(menu->MemberPanel.CharacterId, 4);
+  EXPECT_FALSE(menu->MemberPanel.Reserve);
+  std::vector<std::string> names;
+  for (CElement* row : menu->ActionList.Rows) names.push_back(row->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"全て取り外す", "「★」のみ取り外す", "月を選んで取り外す", "終了"}));
+
+  menu->SkillWindow.SetPosition(30, 130);
+  for (CPlaneWindow* window : std::initializer_list<CPlaneWindow*>{
+           &menu->ActionList, &menu->MonthList, &menu->SkillWindow, &menu->MemberPanel}) {
+    window->FinishOpening();
+  }
+  TakeDraws();
+  menu->Draw();
+  std::vector<Expected> golden{
+      PartBy([menu] { menu->ActionList.Draw(0xFFFFFFFF); }),
+      PartBy([menu] { menu->MonthList.Draw(0xFFFFFFFF); }),
+      FrameAt(30, 130, 320, 240, 0xFFFFFFFF),
+      PartBy([menu] { menu->MemberPanel.DrawStatus(false); }),
+  };
+  const int32_t flags[8] = {1, 0, 1, 0, 0, 0, 0, 2};
+  for (int32_t i = 0; i < 8; ++i) {
+    const int32_t skill = BoardSkillTable[4][0][i];
+    ASSERT_TRUE(SkillTable.Contains(skill));
+    golden.push_back(PartBy([menu, skill, i, &flags] {
+      SkillTable[skill].DrawInList(&menu->SkillWindow, 20, 26 * i, flags[i], 0xFFFFFFFF);
+    }));
+  }
+  ExpectDrawn(golden);
 }
 
 }  // namespace

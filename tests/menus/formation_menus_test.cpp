@@ -146,6 +146,7 @@ TEST_F(PartyMenus, AMovedMemberSwapsWithWhoeverStandsThere) {
       {"left from column 0 wraps", {0, 1, 2, 3}, 0, {KeyLeft, KeyLeft}, {3, 1, 2, 2}, {1, 2, 0, 3}},
       {"right and down wrap", {0, 1, 2, 3}, 3, {KeyRight, KeyRight, KeyDown}, {1, 1, 2, 0}, {1, 2, 0, 0}},
       {"onto an empty slot's cell", {0, 1, 2, -1}, 2, {KeyUp}, {1, 1, 2, 2}, {1, 2, 3, 0}},
+      {"onto slot 0's cell", {0, 1, 2, 3}, 1, {KeyUp}, {1, 1, 2, 2}, {2, 1, 0, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,8 +225,14 @@ TEST_F(PartyMenus, FormationKeysCancelAndPointer) {
 
 TEST_F(PartyMenus, FixedSlotsAreSkippedAndStandFurtherLeft) {
   ChapterScope chapter({0, 1, -1, -1}, {});
+  for (CCharaDataWindowMenu& panel : MemberPanels) panel.Setup(500, 500, 9, true);
   CChangeMemberMenu* menu = OpenChange();
   EXPECT_EQ(menu->Cursor, 2);
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(MemberPanels[i].CharacterId, i) << "set up for the party";
+    EXPECT_FALSE(MemberPanels[i].Reserve) << "bright";
+    EXPECT_EQ(MemberPanels[i].OpenState, 0) << "opening";
+  }
   const int32_t expected_x[4] = {-80, -80, 0, 0};
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(MemberPanels[i].TargetX, expected_x[i]) << i;
@@ -290,6 +297,16 @@ TEST_F(PartyMenus, AChangeSendsTheOldMemberToTheFrontOfTheReserve) {
   EXPECT_EQ(menu->EntryCount, 6);
   EXPECT_EQ(menu->ReserveIds[1], 0) << "the old member heads the wheel";
   EXPECT_EQ(menu->WheelIndex, 1);
+  // Character 0 in the reserve has its status too.
+  Frame(KeyDecide);
+  Frame(KeyMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), 2u);
+  EXPECT_EQ(OpenMenuCalls()[1].type, MenuType::StatusMenu);
+  EXPECT_EQ(OpenMenuCalls()[1].parameter, 32);
+  menu->Child->Close();
+  Frame();
+  Frame(KeyCancel);
+  sounds.Take();
 
   // Cancel on the wheel goes back to the slot, nothing changed.
   Frame(KeyDecide);
@@ -388,6 +405,12 @@ TEST_F(PartyMenus, TheEmptyEntryBenchesAMemberButNotTheLast) {
   EXPECT_EQ(GameState.PartySlots[4], 3);
   EXPECT_EQ(GameState.PartySlots[5], -1);
 
+  // Character 0 counts as a member like any other.
+  ResetMenusForTest();
+  GameState.PartySlots[1] = GameState.PartySlots[2] = -1;
+  GameState.PartySlots[3] = 3;
+  EXPECT_TRUE(OpenChange()->CanJoin[0]) << "characters 0 and 3";
+
   ResetMenusForTest();
   for (int32_t slot = 1; slot < 4; ++slot) GameState.PartySlots[slot] = -1;
   menu = OpenChange();
@@ -395,7 +418,7 @@ TEST_F(PartyMenus, TheEmptyEntryBenchesAMemberButNotTheLast) {
   Frame(KeyDecide);
   menu->Cursor = 0;
   Frame(KeyDecide);
-  EXPECT_EQ(sounds.Take(), (Sounds{1, 1, 1, 1, 4}));
+  EXPECT_EQ(sounds.Take(), (Sounds{1, 1, 1, 1, 1, 4}));
   EXPECT_EQ(GameState.PartySlots[0], 0);
 }
 
@@ -443,7 +466,9 @@ TEST_F(PartyMenus, ClosingDropsFreeSpaceSkillsNobodyBacks) {
   Frame(KeyDecide);  // character 4 replaces character 1
   EXPECT_EQ(GameState.PartySlots[1], 4);
   EXPECT_EQ(m.FreeSpaceSkills[0], 50) << "only on closing";
+  SoundEffectLog sounds;
   Frame(KeyCancel);
+  EXPECT_EQ(sounds.Take(), Sounds{2});
   EXPECT_EQ(menu->State, 1);
   EXPECT_EQ(m.FreeSpaceSkills[0], -1);
   EXPECT_GT(MemberPanels[0].OpenState, 12) << "its own panels close with it";
