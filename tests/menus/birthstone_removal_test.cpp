@@ -163,6 +163,9 @@ TEST_F(Removal, MonthByMonthStaysOnTheMonths) {
   m.Recalc();
   for (int32_t item : {kGem, kGem + 1, kStar + 1, kGem + 3}) GameState.ItemStock[item] = 0;
   CRemoveBSPersonal* menu = OpenPersonal(2);
+  EXPECT_EQ(menu->MonthList.Count, 12);
+  const int32_t values[4] = {5 + 8, 5 + 16 + 128, 5, 5 + 8};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(menu->MonthList.RowValues[i], values[i]) << i;
   SoundEffectLog sounds;
   Act(menu, CRemoveBSPersonal::kChooseMonth);
   EXPECT_EQ(menu->Phase, 1);

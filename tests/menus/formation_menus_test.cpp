@@ -267,6 +267,7 @@ TEST_F(PartyMenus, WithoutAReserveTheWheelHoldsOnlyTheEmptyEntry) {
   EXPECT_EQ(menu->WheelIndex, 0);
   EXPECT_EQ(menu->ReserveIds[0], -1);
   EXPECT_EQ(menu->ReservePanels[0].CharacterId, -1);
+  EXPECT_TRUE(menu->ReservePanels[0].Visible) << "the empty panel shows";
   Frame(KeyDecide);
   EXPECT_EQ(menu->ChosenSlot, 0);
   EXPECT_EQ(menu->Cursor, 0);
@@ -506,6 +507,13 @@ class PartyMenuDrawing : public GoldenDrawFixture {
       ASSERT_TRUE(datagen::WriteBmpFile(
           name, datagen::EncodeBmp24(datagen::PlaceholderPicture(512, 512, 0xFF0000FF + c, 0xFF00FF00))));
     }
+    // The weapon sheets, so that the figures draw their weapons too.
+    for (int32_t sheet = 0; sheet < 20; ++sheet) {
+      char name[64];
+      std::snprintf(name, sizeof name, "data\\battlecharacter\\weapon%02d", sheet);
+      ASSERT_TRUE(datagen::WriteBmpFile(
+          name, datagen::EncodeBmp24(datagen::PlaceholderPicture(256, 256, 0xFFFF0000, 0xFF00FF00 + sheet))));
+    }
   }
   void TearDown() override {
     ResetMenusForTest();
@@ -519,6 +527,7 @@ TEST_F(PartyMenuDrawing, TheGridItsArrowAndTheFiguresByRow) {
   auto* menu = static_cast<CFormationMenu*>(OpenMenu(MenuType::FormationMenu, MenuRoot, 0));
   for (CCharaDataWindowMenu& panel : MemberPanels) panel.Visible = false;
   for (CPlayerCharacter& figure : menu->Figures) ASSERT_NE(figure.Image.GetTexture(), host::kNoTexture);
+  ASSERT_NE(menu->Figures[0].WeaponImage.GetTexture(), host::kNoTexture) << "slot 0 holds a weapon";
   auto grid = [] {
     std::vector<Expected> golden{FrameAt(320, 80, 320, 320, 0xFFFFFFFF)};
     for (int i = 0; i < 5; ++i) golden.push_back(FillAt(352 + 64 * i, 112, 2, 258, 0xFF808040));
