@@ -20,6 +20,11 @@ int32_t CountItem(GameStateRecord& state, int32_t item, bool take, int32_t mode)
 // storehouse (when reachable or asked), then the active members in slot order.
 void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse);
 
+// Units RemoveItem can take, one call at a time: the bag, the storehouse
+// (when reachable or asked) and the active members. A count shown before a
+// payment is this one, so a unit the reserve holds never pays for anything.
+int32_t CountRemovableItem(const GameStateRecord& state, int32_t item, bool from_storehouse);
+
 // The way back for an item a member's list pushes out: into the storehouse,
 // but only from one of the fifteen members of the state (a preview copy of a
 // member hands nothing back).

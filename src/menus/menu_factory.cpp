@@ -6,6 +6,8 @@
 #include "game/sound_helpers.h"
 #include "menus/box_menus.h"
 #include "menus/closet_menu.h"
+#include "menus/birthstone_removal.h"
+#include "menus/formation_menus.h"
 #include "menus/help_popups.h"
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
@@ -91,6 +93,10 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::FleaMarketMenu, Row<CFleaMarketMenu>());
   set(MenuType::SellMenu, Row<CSellMenu>());
   set(MenuType::SellYesNoMenu, Row<CSellYesNoMenu>());
+  set(MenuType::FormationMenu, Row<CFormationMenu>());
+  set(MenuType::ChangeMemberMenu, Row<CChangeMemberMenu>());
+  set(MenuType::RemoveBirthStoneMenu, Row<CRemoveBirthStoneMenu>());
+  set(MenuType::RemoveBSPersonal, Row<CRemoveBSPersonal>());
   return table;
 }
 

@@ -164,6 +164,42 @@ TEST_F(Inventory, RemoveItemTakesTheFirstPlaceInOrder) {
   EXPECT_EQ(state_.Characters[1].MainWeaponRow, -1);  // the removed row is taken off
 }
 
+// What a payment can be taken from: as many RemoveItem calls succeed as the
+// count says, and a unit the reserve holds is neither counted nor taken.
+TEST_F(Inventory, TheRemovableCountIsWhatRemoveItemCanTake) {
+  constexpr int32_t kGem = 290;  // a month gem, one unit an entry
+  Row(5, 1) = {kGem, 0};         // reserve member 5
+  struct Case {
+    const char* where;
+    bool bag, store, active, reachable, from_storehouse;
+    int32_t count;
+  } cases[] = {
+      {"reserve only", false, false, false, true, true, 0},
+      {"bag", true, false, false, false, false, 1},
+      {"storehouse asked", false, true, false, false, true, 2},
+      {"storehouse at hand", false, true, false, true, false, 2},
+      {"storehouse out of reach", false, true, false, false, false, 0},
+      {"active member", false, false, true, false, false, 1},
+      {"all places", true, true, true, false, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    state_.ItemBag[3] = c.bag ? ItemBagEntry{kGem, 0} : ItemBagEntry{};
+    state_.ItemStock[kGem] = c.store ? 2 : 0;
+    Row(2, 5) = c.active ? ItemEntry{kGem, 0} : ItemEntry{};
+    state_.StorehouseReachable = c.reachable;
+    const int32_t count = CountRemovableItem(state_, kGem, c.from_storehouse);
+    EXPECT_EQ(count, c.count);
+    for (int32_t i = 0; i < count; ++i) RemoveItem(state_, kGem, c.from_storehouse);
+    EXPECT_EQ(CountRemovableItem(state_, kGem, c.from_storehouse), 0) << "all of it taken";
+    EXPECT_EQ(Row(5, 1).Item, kGem) << "the reserve's gem stays";
+    EXPECT_EQ(CountItem(state_, kGem, false, 2), 1 + (c.store && !c.reachable && !c.from_storehouse ? 2 : 0))
+        << "the party-wide count still sees the reserve";
+  }
+  EXPECT_EQ(CountRemovableItem(state_, 416, true), 0);
+  EXPECT_EQ(CountRemovableItem(state_, -3, true), 0);
+}
+
 TEST_F(Inventory, RemoveItemLowersStacksFirst) {
   state_.ItemBag[0] = {kGarnet, 3};
   RemoveItem(state_, kGarnet, false);
