@@ -102,28 +102,6 @@ int32_t TrapDisarmPower(CPlayerData& member, int32_t tested_stat) {
   return power;
 }
 
-int32_t CountSpendableKeys(int32_t lock) {
-  const int32_t item = kFirstKeyItem + lock;
-  // Only what a key is taken from: a key a reserve member holds would be
-  // counted and never spent.
-  int32_t count = 0;
-  for (const ItemBagEntry& entry : GameState.ItemBag) {
-    if (entry.Item == item) count += IsStackableItem(item) && entry.Count > 1 ? entry.Count : 1;
-  }
-  count += GameState.ItemStock[item];
-  for (int32_t slot = 0; slot < kActiveSlots; ++slot) {
-    const int32_t character = GameState.PartySlots[slot];
-    const ItemEntry* list = MemberItemList(GameState, character);
-    if (list == nullptr) continue;
-    const int32_t rows = MemberItemRowCount(GameState, character);
-    for (int32_t row = 0; row < rows; ++row) {
-      if (list[row].Item != item) continue;
-      count += IsStackableItem(item) && list[row].Count > 1 ? list[row].Count : 1;
-    }
-  }
-  return count;
-}
-
 // ---------------------------------------------------------------------------
 // CBoxStartMenu
 
@@ -259,7 +237,11 @@ void CBoxStartMenu::Draw() {
 
 CBoxSelectMenu::CBoxSelectMenu(int32_t parameter)
     : Box(parameter & 0xFFFF), TrapShown((parameter >> kBoxParameterShift) != 0) {
-  for (int32_t j = 0; j < kBoxLocks; ++j) KeyCount[j] = CountSpendableKeys(j);
+  // Only what a key is taken from: a key a reserve member holds would be
+  // counted and never spent.
+  for (int32_t j = 0; j < kBoxLocks; ++j) {
+    KeyCount[j] = CountRemovableItem(GameState, kFirstKeyItem + j, true);
+  }
   const TreasureBoxData& row = GetTreasureBox(Box);
   for (int32_t i = 0; i < kActiveSlots; ++i) {
     MemberPanels[i].MoveTo(300, 50 + 100 * i);

@@ -28,10 +28,6 @@ int32_t GetTrapDisarmGrade(const TreasureBoxData& box);
 // doubled by the trap-disarming ability, 1 for a clumsy member whatever else.
 int32_t TrapDisarmPower(CPlayerData& member, int32_t tested_stat);
 
-// Keys of lock j the party can spend: the bag, the storehouse and the active
-// members' lists, the places a key is taken from.
-int32_t CountSpendableKeys(int32_t lock);
-
 class CBoxStartMenu : public CMenuData {
  public:
   enum Command : int32_t { kOpen = 0, kLookAtItems = 1, kLeave = 2 };
