@@ -89,6 +89,24 @@ void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse) {
   }
 }
 
+int32_t CountRemovableItem(const GameStateRecord& state, int32_t item) {
+  int32_t count = 0;
+  for (const ItemBagEntry& entry : state.ItemBag) {
+    if (entry.Item == item) count += Units(item, entry.Count);
+  }
+  if (Storable(item)) count += state.ItemStock[item];
+  for (int32_t slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
+    const int32_t character = state.PartySlots[slot];
+    const ItemEntry* list = MemberItemList(state, character);
+    if (list == nullptr) continue;
+    const int32_t rows = MemberItemRowCount(state, character);
+    for (int32_t row = 0; row < rows; ++row) {
+      if (list[row].Item == item) count += Units(item, list[row].Count);
+    }
+  }
+  return count;
+}
+
 void ReturnItemFromCharacter(GameStateRecord& state, const CPlayerData& member, int32_t item,
                              int32_t count) {
   for (const CPlayerData& character : state.Characters) {

@@ -20,6 +20,11 @@ int32_t CountItem(GameStateRecord& state, int32_t item, bool take, int32_t mode)
 // storehouse (when reachable or asked), then the active members in slot order.
 void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse);
 
+// Units RemoveItem(state, item, true) can take one by one: the bag, the
+// storehouse and the active members. What is offered for payment counts
+// this, so that nothing is bought with what a reserve member carries.
+int32_t CountRemovableItem(const GameStateRecord& state, int32_t item);
+
 // The way back for an item a member's list pushes out: into the storehouse,
 // but only from one of the fifteen members of the state (a preview copy of a
 // member hands nothing back).

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/birthstone_board.h"
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
+#include "menus/skill_placement.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
 
@@ -65,6 +67,9 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::BirthStoneMenu, Row<CBirthStoneMenu>());
+  set(MenuType::LearnSkillMenu, Row<CLearnSkillMenu>());
+  set(MenuType::LearnSkillYesNo, Row<CLearnSkillYesNo>());
   return table;
 }
 
