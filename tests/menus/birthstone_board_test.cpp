@@ -280,18 +280,14 @@ class BirthStoneDrawing : public GoldenDrawFixture {
     ASSERT_TRUE(CreateFontSlot(1, 12, 1000, false, "ＭＳ Ｐゴシック"));
     FakeRecordSources().Reset();
     FakeWindowSources().Playtime = 0;
-    icons = sheet_path + "_icons";
-    ASSERT_TRUE(datagen::WriteBmpFile(
-        icons, datagen::EncodeBmp24(datagen::PlaceholderPicture(256, 256, 0xFF204060, 0xFFFFFFFF))));
-    for (int32_t i = 0; i < 5; ++i) LoadTextureAsync(FakeRecordSources().ItemIconSheet(i), icons.c_str(), datagen::kColourKey);
+    LoadIconSheets(sheet_path + "_icons");
     window.Open(100, 50, 400, 120);
     window.FinishOpening();
     TakeDraws();
   }
   void TearDown() override {
-    for (int32_t i = 0; i < 5; ++i) FakeRecordSources().ItemIconSheet(i).Release();
+    ReleaseIconSheets();
     TearDownWorld();
-    FakeRecordSources().Reset();
     GoldenDrawFixture::TearDown();
   }
 
@@ -307,7 +303,6 @@ class BirthStoneDrawing : public GoldenDrawFixture {
   }
 
   CPlaneWindow window;
-  std::string icons;
 };
 
 // A month row at client (20, 10) of a window at (100, 50), 400 x 120: the

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/character_data.h"
+#include "database/record_sources.h"
+#include "datagen/system_sheet.h"
 #include "game/game_state.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
+#include "support/fake_links.h"
 #include "support/menu_recorder.h"
 #include "ui/chara_data_windows.h"
 #include "ui/menu_service.h"
@@ -123,6 +127,21 @@ inline int32_t BagGems(int32_t item) {
   int32_t n = 0;
   for (const ItemBagEntry& entry : GameState.ItemBag) n += entry.Item == item;
   return n;
+}
+
+// The five item-icon sheets of the fake sources, all one placeholder
+// picture written at `path` (a drawing test's own name).
+inline void LoadIconSheets(const std::string& path) {
+  FakeRecordSources().Reset();
+  ASSERT_TRUE(datagen::WriteBmpFile(
+      path, datagen::EncodeBmp24(datagen::PlaceholderPicture(256, 256, 0xFF204060, 0xFFFFFFFF))));
+  for (int32_t i = 0; i < 5; ++i) {
+    LoadTextureAsync(FakeRecordSources().ItemIconSheet(i), path.c_str(), datagen::kColourKey);
+  }
+}
+inline void ReleaseIconSheets() {
+  for (int32_t i = 0; i < 5; ++i) FakeRecordSources().ItemIconSheet(i).Release();
+  FakeRecordSources().Reset();
 }
 
 }  // namespace board_world
