@@ -90,11 +90,12 @@ void RemoveItem(GameStateRecord& state, int32_t item, bool from_storehouse) {
 }
 
 int32_t CountRemovableItem(const GameStateRecord& state, int32_t item) {
+  if (!Storable(item)) return 0;  // empty rows hold "no item"
   int32_t count = 0;
   for (const ItemBagEntry& entry : state.ItemBag) {
     if (entry.Item == item) count += Units(item, entry.Count);
   }
-  if (Storable(item)) count += state.ItemStock[item];
+  count += state.ItemStock[item];
   for (int32_t slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
     const int32_t character = state.PartySlots[slot];
     const ItemEntry* list = MemberItemList(state, character);
