@@ -83,6 +83,8 @@ TEST_F(BirthStoneMenu, TheMonthsListedFollowTheLevelAndTheAbilities) {
     for (size_t i = 0; i < c.values.size(); ++i) {
       EXPECT_EQ(menu->Board.MonthList.RowValues[i], c.values[i]) << "row " << i;
     }
+    EXPECT_EQ(menu->Board.MonthList.RowHeight, 32);
+    EXPECT_EQ(menu->Board.MonthList.Height, 32 * static_cast<int32_t>(c.ids.size()) + 32);
     EXPECT_EQ(menu->Board.MonthList.X, 20);
     EXPECT_EQ(menu->Board.MonthList.Y, 20);
     EXPECT_EQ(menu->Board.MonthList.Width, 280);
@@ -169,6 +171,7 @@ TEST_F(BirthStoneMenu, TheSkillWindowShowsTheMonthUnderTheCursor) {
   CPlayerData& member = InSlot(0);
   member.BirthstoneBoard[0][1] = 3;
   member.BirthstoneBoard[0][5] = 8;
+  member.BirthstoneBoard[1][0] = 1;
   member.BirthstoneBoard[1][4] = 2;  // a locked cell of 2月
   member.FreeSpaceSkills[0] = 13;    // 攻撃力アップ Lv. 1, also on the board of nobody
   member.Recalc();
@@ -190,7 +193,7 @@ TEST_F(BirthStoneMenu, TheSkillWindowShowsTheMonthUnderTheCursor) {
   Frame(KeyDown);
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
   EXPECT_EQ(skills(), month_skills);
-  EXPECT_EQ(flags(), (std::vector<int32_t>{0, 1, 0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(flags(), (std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0, 2}));
 
   menu->Board.MonthList.SetCursor(menu->Board.MonthList.Count - 1);
   Frame(KeyDown);
@@ -350,6 +353,28 @@ TEST_F(BirthStoneDrawing, AMonthRowShowsItsCountsSocketsAndGlowingGems) {
   };
   for (int h = 0; h < 5; ++h) golden.push_back(SpriteAt(0, 128, 32, 32, 218 + 27 * h, 88, 8, 8, socket, 0, Icons()));
   golden.push_back(SpriteAt(160, 112, 32, 32, 353, 88, 8, 8, socket, 0, System()));
+  ExpectDrawn(golden);
+}
+
+// Another month counts and shows its own gems: 3月 is gem 290 (icon cell
+// (64, 128)) and ★ gem 303.
+TEST_F(BirthStoneDrawing, EachMonthRowCountsItsOwnGems) {
+  GameState.ItemStock[Gem(2)] = 12;
+  GameState.ItemStock[Gem(0)] = 5;
+  GameState.ItemStock[StarGem(0)] = 5;
+  CBirthStone row;
+  row.Name = "3月";
+  row.Value = 2;
+  TakeDraws();
+  row.DrawInList(&window, 20, 10, 5, 0xFFFFFFFF);
+  std::vector<Expected> golden = {
+      TextAt(116, 88, 189, 74, 1, "12", 0, TextRight),
+      TextAt(116, 90, 196, 72, 1, "/", 0, TextRight),
+      TextAt(116, 92, 204, 70, 1, "0", 0xFFB0B0B0, TextRight),
+      TextAt(128, 86, 364, 76, 0, "3月", 0),
+  };
+  for (int h = 0; h < 5; ++h) golden.push_back(SpriteAt(64, 128, 32, 32, 206 + 27 * h, 76, 32, 32, 0xD0404040, 0, Icons()));
+  golden.push_back(SpriteAt(160, 112, 32, 32, 341, 76, 32, 32, 0xD0404040, 0, System()));
   ExpectDrawn(golden);
 }
 
