@@ -31,12 +31,7 @@ CBirthStone* MonthRows() {
   static CBirthStone rows[kRowSlots];
   static bool built = false;
   if (!built) {
-    static const char* const names[kBoardMonthRows] = {
-        "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"};
-    for (int32_t m = 0; m < kBoardMonthRows; ++m) {
-      rows[m].Name = names[m];
-      rows[m].Value = m;
-    }
+    NameMonthRows(rows);
     rows[kBoardMonthRows].Name = "フリースペース";
     rows[kBoardMonthRows].Value = kFreeSpaceRowId;
     built = true;
@@ -73,6 +68,15 @@ void DrawGemCount(CPlaneWindow* window, int32_t count, int32_t from_right, int32
 }
 
 }  // namespace
+
+void NameMonthRows(CBirthStone* rows) {
+  static const char* const names[kBoardMonthRows] = {
+      "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"};
+  for (int32_t m = 0; m < kBoardMonthRows; ++m) {
+    rows[m].Name = names[m];
+    rows[m].Value = m;
+  }
+}
 
 int32_t CountPayableGems(int32_t item) { return CountRemovableItem(GameState, item); }
 

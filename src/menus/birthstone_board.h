@@ -44,6 +44,9 @@ class CBirthStone : public CElement {
   int32_t GetRowHeight() override;  // 32
 };
 
+// Names the first twelve rows "1月" to "12月", each with its month as id.
+void NameMonthRows(CBirthStone* rows);
+
 // The gems of an ItemId the party can pay with (bag, storehouse, active
 // members), the count the board and the placement show.
 int32_t CountPayableGems(int32_t item);

@@ -23,12 +23,7 @@ CBirthStone* LearnMonthRows() {
   static CBirthStone rows[kBoardMonthRows];
   static bool built = false;
   if (!built) {
-    static const char* const names[kBoardMonthRows] = {
-        "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"};
-    for (int32_t m = 0; m < kBoardMonthRows; ++m) {
-      rows[m].Name = names[m];
-      rows[m].Value = m;
-    }
+    NameMonthRows(rows);
     built = true;
   }
   return rows;

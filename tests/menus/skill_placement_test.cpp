@@ -148,12 +148,18 @@ TEST_F(LearnSkill, TheWindowsTakeTheirPlaces) {
   EXPECT_EQ(menu->SkillList.TargetX, 320);
   EXPECT_EQ(menu->SkillList.TargetY, 155);
   EXPECT_EQ(menu->MonthRowWindow.Y, 28 + 32 * kMonth);
+  EXPECT_EQ(menu->MonthRowWindow.TargetX, 20);
   EXPECT_EQ(menu->MonthRowWindow.TargetY, 62);
   EXPECT_EQ(menu->MonthRowWindow.OpenState, 12);
   EXPECT_EQ(menu->CompareWindow.OpenState, 0);
   EXPECT_EQ(MemberPanels[1].TargetX, 300);
   EXPECT_EQ(MemberPanels[1].TargetY, 10);
-  Frame();
+  Frames(12);
+  const CPlaneWindow* windows[] = {&menu->CompareWindow, &menu->GemWindows[0], &menu->GemWindows[1],
+                                   &menu->HelpWindow};
+  for (const CPlaneWindow* w : windows) {
+    EXPECT_EQ(w->OpenState, 12) << "opened in 12 frames";
+  }
   EXPECT_EQ(menu->GemWindows[0].TargetY, 110);
   EXPECT_EQ(menu->GemWindows[1].TargetY, 120);
   menu->SkillList.SetCursor(6);
