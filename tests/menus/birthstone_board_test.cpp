@@ -148,18 +148,23 @@ TEST_F(BirthStoneMenu, EachRowAndKeyLeadsToItsMenu) {
     EXPECT_EQ(LastMenuOf(MenuRoot), FindOpenMenu(c.opened.back()));
   }
 
-  ResetMenusForTest();
-  CBirthStoneMenu* menu = Open(1);
-  Frames(3);
-  SoundEffectLog sounds;
-  Frame(KeyCancel);
-  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
-  EXPECT_EQ(menu->State, 1);
-  EXPECT_EQ(MemberPanels[1].TargetX, MemberPanels[1].HomeX) << "the panel goes home";
-  EXPECT_EQ(MemberPanels[1].TargetY, MemberPanels[1].HomeY);
-  EXPECT_GT(menu->Board.MonthList.OpenState, 12) << "closing";
-  Frames(13);
-  EXPECT_EQ(MenuRoot->Child, nullptr);
+  for (int32_t slot : {0, 1}) {
+    SCOPED_TRACE(slot);
+    ResetMenusForTest();
+    MemberPanels[slot].SetHome(640, 480);
+    CBirthStoneMenu* menu = Open(slot);
+    EXPECT_EQ(MemberPanels[slot].TargetX, 300);
+    Frames(3);
+    SoundEffectLog sounds;
+    Frame(KeyCancel);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
+    EXPECT_EQ(menu->State, 1);
+    EXPECT_EQ(MemberPanels[slot].TargetX, 640) << "the panel goes home";
+    EXPECT_EQ(MemberPanels[slot].TargetY, 480);
+    EXPECT_GT(menu->Board.MonthList.OpenState, 12) << "closing";
+    Frames(13);
+    EXPECT_EQ(MenuRoot->Child, nullptr);
+  }
 }
 
 // The skill window shows the month under the cursor: placed slots (in any
