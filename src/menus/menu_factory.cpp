@@ -8,6 +8,7 @@
 #include "menus/closet_menu.h"
 #include "menus/birthstone_removal.h"
 #include "menus/formation_menus.h"
+#include "menus/birthstone_board.h"
 #include "menus/help_popups.h"
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
@@ -15,6 +16,7 @@
 #include "menus/plain_menu.h"
 #include "menus/sell_menus.h"
 #include "menus/shop_menus.h"
+#include "menus/skill_placement.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
 #include "menus/farm_menus.h"
@@ -97,6 +99,9 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::ChangeMemberMenu, Row<CChangeMemberMenu>());
   set(MenuType::RemoveBirthStoneMenu, Row<CRemoveBirthStoneMenu>());
   set(MenuType::RemoveBSPersonal, Row<CRemoveBSPersonal>());
+  set(MenuType::BirthStoneMenu, Row<CBirthStoneMenu>());
+  set(MenuType::LearnSkillMenu, Row<CLearnSkillMenu>());
+  set(MenuType::LearnSkillYesNo, Row<CLearnSkillYesNo>());
   return table;
 }
 

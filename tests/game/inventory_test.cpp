@@ -131,6 +131,24 @@ TEST_F(Inventory, CountItemOverMembersBagAndStorehouse) {
   EXPECT_EQ(CountItem(state_, kGarnet, false, 2), 0);
 }
 
+// What can pay is what RemoveItem with the storehouse can take, unit by
+// unit: the reserve's items are not among it.
+TEST_F(Inventory, CountRemovableItemIsWhatRemoveItemCanTake) {
+  Row(0, 3) = {kGarnet, 3};
+  Row(5, 0) = {kGarnet, 2};  // the reserve
+  state_.ItemBag[2] = {kGarnet, 0};
+  state_.ItemStock[kGarnet] = 4;
+  state_.StorehouseReachable = false;
+  EXPECT_EQ(CountRemovableItem(state_, kGarnet, true), 3 + 1 + 4);
+  EXPECT_EQ(CountRemovableItem(state_, kSword, true), 0);
+  EXPECT_EQ(CountRemovableItem(state_, 416, true), 0);
+  for (int32_t left = 7; left >= 0; --left) {
+    RemoveItem(state_, kGarnet, true);
+    EXPECT_EQ(CountRemovableItem(state_, kGarnet, true), left);
+  }
+  EXPECT_EQ(CountItem(state_, kGarnet, false, 2), 2) << "the reserve's stack stays";
+}
+
 TEST_F(Inventory, RemoveItemTakesTheFirstPlaceInOrder) {
   // One unit at a time: bag, storehouse (when reachable or asked), the active
   // members in slot order; the reserve never.

@@ -1,0 +1,209 @@
+// The main path of the birthstone menus on the generated data, driven by
+// keys through the real game's frame: the main menu's 誕生石 row opens the
+// board of the first member, decide on a month opens its skills, decide on
+// a skill asks, and "はい" places it and takes the storehouse's gem.
+// With TAVROSIL_MENU_PICTURES naming a folder, the run on the OpenGL device
+// leaves board.bmp, skills.bmp, question.bmp and placed.bmp there.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/skill_data.h"
+#include "datagen/data_set.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "game/scene_service.h"
+#include "game/start_up.h"
+#include "host/key_codes.h"
+#include "host/sound_device.h"
+#include "menus/birthstone_board.h"
+#include "menus/skill_placement.h"
+#include "menus/start_menu.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "sound/sound_calls.h"
+#include "support/frame_driver.h"
+#include "support/menu_recorder.h"
+#include "support/scratch_folder.h"
+#include "support/shell_log.h"
+#include "support/test_pattern_hooks.h"
+#include "ui/menu_service.h"
+
+namespace {
+
+using testing_support::FrameDriver;
+using testing_support::TapeEvent;
+
+class BirthstoneKeyTape : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    datagen::DataSetOptions options;
+    options.sound.last_track = 0;
+    ASSERT_TRUE(datagen::WriteDataSet(".", options));
+    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+    ResetSoundLibrary();
+    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+    InitGlobalSettings();
+    ResetGameFrame();
+    ResetSceneTrace();
+    ResetMenusForTest();
+    Framework.Fullscreen = false;
+    InstallGameShell();
+  }
+  void TearDown() override {
+    driver_.reset();
+    ResetMenusForTest();
+    SetGameHooks(TestPatternHooks());
+    ResetSoundLibrary();
+    host::InstallSoundDevice(nullptr);
+    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    ScratchFolderTest::TearDown();
+  }
+
+  bool Start(enum FrameDriver::Device device) {
+    FrameDriver::Options options;
+    options.device = device;
+    driver_ = std::make_unique<FrameDriver>(options);
+    return driver_->Ok();
+  }
+  void Tap(uint8_t key) {
+    const int f = driver_->FrameNumber() + 1;
+    tape_.push_back({f, key, true});
+    tape_.push_back({f + 1, key, false});
+    driver_->SetTape(tape_);
+    driver_->Step(3);
+  }
+  void TapTimes(uint8_t key, int n) {
+    for (int i = 0; i < n; ++i) Tap(key);
+  }
+  void Save(const char* name) {
+    const char* folder = std::getenv("TAVROSIL_MENU_PICTURES");
+    if (folder == nullptr || driver_->Recorder() != nullptr) return;
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    std::string error;
+    EXPECT_TRUE(driver_->SaveFrameBmp(path, &error)) << error;
+    std::printf("picture: %s\n", path.c_str());
+  }
+
+  // Title, New Game, the difficulty chosen as that menu chooses, the first map.
+  void NewGame() {
+    driver_->Step(45);
+    Tap(host::key::C);
+    CMenuData* menu = FindOpenMenu(MenuType::SelectDifficult);
+    ASSERT_NE(menu, nullptr);
+    GameState.Difficulty = 0;
+    StartAtFirstDestination();
+    menu->Close();
+    driver_->Step(80);
+    ASSERT_EQ(SceneState, kSceneField);
+  }
+
+  void MainPath();
+
+  std::unique_ptr<FrameDriver> driver_;
+  std::vector<TapeEvent> tape_;
+};
+
+void BirthstoneKeyTape::MainPath() {
+  ASSERT_NO_FATAL_FAILURE(NewGame());
+  CPlayerData& member = GameState.Characters[GameState.PartySlots[0]];
+  // The first month with a free unlocked cell, and its first skill that can
+  // be placed there.
+  int32_t month = -1, slot = -1;
+  for (int32_t m = 0; m < 12 && month < 0; ++m) {
+    if (member.UnlockedCells(m) <= member.CountPlacedCells(m)) continue;
+    for (int32_t s = 0; s < 7; ++s) {
+      if (member.IsBoardSlotPlaced(s, m)) continue;
+      if (SkillTable[BoardSkillTable[member.Value][m][s]].Type == SkillType::Placeholder) continue;
+      month = m;
+      slot = s;
+      break;
+    }
+  }
+  ASSERT_GE(month, 0) << "a new game's leader has a free cell";
+  GameState.ItemStock[kFirstMonthGem + month] = 1;
+  GameState.ItemStock[kFirstStarGem + month] = 0;
+
+  Tap(host::key::X);
+  auto* start = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
+  ASSERT_NE(start, nullptr);
+  driver_->Step(20);
+  Tap(host::key::Down);
+  ASSERT_EQ(start->CommandList.GetSelected()->Value, CStartMenu::kBirthStones);
+  Tap(host::key::C);
+  Tap(host::key::C);  // the first member
+  auto* board = dynamic_cast<CBirthStoneMenu*>(FindOpenMenu(MenuType::BirthStoneMenu));
+  ASSERT_NE(board, nullptr);
+  driver_->Step(30);
+  EXPECT_TRUE(driver_->DrewText("1月"));
+  EXPECT_TRUE(driver_->DrewText("所持数"));
+  EXPECT_TRUE(driver_->DrewText(member.Name));
+  TapTimes(host::key::Down, month);
+  ASSERT_EQ(board->Board.MonthList.GetSelected()->Value, month);
+  driver_->Step(10);
+  Save("board.bmp");
+
+  Tap(host::key::C);
+  auto* skills = dynamic_cast<CLearnSkillMenu*>(FindOpenMenu(MenuType::LearnSkillMenu));
+  ASSERT_NE(skills, nullptr);
+  EXPECT_EQ(skills->Month, month);
+  EXPECT_EQ(skills->GemCount, 1);
+  TapTimes(host::key::Down, slot);
+  driver_->Step(30);
+  EXPECT_TRUE(driver_->DrewText("×1"));
+  Save("skills.bmp");
+
+  Tap(host::key::C);
+  auto* question = dynamic_cast<CLearnSkillYesNo*>(FindOpenMenu(MenuType::LearnSkillYesNo));
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->Slot, slot);
+  driver_->Step(20);
+  EXPECT_TRUE(driver_->DrewText("を習得しますか？"));
+  Save("question.bmp");
+
+  Tap(host::key::C);  // はい
+  driver_->Step(20);
+  EXPECT_EQ(FindOpenMenu(MenuType::LearnSkillYesNo), nullptr);
+  EXPECT_TRUE(member.IsBoardSlotPlaced(slot, month));
+  EXPECT_EQ(GameState.ItemStock[kFirstMonthGem + month], 0) << "the gem paid";
+  EXPECT_EQ(skills->GemCount, 0);
+  EXPECT_TRUE(driver_->DrewText("習得済！"));
+  EXPECT_TRUE(driver_->DrewText("×0"));
+  Save("placed.bmp");
+
+  Tap(host::key::C);  // the same skill again: no gem left
+  EXPECT_STREQ(skills->MessageText, "誕生石が足りません！");
+
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(FindOpenMenu(MenuType::LearnSkillMenu), nullptr);
+  const int32_t placed = (board->Board.MonthList.RowValues[month] >> 3) & 7;
+  EXPECT_EQ(placed, member.CountPlacedCells(month)) << "the board shows the new cell";
+  Tap(host::key::Z);
+  Tap(host::key::Z);
+  driver_->Step(30);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+}
+
+TEST_F(BirthstoneKeyTape, TheMainMenuOpensTheBoardAndAGemBecomesASkill) {
+  ASSERT_TRUE(Start(FrameDriver::Device::Recorder)) << driver_->Error();
+  MainPath();
+}
+
+TEST_F(BirthstoneKeyTape, TheSamePathOnTheOpenGLDevice) {
+  if (!Start(FrameDriver::Device::SoftwareGL)) {
+    GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
+  }
+  MainPath();
+}
+
+}  // namespace
