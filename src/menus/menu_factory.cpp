@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/diary_menus.h"
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
-#include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
+#include "menus/system_questions.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::DiaryMenu, Row<CDiaryMenu>());
+  set(MenuType::BypathMenu, Row<CBypathMenu>());
+  set(MenuType::EventSkipMenu, Row<CEventSkipMenu>());
   return table;
 }
 
