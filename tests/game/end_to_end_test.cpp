@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -406,8 +407,15 @@ TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   EXPECT_EQ(diary->ChosenSlot, 0);
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("記録する"));
+  const std::vector<uint8_t> state_saved = EncodeSaveSlot(GameState, PendingDestination);
   Tap(host::key::C);
-  EXPECT_TRUE(std::filesystem::exists("save/save00"));
+  ASSERT_TRUE(std::filesystem::exists("save/save00"));
+  std::ifstream file("save/save00", std::ios::binary);
+  const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(saved.size(), state_saved.size());
+  // Everything but the play time, which ran on for the frames of the key.
+  EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 8, state_saved.begin()));
+  EXPECT_TRUE(std::equal(saved.begin() + 12, saved.end(), state_saved.begin() + 12));
   EXPECT_EQ(diary->ChosenSlot, -1) << "back to the slots";
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("1 page"));
@@ -434,7 +442,10 @@ TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   Tap(host::key::C);
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("読み込む"));
-  Tap(host::key::C);
+  AddTape({{driver_->FrameNumber() + 1, host::key::C, true}, {driver_->FrameNumber() + 2, host::key::C, false}});
+  driver_->Step(1);
+  ASSERT_TRUE(SceneChangeFade.Active) << "the load asks for the change to the saved place";
+  EXPECT_EQ(EncodeSaveSlot(GameState, SceneChangeFade.Destination), saved) << "every field kept";
   driver_->Step(80);
 
   EXPECT_EQ(MenuRoot->Child, nullptr);
