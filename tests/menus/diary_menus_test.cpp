@@ -225,17 +225,20 @@ TEST_F(DiaryMenus, TheCursorsMove) {
     EXPECT_EQ(sounds.Take(), std::vector<int32_t>{0});
   }
 
-  ResetMenusForTest();
-  CDiaryMenu* diary = OpenDiary(0);
-  diary->SlotList.SetCursor(4);
-  Frame({KeyDecide});
-  ASSERT_EQ(diary->ChosenSlot, 4);
-  EXPECT_EQ(diary->ActionList.Cursor, 0);
-  Frame({KeyDown});
-  EXPECT_EQ(diary->SlotList.Cursor, 4) << "the slot list is frozen";
-  EXPECT_EQ(diary->ActionList.Cursor, 1);
-  Frame({KeyDown});
-  EXPECT_EQ(diary->ActionList.Cursor, 0) << "wraps";
+  for (int32_t slot : {0, 4}) {
+    SCOPED_TRACE(slot);
+    ResetMenusForTest();
+    CDiaryMenu* diary = OpenDiary(0);
+    diary->SlotList.SetCursor(slot);
+    Frame({KeyDecide});
+    ASSERT_EQ(diary->ChosenSlot, slot);
+    EXPECT_EQ(diary->ActionList.Cursor, 0);
+    Frame({KeyDown});
+    EXPECT_EQ(diary->SlotList.Cursor, slot) << "the slot list is frozen";
+    EXPECT_EQ(diary->ActionList.Cursor, 1);
+    Frame({KeyDown});
+    EXPECT_EQ(diary->ActionList.Cursor, 0) << "wraps";
+  }
 }
 
 // Decide on a slot offers the mode's action and "やめる" beside the row; in

@@ -157,6 +157,8 @@ TEST_F(SystemQuestions, TheExitQuestion) {
     EXPECT_EQ(question->YesNoList.X, 270);
     EXPECT_EQ(question->YesNoList.Y, 250);
     SoundEffectLog sounds;
+    Frames(3);
+    EXPECT_EQ(question->State, 0) << "it waits for a key";
     switch (c.press) {
       case kDecideAtOnce: Frame({KeyDecide}); break;
       case kUpThenDecide: Frame({KeyUp}); Frame({KeyDecide}); break;
@@ -231,6 +233,9 @@ TEST_F(SystemQuestions, TheEventSkipQuestion) {
     EXPECT_EQ(question->YesNoList.Cursor, 0) << "\"はい\" first";
     EventSkipState = c.before;
     SoundEffectLog sounds;
+    Frames(3);
+    EXPECT_EQ(question->State, 0) << "it waits for a key";
+    EXPECT_EQ(EventSkipState, c.before);
     if (c.say_no) Frame({KeyDown});
     Frame({c.cancel ? KeyCancel : KeyDecide});
     EXPECT_EQ(EventSkipState, c.after);
