@@ -289,6 +289,8 @@ TEST_F(DiaryMenus, DecideOnASlotOffersTheModesAction) {
     EXPECT_EQ(actions.X, c.x);
     EXPECT_EQ(actions.Y, row_y - 20);
     EXPECT_EQ(actions.Width, 160);
+    EXPECT_EQ(actions.VisibleRows, 2);
+    EXPECT_EQ(actions.Height, 2 * 22 + 32) << "two rows tall";
     ASSERT_EQ(actions.Count, 2);
     EXPECT_STREQ(actions.Rows[0]->Name, c.action);
     EXPECT_STREQ(actions.Rows[1]->Name, "やめる");
@@ -700,6 +702,7 @@ TEST_F(BypathMenu, SaveOpensTheDiaryOverIt) {
   EXPECT_EQ(menu->ChoiceList.X, 30);
   EXPECT_EQ(menu->ChoiceList.Y, 50);
   EXPECT_EQ(menu->ChoiceList.Width, 220);
+  EXPECT_EQ(menu->ChoiceList.VisibleRows, 2);
   SoundEffectLog sounds;
   Frame({KeyDecide});
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "the diary's opening";
