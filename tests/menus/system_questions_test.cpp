@@ -217,6 +217,7 @@ TEST_F(SystemQuestions, TheEventSkipQuestion) {
     uint32_t after;
     Sounds sounds;
   } cases[] = {
+      {1, false, false, 0x80000000u, {1}},
       {5, false, false, 0x80000000u, {1}},
       {0x7EFFFFFF, false, false, 0x80000000u, {1}},
       {0, false, false, 0, {1}},                      // the cutscene has ended
