@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/birthstone_board.h"
+#include "menus/birthstone_removal.h"
 #include "menus/box_menus.h"
 #include "menus/closet_menu.h"
-#include "menus/birthstone_removal.h"
+#include "menus/diary_menus.h"
+#include "menus/farm_menus.h"
 #include "menus/formation_menus.h"
-#include "menus/birthstone_board.h"
+#include "menus/free_space_menus.h"
 #include "menus/help_popups.h"
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
@@ -17,10 +20,8 @@
 #include "menus/sell_menus.h"
 #include "menus/shop_menus.h"
 #include "menus/skill_placement.h"
-#include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
-#include "menus/farm_menus.h"
-#include "menus/free_space_menus.h"
+#include "menus/system_questions.h"
 
 namespace {
 
@@ -102,6 +103,9 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::BirthStoneMenu, Row<CBirthStoneMenu>());
   set(MenuType::LearnSkillMenu, Row<CLearnSkillMenu>());
   set(MenuType::LearnSkillYesNo, Row<CLearnSkillYesNo>());
+  set(MenuType::DiaryMenu, Row<CDiaryMenu>());
+  set(MenuType::BypathMenu, Row<CBypathMenu>());
+  set(MenuType::EventSkipMenu, Row<CEventSkipMenu>());
   return table;
 }
 

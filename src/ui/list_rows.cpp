@@ -40,7 +40,13 @@ void CSaveDataItem::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32
   std::snprintf(text, sizeof text, "%d page", Value + 1);
   DrawWindowText(window, text, 2, x + 10, y + 4, 0, 0);
   if (Month == 0) {
-    DrawWindowText(window, "--- NO DATA ---", 0, x + 60, y + 24, 0xFFB0B0B0, 0);
+    // A file that would not load is told from an empty slot, so that the
+    // player knows a game was there.
+    if (Damaged) {
+      DrawWindowText(window, "--- DAMAGED DATA ---", 0, x + 60, y + 24, 0xFFB00000, 0);
+    } else {
+      DrawWindowText(window, "--- NO DATA ---", 0, x + 60, y + 24, 0xFFB0B0B0, 0);
+    }
     return;
   }
   if (Month < 19) {

@@ -34,7 +34,8 @@ class CVillageItem : public CIconItem {
 
 // One diary slot. The diary fills Value (the slot from 0) and the fields from
 // the slot file; Month -1 (with Value -1) is the row that starts a new game
-// without carrying anything over, Month 0 an empty slot.
+// without carrying anything over, Month 0 an empty slot, or with Damaged a
+// slot whose file would not load.
 class CSaveDataItem : public CElement {
  public:
   void DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t row_value,
@@ -45,6 +46,7 @@ class CSaveDataItem : public CElement {
   int32_t Difficulty = 0;
   int32_t PlaySeconds = 0;
   int32_t ProgressFlags = 0;  // bit 0 and 1: the two endings seen
+  bool Damaged = false;
 };
 
 // A difficulty choice: the character's portrait, the name and the hero's name.

@@ -1,14 +1,12 @@
 // End to end: the real game's frame (poll input, update, draw) driven frame by
 // frame on the recorder device with key tapes and a fixed seed, on the
-// generated data set written into the test's own scratch folder. The menus are
-// still a stand-in: where the title opens the difficulty menu, the test does
-// what that menu does on a choice (the difficulty set, StartAtFirstDestination,
-// the menu closed).
+// generated data set written into the test's own scratch folder.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -36,6 +34,7 @@
 #include "host/key_codes.h"
 #include "host/sound_device.h"
 #include "menus/box_menus.h"
+#include "menus/diary_menus.h"
 #include "menus/plain_menu.h"
 #include "menus/start_menu.h"
 #include "platform/framework.h"
@@ -119,17 +118,20 @@ class EndToEnd : public ScratchFolderTest {
     ASSERT_TRUE(TitleListActive);
   }
 
-  // Title: New Game, then the difficulty menu's choice as the real menu makes it.
+  // Title: New Game, the difficulty (Normal on the first row, Hard below),
+  // then the inherit diary's first row, which carries nothing over.
   void NewGameOn(int32_t difficulty) {
     UpToTheTitleList();
     ASSERT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::NewGame);
     Tap(host::key::C);
-    CMenuData* menu = FindOpenMenu(MenuType::SelectDifficult);
-    ASSERT_NE(menu, nullptr) << "New Game opens the difficulty menu";
-    GameState.Difficulty = difficulty;
-    StartAtFirstDestination();
-    menu->Close();
+    ASSERT_NE(FindOpenMenu(MenuType::SelectDifficult), nullptr) << "New Game opens the difficulty menu";
+    if (difficulty == 1) Tap(host::key::Down);
+    Tap(host::key::C);
+    ASSERT_EQ(GameState.Difficulty, difficulty);
+    ASSERT_NE(FindOpenMenu(MenuType::SuccessSaveDataMenu), nullptr) << "then the inherit diary";
+    Tap(host::key::C);
     driver_->Step(80);  // the fade out, the map load, the fade in
+    ASSERT_EQ(MenuRoot->Child, nullptr) << "every menu closed";
   }
 
   // From the start (4, 5) left to column 2, then down until the person at
@@ -379,48 +381,92 @@ TEST_F(EndToEnd, TheMainMenusPanelsNameTheParty) {
   }
 }
 
-// The save and the load as the diary (a stand-in) does them: the slot written
-// on the first map, the game started again, Continue on the title, the slot
-// loaded. The game resumes at the place the last map change went to.
-TEST_F(EndToEnd, ASaveWrittenOnTheFirstMapLoadsBackFromTheTitle) {
+// The diary by keys: the game saved at the first map's save point, Escape
+// and yes back to the title, Continue, the slot loaded: the party stands
+// where it saved, facing the save point, in the Hard game it saved.
+TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   NewGameOn(1);
-  ASSERT_EQ(SceneState, kSceneField);
-  Hold(host::key::Right, 20);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  HoldUntil(host::key::Left, [&] { return leader->GetTileX() == 1; });
+  Hold(host::key::Down, 150);
+  ASSERT_EQ(leader->GetTileX(), 1);
+  ASSERT_EQ(leader->GetTileY(), 9) << "the save point stands in the way";
+  const int32_t facing = leader->GetDirection();
   int32_t party[GameStateRecord::kActiveSlotCount];
   std::copy_n(GameState.PartySlots, GameStateRecord::kActiveSlotCount, party);
-  ASSERT_TRUE(WriteSaveSlot(0));
-  EXPECT_TRUE(std::filesystem::exists("save/save00"));
 
-  Restart();
-  UpToTheTitleList();
-  ASSERT_GE(TitleScene.ItemCount, 4);
-  EXPECT_EQ(TitleScene.TitleItems[0], TitleChoice::Continue);
-  EXPECT_EQ(TitleScene.TitleItems[1], TitleChoice::NewGame);
-  EXPECT_EQ(GameState.Difficulty, 0) << "a fresh start before the load";
   Tap(host::key::C);
-  CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
+  auto* diary = dynamic_cast<CDiaryMenu*>(FindOpenMenu(MenuType::DiaryMenu));
+  ASSERT_NE(diary, nullptr) << "the save point opens the diary";
+  EXPECT_FALSE(diary->LoadMode);
+  driver_->Step(15);
+  EXPECT_TRUE(driver_->DrewText("日記を書く　（セーブ）"));
+  EXPECT_TRUE(driver_->DrewText("--- NO DATA ---"));
+  EXPECT_EQ(diary->SlotList.Cursor, 0);
+  Tap(host::key::C);
+  EXPECT_EQ(diary->ChosenSlot, 0);
+  driver_->Step(15);
+  EXPECT_TRUE(driver_->DrewText("記録する"));
+  const std::vector<uint8_t> state_saved = EncodeSaveSlot(GameState, PendingDestination);
+  Tap(host::key::C);
+  ASSERT_TRUE(std::filesystem::exists("save/save00"));
+  std::ifstream file("save/save00", std::ios::binary);
+  const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(saved.size(), state_saved.size());
+  // Everything but the play time, which ran on for the frames of the key.
+  EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 8, state_saved.begin()));
+  EXPECT_TRUE(std::equal(saved.begin() + 12, saved.end(), state_saved.begin() + 12));
+  EXPECT_EQ(diary->ChosenSlot, -1) << "back to the slots";
+  driver_->Step(15);
+  EXPECT_TRUE(driver_->DrewText("1 page"));
+  EXPECT_TRUE(driver_->DrewText("Hard")) << "the new row";
+  Tap(host::key::Z);
+  driver_->Step(20);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+
+  Tap(host::key::Escape);
+  ASSERT_NE(FindOpenMenu(MenuType::ExitYesNo), nullptr);
+  driver_->Step(15);
+  Tap(host::key::Up);
+  Tap(host::key::C);
+  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneTitle && TitleScene.TitleFrame > 45; }, 300));
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+  ASSERT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Continue);
+
+  Tap(host::key::C);
+  diary = dynamic_cast<CDiaryMenu*>(FindOpenMenu(MenuType::DiaryMenu));
   ASSERT_NE(diary, nullptr);
-  EXPECT_EQ(dynamic_cast<CPlainMenu&>(*diary).Parameter, 1);  // the diary opened to load
-  ASSERT_TRUE(LoadSaveSlot(0));
-  diary->Close();
+  EXPECT_TRUE(diary->LoadMode);
+  driver_->Step(15);
+  EXPECT_TRUE(driver_->DrewText("日記を読む　（ロード）"));
+  Tap(host::key::C);
+  driver_->Step(15);
+  EXPECT_TRUE(driver_->DrewText("読み込む"));
+  AddTape({{driver_->FrameNumber() + 1, host::key::C, true}, {driver_->FrameNumber() + 2, host::key::C, false}});
+  driver_->Step(1);
+  ASSERT_TRUE(SceneChangeFade.Active) << "the load asks for the change to the saved place";
+  EXPECT_EQ(EncodeSaveSlot(GameState, SceneChangeFade.Destination), saved) << "every field kept";
   driver_->Step(80);
 
-  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_EQ(MenuRoot->Child, nullptr);
+  ASSERT_EQ(SceneState, kSceneField);
   EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
   EXPECT_EQ(MapTitle, "はじまりの広場");
   EXPECT_EQ(GameState.Difficulty, 1);
   for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
     EXPECT_EQ(GameState.PartySlots[slot], party[slot]) << slot;
   }
-  CPlayerObject* leader = FieldLeader();
+  leader = FieldLeader();
   ASSERT_NE(leader, nullptr);
-  EXPECT_EQ(leader->GetTileX(), 4);
-  EXPECT_EQ(leader->GetTileY(), 5);
+  EXPECT_EQ(leader->GetTileX(), 1);
+  EXPECT_EQ(leader->GetTileY(), 9);
   EXPECT_DOUBLE_EQ(leader->z, 48.0);
+  EXPECT_EQ(leader->GetDirection(), facing);
 
   // And the loaded game walks.
-  Hold(host::key::Down, 20);
-  EXPECT_GT(leader->GetTileY(), 5);
+  Hold(host::key::Up, 20);
+  EXPECT_LT(leader->GetTileY(), 9);
 }
 
 // The person of the first map: a greeting, then a two-way choice whose

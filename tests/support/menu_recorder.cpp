@@ -2,6 +2,7 @@
 
 #include "menus/menu_data.h"
 #include "menus/menu_factory.h"
+#include "platform/input.h"
 #include "support/shell_log.h"
 
 namespace {
@@ -22,6 +23,12 @@ void ResetMenusForTest() {
 }
 
 const std::vector<OpenMenuCall>& OpenMenuCalls() { return Calls(); }
+
+void UpdateMenusWithKeys(std::initializer_list<int> keys) {
+  for (int key : keys) GameSystem.VirtualKeyCounters[key] = 1;
+  MenuRoot->Update();
+  for (int key : keys) GameSystem.VirtualKeyCounters[key] = 0;
+}
 
 bool TraceMenu::Update() {
   const bool top = CMenuData::Update();

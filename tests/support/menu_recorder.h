@@ -4,6 +4,7 @@
 // shell's log, for tests that watch the order of a frame's work.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct OpenMenuCall {
 void ResetMenusForTest();
 // The OpenMenu calls since the last ResetMenusForTest.
 const std::vector<OpenMenuCall>& OpenMenuCalls();
+
+// One update of the chain with these logical keys pressed on this frame
+// (counter 1) and let go after it.
+void UpdateMenusWithKeys(std::initializer_list<int> keys = {});
 
 // Logs "menu <name> update" (with " input" when it is the top menu) and
 // "menu <name> draw"; cancel does nothing, tests close it themselves.

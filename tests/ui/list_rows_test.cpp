@@ -129,13 +129,19 @@ TEST_F(ListRows, DiarySlotWithAGame) {
                SpriteAt(112, 160, 16, 16, 436, 90, 16, 16, 0xFFFFFFFF)});
 }
 
-TEST_F(ListRows, DiarySlotEmptyAndTheNewGameRow) {
+TEST_F(ListRows, DiarySlotEmptyDamagedAndTheNewGameRow) {
   CSaveDataItem slot;
   slot.Value = 2;
   ExpectDraws(slot, 20, 0, 0,
               {FillAt(136, 66, 320, 2, 0xFF808040),
                TextAt(146, 70, 346, 92, 2, "3 page", 0),
                TextAt(196, 90, 296, 72, 0, "--- NO DATA ---", 0xFFB0B0B0)});
+  // A slot whose file would not load says so, in red.
+  slot.Damaged = true;
+  ExpectDraws(slot, 20, 0, 0,
+              {FillAt(136, 66, 320, 2, 0xFF808040),
+               TextAt(146, 70, 346, 92, 2, "3 page", 0),
+               TextAt(196, 90, 296, 72, 0, "--- DAMAGED DATA ---", 0xFFB00000)});
   CSaveDataItem fresh;
   fresh.Value = -1;
   fresh.Month = -1;
