@@ -6,9 +6,11 @@
 #include "game/sound_helpers.h"
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
+#include "menus/month_start_menus.h"
 #include "menus/plain_menu.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
+#include "menus/status_menus.h"
 
 namespace {
 
@@ -65,6 +67,10 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::StatusMenu, Row<CStatusMenu>());
+  set(MenuType::BattleStatusMenu, Row<CBattleStatusMenu>());
+  set(MenuType::MonthStartMenu, Row<CMonthStartMenu>());
+  set(MenuType::ReturnVillage, Row<CReturnVillage>());
   return table;
 }
 
