@@ -34,6 +34,22 @@ Expected R(int right, int y, const std::string& text) {
 // A bar: 1000 wide and 16 high from client (x, y), cut by the client area.
 Expected Bar(int x, int y) { return FillAt(36 + x, 46 + y, 256 - x, 16, 0xB0FFFFB0); }
 
+// The texts a drawing writes, in order.
+template <class Drawing>
+std::vector<std::string> TextsOf(Drawing drawing) {
+  static std::vector<std::string>* sink;
+  std::vector<std::string> texts;
+  sink = &texts;
+  DrawnTextObserver = [](const DrawnText& t) { sink->emplace_back(t.Text); };
+  drawing();
+  DrawnTextObserver = nullptr;
+  return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 void Add(std::vector<Expected>& to, const std::vector<Expected>& more) {
   to.insert(to.end(), more.begin(), more.end());
 }
@@ -346,13 +362,8 @@ TEST_F(StatusMenus, TheTitleReplacesTheNameInChapter17) {
     ResetMenusForTest();
     GameState.CurrentMonth = month;
     auto* menu = Open(MenuType::StatusMenu, 0);
-    std::vector<std::string> texts;
-    static std::vector<std::string>* sink;
-    sink = &texts;
-    DrawnTextObserver = [](const DrawnText& t) { sink->emplace_back(t.Text); };
     menu->StatusWindow.OpenState = 12;
-    menu->DrawPage();
-    DrawnTextObserver = nullptr;
+    const std::vector<std::string> texts = TextsOf([menu] { menu->DrawPage(); });
     ASSERT_FALSE(texts.empty());
     const CCharacterBaseData& base = CharacterBaseTable[titled];
     EXPECT_EQ(texts[0], month == 17 ? std::string(base.Title) + "\n   "
@@ -401,15 +412,7 @@ TEST_F(StatusMenus, TheFigureShowsOnceTheWindowIsOpen) {
 TEST_F(StatusMenus, TheTitleNamesThePageAndTheHintBlinks) {
   auto* menu = Open(MenuType::StatusMenu, 64);
   Frames(12);
-  static std::vector<std::string>* sink;
-  std::vector<std::string> texts;
-  sink = &texts;
-  DrawnTextObserver = [](const DrawnText& t) { sink->emplace_back(t.Text); };
-  auto drawn = [&](const std::string& text) {
-    texts.clear();
-    menu->Draw();
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  };
+  auto drawn = [menu](const std::string& text) { return Has(TextsOf([menu] { menu->Draw(); }), text); };
   const std::string hint = "左右でキャラクター、決定キーでリスト切り替え";
   for (int32_t time : {0, 39, 40, 59, 60, 99, 100}) {
     GameState.PlayTime = time;
@@ -421,7 +424,6 @@ TEST_F(StatusMenus, TheTitleNamesThePageAndTheHintBlinks) {
     EXPECT_TRUE(drawn(name)) << name;
     menu->SwitchPage();
   }
-  DrawnTextObserver = nullptr;
 
   // The title at client (0, -4) of its window in slot 0, the hint
   // right-aligned at client y -8 in slot 2, within the width less 24 and
@@ -499,15 +501,9 @@ TEST_F(BattleStatusMenu, LeftAndRightStepOverTheCombatantsThatStand) {
   Frame(KeyLeft);
   EXPECT_TRUE(sounds.Take().empty()) << "left and right do nothing";
   EXPECT_EQ(menu->Character, &BattleScene.EnemyPool[0]);
-  static std::vector<std::string>* sink;
-  std::vector<std::string> texts;
-  sink = &texts;
-  DrawnTextObserver = [](const DrawnText& t) { sink->emplace_back(t.Text); };
   GameState.PlayTime = 0;
   menu->HintWindow.FinishOpening();
-  menu->Draw();
-  DrawnTextObserver = nullptr;
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "決定キーでリスト切り替え"), texts.end());
+  EXPECT_TRUE(Has(TextsOf([menu] { menu->Draw(); }), "決定キーでリスト切り替え"));
 }
 
 // Nothing to show: an index outside the table, an absent slot without a
@@ -633,6 +629,12 @@ TEST_F(BattleStatusMenu, AnUnknownEnemyShowsDamageDealtAndSPSpent) {
   e.Attack = 60, e.Defence = 70, e.MagicAttack = 80, e.MagicDefence = 90, e.Speed = 40;
   enemy->Buff[CBattleCharacter::kBuffDefence] = -20;
   GameState.BestiaryTable[kWolf].DefeatCount = 3;
+  std::vector<Expected> hidden_stats;
+  Add(hidden_stats, StatLine(1, "攻撃力", "???", "???", "+0"));
+  Add(hidden_stats, StatLine(2, "防御力", "???", "???", "-20"));
+  Add(hidden_stats, StatLine(3, "魔法攻撃", "???", "???", "+0"));
+  Add(hidden_stats, StatLine(4, "魔法防御", "???", "???", "+0"));
+  Add(hidden_stats, StatLine(6, "すばやさ", "???", "???", "+0"));
   auto* menu = Open(MenuType::BattleStatusMenu, 4);
   std::vector<Expected> golden = {
       Bar(120, 0), L(120, 0, enemy->GetName()), R(20, 20, std::string("Lv.") + std::to_string(e.Level)),
@@ -640,11 +642,7 @@ TEST_F(BattleStatusMenu, AnUnknownEnemyShowsDamageDealtAndSPSpent) {
       Bar(0, 90), L(0, 90, "与えたダメージ"), R(50, 90, "180"),
       Bar(0, 130), L(0, 130, "消費SP")};
   Add(golden, Pools(130, "1", "4", "0", "0", false));
-  Add(golden, StatLine(1, "攻撃力", "???", "???", "+0"));
-  Add(golden, StatLine(2, "防御力", "???", "???", "-20"));
-  Add(golden, StatLine(3, "魔法攻撃", "???", "???", "+0"));
-  Add(golden, StatLine(4, "魔法防御", "???", "???", "+0"));
-  Add(golden, StatLine(6, "すばやさ", "???", "???", "+0"));
+  Add(golden, hidden_stats);
   ExpectPage(*menu, golden);
 
   // Ability 305 hides both blocks behind "不明", even in a revealed bestiary.
@@ -655,11 +653,7 @@ TEST_F(BattleStatusMenu, AnUnknownEnemyShowsDamageDealtAndSPSpent) {
   golden = {Bar(120, 0), L(120, 0, enemy->GetName()),
             R(20, 20, std::string("Lv.") + std::to_string(e.Level)), R(20, 40, "撃破数 - 3"),
             L(0, 90, "不明"), L(0, 130, "不明")};
-  Add(golden, StatLine(1, "攻撃力", "???", "???", "+0"));
-  Add(golden, StatLine(2, "防御力", "???", "???", "-20"));
-  Add(golden, StatLine(3, "魔法攻撃", "???", "???", "+0"));
-  Add(golden, StatLine(4, "魔法防御", "???", "???", "+0"));
-  Add(golden, StatLine(6, "すばやさ", "???", "???", "+0"));
+  Add(golden, hidden_stats);
   ExpectPage(*menu, golden);
 }
 
@@ -680,18 +674,59 @@ TEST_F(BattleStatusMenu, TheLonelyDreamShowsAQuarterLess) {
     auto* menu = Open(MenuType::BattleStatusMenu, 0);
     c.HP = k.hp;
     menu->StatusWindow.OpenState = 13;
-    static std::vector<std::string>* sink;
-    std::vector<std::string> texts;
-    sink = &texts;
-    DrawnTextObserver = [](const DrawnText& t) { sink->emplace_back(t.Text); };
-    menu->DrawPage();
-    DrawnTextObserver = nullptr;
+    const std::vector<std::string> texts = TextsOf([menu] { menu->DrawPage(); });
     const auto at = std::find(texts.begin(), texts.end(), "HP / LP / MLP");
     ASSERT_LT(at + 5, texts.end());
     EXPECT_EQ(at[1], k.shown);
     EXPECT_EQ(at[3], "300") << "LP 400 less 100";
     EXPECT_EQ(at[5], "300") << "max LP 400 less 100";
   }
+}
+
+// Each stat of an enemy shows its numbers once its own bestiary flag (2-6)
+// is set; the others stay "???".
+TEST_F(BattleStatusMenu, EachStatIsRevealedByItsOwnFlag) {
+  CEnemyData& e = enemy->Enemy;
+  e.Attack = 61, e.Defence = 62, e.MagicAttack = 63, e.MagicDefence = 64, e.Speed = 65;
+  const char* totals[] = {"61", "62", "63", "64", "65"};
+  const int lines[] = {1, 2, 3, 4, 6};
+  for (int32_t flag = 2; flag <= 6; ++flag) {
+    SCOPED_TRACE(flag);
+    ResetMenusForTest();
+    BestiaryRow& row = GameState.BestiaryTable[kWolf];
+    std::fill(std::begin(row.Flags), std::end(row.Flags), 0);
+    row.Flags[flag] = 1;
+    auto* menu = Open(MenuType::BattleStatusMenu, 4);
+    menu->StatusWindow.OpenState = 13;
+    const std::vector<std::string> texts = TextsOf([menu] { menu->DrawPage(); });
+    for (int32_t stat = 0; stat < 5; ++stat) {
+      // A stat line's texts: label, "(", ")", base, bonus, total.
+      const char* label[] = {"攻撃力", "防御力", "魔法攻撃", "魔法防御", "すばやさ"};
+      const auto at = std::find(texts.begin(), texts.end(), label[stat]);
+      ASSERT_LT(at + 5, texts.end()) << lines[stat];
+      EXPECT_EQ(at[5], stat == flag - 2 ? totals[stat] : "???") << label[stat];
+    }
+  }
+}
+
+// Left, right and decide each act on the frame they are pressed together.
+TEST_F(StatusMenus, KeysPressedTogetherAllAct) {
+  SetSlots({0, 1, 2, 3});
+  auto* menu = Open(MenuType::StatusMenu, 64 + 1);
+  SoundEffectLog sounds;
+  GameSystem.VirtualKeyCounters[KeyLeft] = 1;
+  GameSystem.VirtualKeyCounters[KeyDecide] = 1;
+  MenuRoot->Update();
+  ResetInput();
+  EXPECT_EQ(menu->MemberIndex, 0);
+  EXPECT_EQ(menu->Page, CStatusMenu::kCommandSkills);
+  EXPECT_EQ(sounds.Take(), (std::vector<int32_t>{1, 1}));
+  GameSystem.VirtualKeyCounters[KeyLeft] = 1;
+  GameSystem.VirtualKeyCounters[KeyRight] = 1;
+  MenuRoot->Update();
+  ResetInput();
+  EXPECT_EQ(menu->MemberIndex, 0) << "one step back and one on";
+  EXPECT_EQ(sounds.Take(), (std::vector<int32_t>{1, 1}));
 }
 
 }  // namespace
