@@ -328,7 +328,12 @@ TEST_F(MonthStartMenus, ReturningToTheVillage) {
     EXPECT_EQ(GameState.Characters[5].Damage, c.returns ? 0 : 30);
     EXPECT_EQ(GameState.Characters[1].SPUsed[0], c.returns ? 0 : 2);
     if (c.returns) {
-      EXPECT_EQ(SceneChangeFade.Destination.Map, -1) << "the village";
+      const PendingDestinationRecord& to = SceneChangeFade.Destination;
+      EXPECT_EQ(to.Map, -1) << "the village";
+      EXPECT_EQ(to.X, 0) << "x, y, z and direction 0, as a save in the village stores them";
+      EXPECT_EQ(to.Y, 0);
+      EXPECT_EQ(to.Z, 0);
+      EXPECT_EQ(to.Dir, 0);
       EXPECT_EQ(GameState.CurrentBGM, 0) << "the music fades out";
       EXPECT_EQ(GameState.FieldBGM, 0);
       EXPECT_EQ(BGMRestartCountdown, -1);
