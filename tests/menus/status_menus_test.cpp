@@ -398,6 +398,14 @@ TEST_F(StatusMenus, TheFigureShowsOnceTheWindowIsOpen) {
   menu->StatusWindow.OpenState = 12;
   TakeDraws();
   menu->DrawPage();
+  TakeDraws();
+  menu->DrawPage();
+  for (const Call& c : TakeDraws()) {
+    if (c.state.texture == sheet) {
+      EXPECT_EQ(c.v[0].color, 0xFFFFFFFFu) << "untinted";
+    }
+  }
+  menu->DrawPage();
   const auto boxes = figures();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].x0, 20 + 32 - 64);
@@ -727,6 +735,31 @@ TEST_F(StatusMenus, KeysPressedTogetherAllAct) {
   ResetInput();
   EXPECT_EQ(menu->MemberIndex, 0) << "one step back and one on";
   EXPECT_EQ(sounds.Take(), (std::vector<int32_t>{1, 1}));
+}
+
+// A fallen enemy's figure is drawn in the grey of its death fade.
+TEST_F(BattleStatusMenu, AFallenEnemysFigureIsGrey) {
+  std::filesystem::create_directories("data/battlecharacter");
+  ASSERT_TRUE(datagen::WriteBmpFile("data/battlecharacter/battlecharacter102",
+                                    datagen::EncodeBmp24(datagen::Picture(256, 512))));
+  CEnemyCharacter& fallen = BattleScene.EnemyPool[1];
+  fallen.LoadImage(fallen.ImageId);
+  const host::TextureId sheet = fallen.Image.GetTexture();
+  ASSERT_NE(sheet, host::kNoTexture);
+  fallen.HP = 0;
+  fallen.DeathFade = 96;
+  auto* menu = Open(MenuType::BattleStatusMenu, 5);
+  ASSERT_EQ(menu->Character, &fallen) << "opened on it, though it has fallen";
+  menu->StatusWindow.FinishOpening();
+  TakeDraws();
+  menu->DrawPage();
+  int figures = 0;
+  for (const Call& c : TakeDraws()) {
+    if (c.state.texture != sheet) continue;
+    ++figures;
+    EXPECT_EQ(c.v[0].color, 0xFF000000u + 0x10101u * (255 - 96));
+  }
+  EXPECT_EQ(figures, 1);
 }
 
 }  // namespace
