@@ -169,23 +169,28 @@ TEST_F(MonthStartMenus, EachRowOpensItsMenu) {
 }
 
 // Saving writes the village as the destination, so that the slot loads in
-// the village; the chapter's map comes back once the diary closes.
+// the village; the chapter's map comes back once the diary closes, map 0
+// as well.
 TEST_F(MonthStartMenus, ASaveLoadsInTheVillageAndTheChaptersMapComesBack) {
-  PendingDestination.Map = 7;
-  auto* menu = Open<CMonthStartMenu>(MenuType::MonthStartMenu);
-  Choose(*menu, CMonthStartMenu::kSave);
-  Frame(KeyDecide);
-  Frame();
-  EXPECT_EQ(PendingDestination.Map, -1) << "what the diary writes";
-  EXPECT_EQ(menu->SavedDestinationMap, 7);
-  GameState.StorehouseReachable = 0;
-  menu->Child->Close();
-  Frame();
-  EXPECT_EQ(PendingDestination.Map, 7);
-  EXPECT_EQ(GameState.StorehouseReachable, 1);
-  Frames(13);
-  EXPECT_EQ(menu->Child, nullptr);
-  EXPECT_EQ(PendingDestination.Map, 7);
+  for (int32_t map : {7, 0}) {
+    SCOPED_TRACE(map);
+    ResetMenusForTest();
+    PendingDestination.Map = map;
+    auto* menu = Open<CMonthStartMenu>(MenuType::MonthStartMenu);
+    Choose(*menu, CMonthStartMenu::kSave);
+    Frame(KeyDecide);
+    Frame();
+    EXPECT_EQ(PendingDestination.Map, -1) << "what the diary writes";
+    EXPECT_EQ(menu->SavedDestinationMap, map);
+    GameState.StorehouseReachable = 0;
+    menu->Child->Close();
+    Frame();
+    EXPECT_EQ(PendingDestination.Map, map);
+    EXPECT_EQ(GameState.StorehouseReachable, 1);
+    Frames(13);
+    EXPECT_EQ(menu->Child, nullptr);
+    EXPECT_EQ(PendingDestination.Map, map);
+  }
 }
 
 // The four active members' panels stand bright on the right, the reserve's
@@ -292,6 +297,17 @@ TEST_F(MonthStartMenus, TheListAndThePanelsAreDrawn) {
     at = std::find(at, texts.end(), text);
     EXPECT_NE(at, texts.end()) << text << " in order";
   }
+
+  // The list, then every panel, none of them selected.
+  CMenuData* menu = MenuRoot->Child;
+  TakeDraws();
+  menu->Draw();
+  std::vector<Expected> golden = {
+      PartBy([menu] { static_cast<CMonthStartMenu*>(menu)->ChoiceList.Draw(0xFFFFFFFF); })};
+  for (int32_t i = 0; i < CCharaDataWindowMenu::kPanelCount; ++i) {
+    golden.push_back(PartBy([i] { MemberPanels[i].DrawStatus(false); }));
+  }
+  ExpectDrawn(golden);
 }
 
 // "はい" heals everyone, turns to the village and fades the music over 10
