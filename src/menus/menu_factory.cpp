@@ -16,12 +16,14 @@
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
 #include "menus/over_item_menu.h"
+#include "menus/month_start_menus.h"
 #include "menus/plain_menu.h"
 #include "menus/sell_menus.h"
 #include "menus/shop_menus.h"
 #include "menus/skill_placement.h"
 #include "menus/start_menu.h"
 #include "menus/system_questions.h"
+#include "menus/status_menus.h"
 
 namespace {
 
@@ -106,6 +108,10 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::DiaryMenu, Row<CDiaryMenu>());
   set(MenuType::BypathMenu, Row<CBypathMenu>());
   set(MenuType::EventSkipMenu, Row<CEventSkipMenu>());
+  set(MenuType::StatusMenu, Row<CStatusMenu>());
+  set(MenuType::BattleStatusMenu, Row<CBattleStatusMenu>());
+  set(MenuType::MonthStartMenu, Row<CMonthStartMenu>());
+  set(MenuType::ReturnVillage, Row<CReturnVillage>());
   return table;
 }
 

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "battle/battle_scene.h"
 #include "game/game_state.h"
 #include "menus/menu_data.h"
 #include "menus/menu_factory.h"
@@ -35,6 +36,12 @@ class MenuFactory : public ::testing::Test {
 // Every number opens a class of its own: FindOpenMenu finds it by its own
 // number and by no other.
 TEST_F(MenuFactory, EveryTypeOpensItsOwnClass) {
+  // The battle status menu shows combatant 0, which needs a record.
+  CCharacterData record;
+  CBattleCharacter combatant;
+  combatant.Data = &record;
+  CBattleCharacter* const kept = BattleScene.CharacterTable[0];
+  BattleScene.CharacterTable[0] = &combatant;
   for (int32_t n = 0; n < kMenuTypeCount; ++n) {
     SCOPED_TRACE(n);
     ResetMenusForTest();
@@ -51,6 +58,8 @@ TEST_F(MenuFactory, EveryTypeOpensItsOwnClass) {
       }
     }
   }
+  ResetMenusForTest();
+  BattleScene.CharacterTable[0] = kept;
   EXPECT_EQ(*FindMenuFactoryRow(MenuType::StartMenu)->Class, typeid(CStartMenu));
 }
 
