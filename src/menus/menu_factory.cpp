@@ -15,15 +15,15 @@
 #include "menus/help_popups.h"
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
-#include "menus/over_item_menu.h"
 #include "menus/month_start_menus.h"
+#include "menus/over_item_menu.h"
 #include "menus/plain_menu.h"
 #include "menus/sell_menus.h"
 #include "menus/shop_menus.h"
 #include "menus/skill_placement.h"
 #include "menus/start_menu.h"
-#include "menus/system_questions.h"
 #include "menus/status_menus.h"
+#include "menus/system_questions.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "menus/formation_menus.h"
+#include "menus/menu_data.h"
 
 #include <gtest/gtest.h>
 
@@ -438,7 +439,7 @@ TEST_F(PartyMenus, TheMenuKeyShowsTheStatusOfSlotOrReserveMember) {
   Frame(KeyMenu);
   ASSERT_EQ(OpenMenuCalls().size(), 3u);
   EXPECT_EQ(OpenMenuCalls()[2].parameter, 28 + 5) << "the reserve's second member";
-  menu->Child->Close();
+  LastMenuOf(menu)->Close();  // the first status screen may still be closing before it
   Frame();
   menu->Cursor = 0;
   Frame(KeyMenu);

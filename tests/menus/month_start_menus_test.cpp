@@ -158,7 +158,11 @@ TEST_F(MonthStartMenus, EachRowOpensItsMenu) {
     Choose(*menu, c.value);
     SoundEffectLog sounds;
     Frame(KeyDecide);
-    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "the opening sound only";
+    // January's chapter fixes its whole party: the member change refuses at once.
+    const std::vector<int32_t> heard = c.value == CMonthStartMenu::kChangeMembers
+                                           ? std::vector<int32_t>{1, 4}
+                                           : std::vector<int32_t>{1};
+    EXPECT_EQ(sounds.Take(), heard) << "the opening sound only";
     ASSERT_EQ(OpenMenuCalls().size(), 2u);
     EXPECT_EQ(OpenMenuCalls()[1].type, c.type);
     EXPECT_EQ(OpenMenuCalls()[1].parent, c.over_this ? static_cast<CMenuData*>(menu) : MenuRoot);
