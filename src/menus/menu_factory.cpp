@@ -4,11 +4,15 @@
 #include <utility>
 
 #include "game/sound_helpers.h"
+#include "menus/config_menus.h"
+#include "menus/dungeon_info_menu.h"
 #include "menus/help_popups.h"
 #include "menus/menu_data.h"
 #include "menus/plain_menu.h"
+#include "menus/sound_test_menu.h"
 #include "menus/stand_in_menus.h"
 #include "menus/start_menu.h"
+#include "menus/tutorial_menu.h"
 
 namespace {
 
@@ -65,6 +69,12 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::SelectDifficult, Row<CSelectDifficult>());
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
+  set(MenuType::ConfigMenu, Row<CConfigMenu>());
+  set(MenuType::KeyConfigMenu, Row<CKeyConfigMenu>());
+  set(MenuType::GlobalConfigMenu, Row<CGlobalConfigMenu>());
+  set(MenuType::TutorialMenu, Row<CTutorialMenu>());
+  set(MenuType::SoundTestMenu, Row<CSoundTestMenu>());
+  set(MenuType::DInfoMenu, Row<CDInfoMenu>());
   return table;
 }
 
