@@ -200,6 +200,47 @@ TEST_F(ConfigMenus, LeftAndRightChangeTheCursorRowsOptionAndRewriteTheFile) {
   EXPECT_EQ(platform_.cursor_changes, 1) << "the pointer hides in full screen";
 }
 
+// Stepping right through every choice of a row sets each choice's value in
+// turn, back to the first.
+TEST_F(ConfigMenus, EveryChoiceSetsItsValue) {
+  struct Case {
+    int32_t row;
+    std::vector<int32_t> values;  // after each step right from the first choice
+  } cases[] = {
+      {0, {0, 1}}, {1, {0, 1}}, {2, {1, 0, 2}}, {3, {0, 1}}, {4, {0, 1}}, {5, {0, 1}}, {6, {0, 1}},
+  };
+  auto read = [](int32_t row) -> int32_t {
+    switch (row) {
+      case 0: return GameState.MusicOn;
+      case 1: return GameState.SoundEffectsOn;
+      case 2: return GameState.BattleCursorMode;
+      case 3: return GameState.BriskBattle;
+      case 4: return GameState.MapAngleLeft;
+      case 5: return GameState.DashByDefault;
+      default: return GlobalSettings.Fullscreen;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ResetMenusForTest();
+    GameState.MusicOn = 1;
+    GameState.SoundEffectsOn = 1;
+    GameState.BattleCursorMode = 2;
+    GameState.BriskBattle = 1;
+    GameState.MapAngleLeft = 1;
+    GameState.DashByDefault = 1;
+    GlobalSettings.Fullscreen = 1;
+    auto* menu = Open<CConfigMenu>(MenuType::ConfigMenu);
+    ASSERT_NE(menu, nullptr);
+    Frame();
+    menu->OptionList.SetCursor(c.row);
+    for (size_t step = 0; step < c.values.size(); ++step) {
+      Frame(KeyRight);
+      EXPECT_EQ(read(c.row), c.values[step]) << "step " << step;
+    }
+  }
+}
+
 TEST_F(ConfigMenus, DecideOnThePadRowOpensTheKeyConfigurationAndCancelCloses) {
   auto* menu = Open<CConfigMenu>(MenuType::ConfigMenu);
   ASSERT_NE(menu, nullptr);
@@ -491,6 +532,17 @@ TEST_F(ConfigMenus, TheGlobalScreenSetsFullScreenOnCloseAndOpensTheKeys) {
   EXPECT_EQ(GlobalSettings.Fullscreen, 1);
   EXPECT_EQ(SettingsOnDisk().Fullscreen, 1);
   EXPECT_TRUE(Framework.Fullscreen);
+
+  // And back: "しない" is the window.
+  ResetMenusForTest();
+  menu = Open<CGlobalConfigMenu>(MenuType::GlobalConfigMenu);
+  Frame();
+  Frame(KeyRight);
+  EXPECT_STREQ(ChoiceName(menu->ScreenSelector), "しない");
+  Frame(KeyCancel);
+  EXPECT_EQ(GlobalSettings.Fullscreen, 0);
+  EXPECT_EQ(SettingsOnDisk().Fullscreen, 0);
+  EXPECT_FALSE(Framework.Fullscreen);
 }
 
 // What the screens draw, on the recorder.

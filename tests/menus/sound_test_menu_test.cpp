@@ -134,6 +134,40 @@ TEST_F(SoundTestMenu, DecidePlaysAndCancelFadesThenLeaves) {
   EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
 }
 
+// The opening fade lasts 20 frames (333 ms); decide on the first row plays
+// it though music is off; with music off the title's music comes back
+// silent when the screen is left.
+TEST_F(SoundTestMenu, TheFadeTheFirstRowAndTheTitlesMusicWithMusicOff) {
+  SoundEffectLog sounds;
+  StartSound();
+  GameState.MusicOn = 1;
+  GlobalSettings.BGMHeard[4] = 1;
+  PlayBGM(25, false);
+  CSoundTestMenu* menu = Open();
+  ASSERT_NE(menu, nullptr);
+  clock_.AdvanceMilliseconds(330);
+  VeskSound_Update();
+  EXPECT_TRUE(MusicPlaying()) << "still fading";
+  clock_.AdvanceMilliseconds(10);
+  VeskSound_Update();
+  EXPECT_FALSE(MusicPlaying()) << "faded out after 20 frames";
+
+  GameState.MusicOn = 0;
+  Frame();
+  menu->TrackList.SetCursor(0);  // the title's track, key 1
+  Frame(KeyDecide);
+  EXPECT_EQ(GameState.CurrentBGM, 25);
+  EXPECT_TRUE(MusicPlaying()) << "the sound test plays with music off";
+  Frame(KeyCancel);
+  clock_.AdvanceMilliseconds(340);
+  VeskSound_Update();
+  ASSERT_FALSE(MusicPlaying());
+  Frame(KeyCancel);
+  EXPECT_EQ(menu->State, 1);
+  EXPECT_EQ(GameState.CurrentBGM, 25);
+  EXPECT_FALSE(MusicPlaying()) << "the title's music is not forced";
+}
+
 TEST_F(SoundTestMenu, WithNothingHeardDecidePlaysNothing) {
   StartSound();
   CSoundTestMenu* menu = Open();
@@ -144,6 +178,17 @@ TEST_F(SoundTestMenu, WithNothingHeardDecidePlaysNothing) {
   EXPECT_EQ(GameState.CurrentBGM, 0);
   EXPECT_FALSE(MusicPlaying());
   EXPECT_EQ(menu->State, 0);
+
+  // Nor does it cut short the fade of the music it opened on.
+  ResetMenusForTest();
+  PlayBGM(25, false);
+  GlobalSettings.BGMHeard[25] = 0;
+  menu = Open();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->TrackCount, 0);
+  Frame();
+  Frame(KeyDecide);
+  EXPECT_TRUE(MusicPlaying()) << "still fading out";
 }
 
 TEST_F(SoundTestMenu, TheWindowNamesTheTrackPlaying) {
@@ -159,6 +204,24 @@ TEST_F(SoundTestMenu, TheWindowNamesTheTrackPlaying) {
       FrameAt(40, 20, 360, 50, 0xFFFFFFFF),
       TextAt(56, 39, 336, 23, 2, "再生中の曲：", 0),
       TextAt(136, 36, 256, 26, 0, "Battle 2", 0),
+      PartBy([menu] { menu->TrackList.Draw(0xFFFFFFFF); }),
+  });
+
+  // Nothing playing shows the empty title of row 0; a number past the table
+  // (an event may ask for any) shows no name.
+  GameState.CurrentBGM = 0;
+  menu->Draw();
+  ExpectDrawn({
+      FrameAt(40, 20, 360, 50, 0xFFFFFFFF),
+      TextAt(56, 39, 336, 23, 2, "再生中の曲：", 0),
+      TextAt(136, 36, 256, 26, 0, " - - - ", 0),
+      PartBy([menu] { menu->TrackList.Draw(0xFFFFFFFF); }),
+  });
+  GameState.CurrentBGM = 40;
+  menu->Draw();
+  ExpectDrawn({
+      FrameAt(40, 20, 360, 50, 0xFFFFFFFF),
+      TextAt(56, 39, 336, 23, 2, "再生中の曲：", 0),
       PartBy([menu] { menu->TrackList.Draw(0xFFFFFFFF); }),
   });
 }

@@ -214,6 +214,23 @@ TEST_F(TutorialMenu, LongTextsAreCutAtWholeCharacters) {
   EXPECT_NE(menu->Picture.GetTexture(), host::kNoTexture);
 }
 
+// A file that ends in the middle of its last page, without a line break:
+// the last line is still read and drawn.
+TEST_F(TutorialMenu, ALastLineWithoutItsLineBreakIsKept) {
+  WriteTutorial(26, "T\n1\n*\ncap\n0\nfirst\nlast");
+  CTutorialMenu* menu = Open(26);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_STREQ(menu->PageText, "first\nlast");
+  menu->PageWindow.FinishOpening();
+  static std::vector<std::string> texts;
+  texts.clear();
+  DrawnTextObserver = [](const DrawnText& t) { texts.emplace_back(t.Text); };
+  menu->Draw();
+  DrawnTextObserver = nullptr;
+  const std::vector<std::string> expected = {"T", "1.cap", "first", "last", "Page 1 / 1"};
+  EXPECT_EQ(texts, expected);
+}
+
 // The page on the recorder: the title bar, the numbered caption in red,
 // the rule, the text lines, the picture in its frame and the page count.
 TEST_F(TutorialMenu, APageDraws) {
