@@ -12,6 +12,8 @@
 #include "menus/farm_menus.h"
 #include "menus/formation_menus.h"
 #include "menus/free_space_menus.h"
+#include "menus/config_menus.h"
+#include "menus/dungeon_info_menu.h"
 #include "menus/help_popups.h"
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
@@ -24,6 +26,10 @@
 #include "menus/start_menu.h"
 #include "menus/status_menus.h"
 #include "menus/system_questions.h"
+#include "menus/sound_test_menu.h"
+#include "menus/stand_in_menus.h"
+#include "menus/start_menu.h"
+#include "menus/tutorial_menu.h"
 
 namespace {
 
@@ -112,6 +118,12 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::BattleStatusMenu, Row<CBattleStatusMenu>());
   set(MenuType::MonthStartMenu, Row<CMonthStartMenu>());
   set(MenuType::ReturnVillage, Row<CReturnVillage>());
+  set(MenuType::ConfigMenu, Row<CConfigMenu>());
+  set(MenuType::KeyConfigMenu, Row<CKeyConfigMenu>());
+  set(MenuType::GlobalConfigMenu, Row<CGlobalConfigMenu>());
+  set(MenuType::TutorialMenu, Row<CTutorialMenu>());
+  set(MenuType::SoundTestMenu, Row<CSoundTestMenu>());
+  set(MenuType::DInfoMenu, Row<CDInfoMenu>());
   return table;
 }
 

@@ -336,7 +336,7 @@ TEST_F(GameFrame, FadesStandStillWhileAMenuIsOpen) {
   Frame();
   Frame();
   ASSERT_EQ(SceneChangeFade.Counter, 2);
-  CMenuData* menu = OpenMenu(MenuType::TutorialMenu, MenuRoot, 1);
+  CMenuData* menu = OpenMenu(MenuType::KeyConfigMenu, MenuRoot, 0);
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(SceneChangeFade.Counter, 2);
   menu->Close();

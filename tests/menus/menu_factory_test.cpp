@@ -48,7 +48,8 @@ TEST_F(MenuFactory, EveryTypeOpensItsOwnClass) {
     CMenuData* menu = OpenMenu(static_cast<MenuType>(n), MenuRoot, 0);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(MenuRoot->Child, menu);
-    EXPECT_EQ(menu->State, 0);
+    // No tutorial file here: the tutorial closes as it opens.
+    EXPECT_EQ(menu->State, n == static_cast<int32_t>(MenuType::TutorialMenu) ? 1 : 0);
     EXPECT_TRUE(menu->Resumed);
     EXPECT_EQ(menu->Child, nullptr);
     EXPECT_EQ(FindOpenMenu(static_cast<MenuType>(n)), menu);
