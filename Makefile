@@ -68,7 +68,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = bmp_reader_fuzz wave_file_fuzz ogg_file_fuzz field_map_fuzz \
                event_file_fuzz global_settings_fuzz save_slots_fuzz help_text_fuzz \
-               inherit_save_slot_fuzz save_slot_header_fuzz map_load_fuzz
+               inherit_save_slot_fuzz save_slot_header_fuzz map_load_fuzz tutorial_file_fuzz
 FUZZ_MAX_LEN = field_map_fuzz=1215341 event_file_fuzz=16777217 map_load_fuzz=16777217 \
                global_settings_fuzz=4097 save_slots_fuzz=1048577 \
                inherit_save_slot_fuzz=1048577 save_slot_header_fuzz=1048577

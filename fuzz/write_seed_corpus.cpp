@@ -13,6 +13,7 @@
 #include "datagen/map_writer.h"
 #include "datagen/ogg_writer.h"
 #include "datagen/tone_generator.h"
+#include "datagen/tutorial_set.h"
 #include "datagen/wav_writer.h"
 #include "game/database_links.h"
 #include "game/game_frame.h"
@@ -163,6 +164,15 @@ void WriteHelpTexts(const fs::path& folder) {
   Put(folder, "lines", std::vector<uint8_t>(lines.begin(), lines.end()));
 }
 
+void WriteTutorials(const fs::path& folder) {
+  for (int t : {0, 5}) {
+    const std::string text = datagen::TutorialText(t);
+    Put(folder, "tutorial" + std::to_string(t), std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  const std::string bad = "title\r\n-3\r\n*\r\ncaption\r\n7\r\ntext\r\n*\r\n";
+  Put(folder, "bad_count", std::vector<uint8_t>(bad.begin(), bad.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,5 +192,6 @@ int main(int argc, char** argv) {
   WriteSaves(root / "inherit_save_slot_fuzz");
   WriteSaves(root / "save_slot_header_fuzz");
   WriteEvents(root / "map_load_fuzz");
+  WriteTutorials(root / "tutorial_file_fuzz");
   return failed ? 1 : 0;
 }
