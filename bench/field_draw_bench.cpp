@@ -1,5 +1,5 @@
 // One field frame (DrawField) on a dense generated 60 x 60 map of hills and
-// walls with 50 map objects, drawn on the recording device: the CPU time of
+// walls with all 100 map objects, drawn on the recording device: the CPU time of
 // the field's own pass (keys, sorting, cell tests, outlines), the drawing
 // calls and the pixels they cover, without a GPU.
 
@@ -43,6 +43,17 @@ datagen::MapBuilder DenseMap() {
   return map;
 }
 
+// The leader on (30, 30) and the other 99 objects of the table on tiles of
+// their own around it, a third of them with flag 0x80.
+void PlaceHundredObjects() {
+  CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
+  for (int n = 1; n < 100; ++n) {
+    const int x = 20 + (n % 10) * 2 + (n / 10) % 2, y = 21 + (n / 10) * 2;  // y odd: not 30
+    CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4, true,
+                    1, n % 3 == 0 ? 0x80 : 0);
+  }
+}
+
 void BM_DrawFieldDenseMap(benchmark::State& state) {
   InstallDatabaseLinks();
   const auto previous = std::filesystem::current_path();
@@ -61,12 +72,7 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
     ResetFieldScene();
     ClearMapGrid(FieldMap);
     LoadMapData(FieldMap, datagen::EncodeMap(DenseMap(), datagen::MapLayout::RunLength));
-    CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
-    for (int n = 1; n < 50; ++n) {
-      const int x = 20 + (n * 7) % 21, y = 20 + (n * 11) % 21;
-      CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4,
-                      true, 1, n % 3 == 0 ? 0x80 : 0);
-    }
+    PlaceHundredObjects();
     int64_t draws = 0;
     for (auto _ : state) {
       rec->ClearCalls();
@@ -98,9 +104,10 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFieldDenseMap)->Unit(benchmark::kMillisecond);
 
-// The busiest field scene a player meets: the same dense map with 30 objects,
-// UpdateField and DrawField each frame on the OpenGL device (Mesa's software
-// renderer under the offscreen driver), between the frame's begin and end.
+// The busiest field scene a player meets: the same dense map with its 100
+// objects, UpdateField and DrawField each frame on the OpenGL device (Mesa's
+// software renderer under the offscreen driver), between the frame's begin
+// and end.
 // The CPU time is the whole process's: the game thread, the render thread
 // and the renderer's own threads.
 void BM_FieldFrameOnGL(benchmark::State& state) {
@@ -123,12 +130,7 @@ void BM_FieldFrameOnGL(benchmark::State& state) {
       ResetFieldScene();
       ClearMapGrid(FieldMap);
       LoadMapData(FieldMap, datagen::EncodeMap(DenseMap(), datagen::MapLayout::RunLength));
-      CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
-      for (int n = 1; n <= 30; ++n) {
-        const int x = 20 + (n * 7) % 21, y = 20 + (n * 11) % 21;
-        CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4,
-                        true, 1, n % 3 == 0 ? 0x80 : 0);
-      }
+      PlaceHundredObjects();
       for (auto _ : state) {
         Framework.BeginFrame();
         UpdateField();
