@@ -1,8 +1,8 @@
 #pragma once
 // The busiest battle a player meets, on the battle harness: the four members
 // with three pets, sixteen one-cell enemies, the four earth walls, 200 live
-// effects (a quarter under the characters) and a damage pop-up over every
-// member and enemy. KeepBusy before each frame keeps it so however long a
+// effects of every kind but the screen-wide ones (a quarter under the
+// characters) and a damage pop-up over every member and enemy. KeepBusy before each frame keeps it so however long a
 // benchmark runs.
 
 #include <algorithm>
@@ -23,7 +23,7 @@ inline constexpr int kBusyEffects = 200;
 
 struct BusyBattle {
   int32_t members = 0, pets = 0, enemies = 0, walls = 0, effects = 0, popups = 0;
-  int made = 0;  // effects made so far
+  int made = 0;  // kinds of the effect mix taken so far
 };
 
 inline int32_t CountStanding(int32_t first, int32_t count) {
@@ -44,8 +44,9 @@ inline int32_t CountPopUps() {
 inline void KeepBusy(BusyBattle& battle) {
   for (CBattleMessage* m = BattleScene.BattleMessageList.Next; m != nullptr; m = m->Next)
     if (m->Age > 100) m->Age = 20;
-  TopUpEffects(&BattleScene.BackEffectList, kBusyEffects / 4, &battle.made);
-  TopUpEffects(&BattleScene.FrontEffectList, kBusyEffects - kBusyEffects / 4, &battle.made);
+  TopUpEffects(&BattleScene.BackEffectList, kBusyEffects / 4, &battle.made, false);
+  TopUpEffects(&BattleScene.FrontEffectList, kBusyEffects - kBusyEffects / 4, &battle.made,
+               false);
 }
 
 // False when the battle did not start.

@@ -57,15 +57,24 @@ inline int CountEffects(const CBattleEffect& head) {
   return n;
 }
 
+// The kinds that cover the whole screen (or its width) each: a flash, a
+// colour over the field, a band of gradation.
+inline bool IsScreenWide(int32_t type) {
+  return type == kEffectFlash || type == kEffectFieldColor || type == kEffectGradationV;
+}
+
 // Makes effects of the mix, in turn, at the tail of `list` until it holds
-// `live`; `made` counts every effect made so far and picks the next kind
-// and place.
-inline void TopUpEffects(CBattleEffect* list, int live, int* made) {
+// `live`; `made` counts the kinds taken so far and picks the next kind and
+// place. Without `screen_wide` the screen-wide kinds are passed over: a
+// battle shows one of them at a time, not a sixth of its effects.
+inline void TopUpEffects(CBattleEffect* list, int live, int* made, bool screen_wide = true) {
   constexpr int kKinds = static_cast<int>(sizeof kEffectMix / sizeof kEffectMix[0]);
-  for (int n = CountEffects(*list); n < live; ++n, ++*made) {
+  for (int n = CountEffects(*list); n < live; ++*made) {
     const EffectKind& k = kEffectMix[*made % kKinds];
+    if (!screen_wide && IsScreenWide(k.type)) continue;
     CreateBattleEffect(list, k.type, 64 + (*made * 37) % 512, 96 + (*made * 53) % 256, k.c, k.d,
                        2, 0xC0FFFFFF);
+    ++n;
   }
 }
 
