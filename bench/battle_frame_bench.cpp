@@ -14,6 +14,7 @@
 
 #include "battle/battle_drawing.h"
 #include "busy_battle.h"
+#include "covered_pixels.h"
 #include "game/battle_service.h"
 #include "host/render_device.h"
 #include "support/battle_harness.h"
@@ -82,6 +83,7 @@ void BM_BattleFrameDrawCalls(benchmark::State& state) {
     calls = static_cast<int64_t>(rec->Calls().size());
     draws = static_cast<int64_t>(rec->Draws().size());
   }
+  state.counters["pixels"] = bench::CoveredPixels(rec->Draws());
   state.counters["calls"] = static_cast<double>(calls);
   state.counters["draws"] = static_cast<double>(draws);
   bench::ReportBusyBattle(battle, state);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "covered_pixels.h"
 #include "datagen/bmp_writer.h"
 #include "datagen/field_pictures.h"
 #include "datagen/map_writer.h"
@@ -81,20 +82,7 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
       draws = static_cast<int64_t>(rec->Calls().size());
     }
     state.counters["draws"] = static_cast<double>(draws);
-    // What the renderer pays for most: the screen pixels the strips' boxes
-    // cover (a line's box counts whole).
-    double pixels = 0;
-    for (const host::RecordingDevice::Call& c : rec->Draws()) {
-      float x0 = c.v[0].x, x1 = c.v[0].x, y0 = c.v[0].y, y1 = c.v[0].y;
-      for (const host::Vertex& v : c.v) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-      }
-      const double w = std::clamp(x1, -0.5f, 639.5f) - std::clamp(x0, -0.5f, 639.5f);
-      const double h = std::clamp(y1, -0.5f, 479.5f) - std::clamp(y0, -0.5f, 479.5f);
-      pixels += w * h;
-    }
-    state.counters["pixels"] = pixels;
+    state.counters["pixels"] = bench::CoveredPixels(rec->Draws());
     DeleteMapObjects(0);
     for (TextureHandle& h : FieldMap.chipSheets) h.Release();
     Framework.Release(true);

@@ -2,7 +2,8 @@
 // first map, with the main menu open, its item menu on the first member and
 // the help of the member's first row over them. The game's frame (update and
 // draw) on the OpenGL device of Mesa's software renderer, as whole-process
-// CPU time, measured the way the field's and the battle's are.
+// CPU time, measured the way the field's and the battle's are; and its
+// drawing calls on the recorder.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "covered_pixels.h"
 #include "datagen/data_set.h"
 #include "datagen/map_set.h"
 #include "game/game_frame.h"
@@ -70,11 +72,15 @@ std::string OpenTheMenus(FrameDriver& driver) {
   return "";
 }
 
-void BM_MenuFrameOnGL(benchmark::State& state) {
+// Runs `measure(driver)` with the menus open on the device, in a folder of
+// its own that holds the data set.
+template <class Measure>
+void WithTheMenusOpen(benchmark::State& state, enum FrameDriver::Device device,
+                      Measure measure) {
   testing_support::UseHeadlessDrivers();
   const auto previous = std::filesystem::current_path();
   const auto folder = std::filesystem::temp_directory_path() /
-                      ("tavrosil_menu_gl_bench_" + std::to_string(getpid()));
+                      ("tavrosil_menu_bench_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "save");
   std::filesystem::current_path(folder);
@@ -94,15 +100,14 @@ void BM_MenuFrameOnGL(benchmark::State& state) {
     InstallGameShell();
     {
       FrameDriver::Options driver_options;
-      driver_options.device = FrameDriver::Device::SoftwareGL;
+      driver_options.device = device;
       FrameDriver driver(driver_options);
       const std::string failed = driver.Ok() ? OpenTheMenus(driver) : driver.Error();
       if (!failed.empty()) {
         state.SkipWithError(failed.c_str());
       } else {
-        for (auto _ : state) driver.Step(1);
+        measure(driver);
         state.counters["menus"] = OpenMenus();
-        state.counters["draws"] = driver.Device()->DrawCallsLastFrame();
       }
     }
     ResetMenusForTest();
@@ -114,6 +119,24 @@ void BM_MenuFrameOnGL(benchmark::State& state) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
 }
+
+void BM_MenuFrameOnGL(benchmark::State& state) {
+  WithTheMenusOpen(state, FrameDriver::Device::SoftwareGL, [&](FrameDriver& driver) {
+    for (auto _ : state) driver.Step(1);
+    state.counters["draws"] = driver.Device()->DrawCallsLastFrame();
+  });
+}
 BENCHMARK(BM_MenuFrameOnGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same frame on the recorder: its drawing calls and the pixels they
+// cover, the renderer's work.
+void BM_MenuFrameDrawCalls(benchmark::State& state) {
+  WithTheMenusOpen(state, FrameDriver::Device::Recorder, [&](FrameDriver& driver) {
+    for (auto _ : state) driver.Step(1);
+    state.counters["draws"] = static_cast<double>(driver.Recorder()->Draws().size());
+    state.counters["pixels"] = bench::CoveredPixels(driver.Recorder()->Draws());
+  });
+}
+BENCHMARK(BM_MenuFrameDrawCalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
