@@ -2,8 +2,8 @@
 // The busiest battle a player meets, on the battle harness: the four members
 // with three pets, sixteen one-cell enemies, the four earth walls, 200 live
 // effects of every kind but the screen-wide ones (a quarter under the
-// characters) and a damage pop-up over every member and enemy. KeepBusy before each frame keeps it so however long a
-// benchmark runs.
+// characters) and a damage pop-up over every member and enemy. KeepBusy
+// before each frame keeps it so however long a benchmark runs.
 
 #include <algorithm>
 #include <cstdint>
