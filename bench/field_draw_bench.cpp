@@ -44,14 +44,17 @@ datagen::MapBuilder DenseMap() {
   return map;
 }
 
-// The leader on (30, 30) and the other 99 objects of the table on tiles of
-// their own around it, a third of them with flag 0x80.
+// The leader on (30, 30) and the other 99 objects of the table on the rest
+// of the 10 x 10 tiles around it, in view together, a third of them with
+// flag 0x80.
 void PlaceHundredObjects() {
   CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
-  for (int n = 1; n < 100; ++n) {
-    const int x = 20 + (n % 10) * 2 + (n / 10) % 2, y = 21 + (n / 10) * 2;  // y odd: not 30
+  for (int tile = 0, n = 1; tile < 100; ++tile) {
+    const int x = 25 + tile % 10, y = 25 + tile / 10;
+    if (x == 30 && y == 30) continue;
     CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4, true,
                     1, n % 3 == 0 ? 0x80 : 0);
+    ++n;
   }
 }
 
