@@ -49,10 +49,13 @@ golden: build
 clean:
 	rm -rf $(BUILD)
 
-# Every benchmark under bench/, one table of their figures at the end
-# (results as JSON in $(BUILD)/bench/results). BENCH_ARGS go to each program,
-# for example BENCH_ARGS=--benchmark_min_time=0.01 for a brief run.
-BENCH_ARGS ?=
+# Every benchmark under bench/, one table of their figures at the end, each
+# beside its target where it has one (tools/bench_table.py keeps the targets;
+# a missed one is marked and does not fail the run). Results as JSON in
+# $(BUILD)/bench/results. BENCH_ARGS go to each program: by default five
+# repetitions whose medians show; BENCH_ARGS=--benchmark_min_time=0.01 for a
+# brief run.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
 	python3 tools/bench_table.py $(BUILD)/bench/results $(sort $(wildcard $(BUILD)/bench/bench_*)) -- $(BENCH_ARGS)
 

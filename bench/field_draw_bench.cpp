@@ -1,5 +1,5 @@
 // One field frame (DrawField) on a dense generated 60 x 60 map of hills and
-// walls with 50 map objects, drawn on the recording device: the CPU time of
+// walls with all 100 map objects, drawn on the recording device: the CPU time of
 // the field's own pass (keys, sorting, cell tests, outlines), the drawing
 // calls and the pixels they cover, without a GPU.
 
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "covered_pixels.h"
 #include "datagen/bmp_writer.h"
 #include "datagen/field_pictures.h"
 #include "datagen/map_writer.h"
@@ -43,6 +44,20 @@ datagen::MapBuilder DenseMap() {
   return map;
 }
 
+// The leader on (30, 30) and the other 99 objects of the table on the rest
+// of the 10 x 10 tiles around it, in view together, a third of them with
+// flag 0x80.
+void PlaceHundredObjects() {
+  CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
+  for (int tile = 0, n = 1; tile < 100; ++tile) {
+    const int x = 25 + tile % 10, y = 25 + tile / 10;
+    if (x == 30 && y == 30) continue;
+    CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4, true,
+                    1, n % 3 == 0 ? 0x80 : 0);
+    ++n;
+  }
+}
+
 void BM_DrawFieldDenseMap(benchmark::State& state) {
   InstallDatabaseLinks();
   const auto previous = std::filesystem::current_path();
@@ -61,12 +76,7 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
     ResetFieldScene();
     ClearMapGrid(FieldMap);
     LoadMapData(FieldMap, datagen::EncodeMap(DenseMap(), datagen::MapLayout::RunLength));
-    CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
-    for (int n = 1; n < 50; ++n) {
-      const int x = 20 + (n * 7) % 21, y = 20 + (n * 11) % 21;
-      CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4,
-                      true, 1, n % 3 == 0 ? 0x80 : 0);
-    }
+    PlaceHundredObjects();
     int64_t draws = 0;
     for (auto _ : state) {
       rec->ClearCalls();
@@ -75,20 +85,7 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
       draws = static_cast<int64_t>(rec->Calls().size());
     }
     state.counters["draws"] = static_cast<double>(draws);
-    // What the renderer pays for most: the screen pixels the strips' boxes
-    // cover (a line's box counts whole).
-    double pixels = 0;
-    for (const host::RecordingDevice::Call& c : rec->Draws()) {
-      float x0 = c.v[0].x, x1 = c.v[0].x, y0 = c.v[0].y, y1 = c.v[0].y;
-      for (const host::Vertex& v : c.v) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-      }
-      const double w = std::clamp(x1, -0.5f, 639.5f) - std::clamp(x0, -0.5f, 639.5f);
-      const double h = std::clamp(y1, -0.5f, 479.5f) - std::clamp(y0, -0.5f, 479.5f);
-      pixels += w * h;
-    }
-    state.counters["pixels"] = pixels;
+    state.counters["pixels"] = bench::CoveredPixels(rec->Draws());
     DeleteMapObjects(0);
     for (TextureHandle& h : FieldMap.chipSheets) h.Release();
     Framework.Release(true);
@@ -98,9 +95,10 @@ void BM_DrawFieldDenseMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFieldDenseMap)->Unit(benchmark::kMillisecond);
 
-// The busiest field scene a player meets: the same dense map with 30 objects,
-// UpdateField and DrawField each frame on the OpenGL device (Mesa's software
-// renderer under the offscreen driver), between the frame's begin and end.
+// The busiest field scene a player meets: the same dense map with its 100
+// objects, UpdateField and DrawField each frame on the OpenGL device (Mesa's
+// software renderer under the offscreen driver), between the frame's begin
+// and end.
 // The CPU time is the whole process's: the game thread, the render thread
 // and the renderer's own threads.
 void BM_FieldFrameOnGL(benchmark::State& state) {
@@ -123,12 +121,7 @@ void BM_FieldFrameOnGL(benchmark::State& state) {
       ResetFieldScene();
       ClearMapGrid(FieldMap);
       LoadMapData(FieldMap, datagen::EncodeMap(DenseMap(), datagen::MapLayout::RunLength));
-      CreatePlayerObject(30, 30, GetGroundHeight(30, 30, 30, FieldMap) + 1, 3);
-      for (int n = 1; n <= 30; ++n) {
-        const int x = 20 + (n * 7) % 21, y = 20 + (n * 11) % 21;
-        CreateMapObject(n, x, y, GetGroundHeight(x, y, 30, FieldMap) + 1, n % 4, 16, 0, n % 4,
-                        true, 1, n % 3 == 0 ? 0x80 : 0);
-      }
+      PlaceHundredObjects();
       for (auto _ : state) {
         Framework.BeginFrame();
         UpdateField();

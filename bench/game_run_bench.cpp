@@ -1,7 +1,8 @@
 // The whole game on the generated data set, as a player starts it, under
 // SDL's offscreen driver and Mesa's software renderer: start-up to the first
 // presented frame, the CPU the idle title costs every thread of the process
-// together, and the peak memory of a run into the first map. Every run is a
+// together, and the peak memory of a run into the first map and of the
+// busiest battle. Every run is a
 // process of its own (forked before anything opens SDL or OpenGL), so no run
 // inherits another's loaded driver, caches or heap.
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "busy_battle.h"
 #include "datagen/data_set.h"
 #include "datagen/map_set.h"
 #include "game/game_frame.h"
@@ -186,5 +188,39 @@ void BM_FieldPeakMemory(benchmark::State& state) {
   state.counters["peak_MB"] = megabytes;
 }
 BENCHMARK(BM_FieldPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The busiest battle (busy_battle.h) on the OpenGL device, fought for two
+// seconds of frames: the process's peak resident memory.
+void BM_BattlePeakMemory(benchmark::State& state) {
+  double megabytes = 0;
+  for (auto _ : state) {
+    megabytes = InChild([] {
+      testing_support::BattleHarness::Options options;
+      options.device = testing_support::FrameDriver::Device::SoftwareGL;
+      options.write_data_set = false;
+      double result = -1.0;
+      {
+        testing_support::BattleHarness harness(options);
+        bench::BusyBattle battle;
+        if (!harness.Ok() || !bench::StartBusiestBattle(harness, &battle)) return -1.0;
+        for (int i = 0; i < 120; ++i) {
+          bench::KeepBusy(battle);
+          harness.Step(1);
+        }
+        WaitForPresented();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        result = usage.ru_maxrss / 1024.0;
+      }
+      return result;
+    });
+    if (megabytes < 0) {
+      state.SkipWithError("the busiest battle did not start");
+      return;
+    }
+  }
+  state.counters["peak_MB"] = megabytes;
+}
+BENCHMARK(BM_BattlePeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

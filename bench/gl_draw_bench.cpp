@@ -1,6 +1,7 @@
 // A frame of 5,000 textured quads from 8 textures with 300 changes of state,
-// drawn through the OpenGL device on Mesa's software renderer. The CPU time
-// is the whole process's (render thread and the renderer's threads too).
+// drawn through the OpenGL device on Mesa's software renderer, and a frame
+// with nothing drawn (what every frame pays before the first strip). The CPU
+// time is the whole process's (render thread and the renderer's threads too).
 
 #include <benchmark/benchmark.h>
 
@@ -59,5 +60,20 @@ BENCHMARK(BM_FrameOf5000TexturedQuads)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The frame's begin and end alone: clearing, presenting and the threads'
+// hand-overs.
+void BM_EmptyFrameOnGL(benchmark::State& state) {
+  testing_support::GLTestDevice gl;
+  if (!gl.Ok()) {
+    state.SkipWithError(("no offscreen OpenGL context: " + gl.Error()).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    Framework.BeginFrame();
+    Framework.EndFrame();
+  }
+}
+BENCHMARK(BM_EmptyFrameOnGL)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

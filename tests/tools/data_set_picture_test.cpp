@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/actions/action_factory.h"
@@ -228,6 +230,40 @@ TEST_F(DataSetGame, StartsAndGoesToTheFirstMap) {
   std::string error;
   EXPECT_TRUE(driver.SaveFrameBmp("field_frame.bmp", &error)) << error;
   std::printf("picture: %s\n", std::filesystem::absolute("field_frame.bmp").c_str());
+}
+
+// A walk over the first map, a key held at a time for two seconds each way
+// round: every frame of it, scrolling and the leader's steps included, keeps
+// to 20 draw calls. Off until the renderer meets it: where the wall crosses
+// the view its chips and the ground's, each on a sheet of its own, overlap
+// in drawing order, and such frames take 21 to 34 draw calls.
+TEST_F(DataSetGame, DISABLED_AWalkOverTheFirstMapKeepsEveryFrameTo20DrawCalls) {
+  testing_support::FrameDriver driver(GLDriver());
+  if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
+  driver.Step(2);
+  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  driver.Step(60);
+  ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
+  ASSERT_NE(FieldLeader(), nullptr);
+  std::vector<testing_support::TapeEvent> tape;
+  std::set<std::pair<int, int>> tiles;
+  int frames = 0, most = 0;
+  for (uint8_t key : {host::key::Right, host::key::Down, host::key::Left, host::key::Up,
+                      host::key::Right}) {
+    tape.push_back({driver.FrameNumber() + 1, key, true});
+    tape.push_back({driver.FrameNumber() + 121, key, false});
+    driver.SetTape(tape);
+    for (int i = 0; i < 120; ++i, ++frames) {
+      driver.Step(1);
+      const int draws = driver.Device()->DrawCallsLastFrame();
+      most = std::max(most, draws);
+      EXPECT_LE(draws, 20) << "frame " << driver.FrameNumber();
+      tiles.insert({FieldLeader()->GetTileX(), FieldLeader()->GetTileY()});
+    }
+  }
+  EXPECT_EQ(SceneState, kSceneField);
+  EXPECT_GE(tiles.size(), 8u) << "the leader walked over the map";
+  std::printf("%d frames, at most %d draw calls, %zu tiles\n", frames, most, tiles.size());
 }
 
 // The game sent to the first map, the leader walked to the person and the
