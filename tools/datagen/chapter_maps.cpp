@@ -1,0 +1,98 @@
+#include "chapter_maps.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "database/month_data.h"
+#include "map_set.h"
+
+namespace datagen {
+
+namespace {
+
+std::string Format(const char* format, int a, int b = 0, int c = 0, int d = 0, int e = 0, int f = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
+  return text;
+}
+
+}  // namespace
+
+std::vector<ChapterMap> ChapterMaps() {
+  std::vector<ChapterMap> maps;
+  for (int32_t row = 0; row < kDestinations; ++row) {
+    const CMonthData& chapter = DestinationTable[row];
+    if (chapter.StartMap == kFirstMapNumber) continue;
+    auto map = std::find_if(maps.begin(), maps.end(),
+                            [&](const ChapterMap& m) { return m.number == chapter.StartMap; });
+    if (map == maps.end()) map = maps.insert(maps.end(), ChapterMap{chapter.StartMap, {}});
+    ChapterStrip strip;
+    strip.chapter = row;
+    strip.x = chapter.StartX;
+    strip.y = chapter.StartY;
+    strip.z = chapter.StartZ;
+    // The last box of its list: the first boxes of some chapters are the
+    // first map's, and a box opened there would stand open here too.
+    strip.box = chapter.BoxCount > 0 ? chapter.Boxes[chapter.BoxCount - 1] : 0;
+    strip.enemy_type = chapter.EnemyTypeCount > 0 ? chapter.EnemyTypes[0] : 0;
+    map->strips.push_back(strip);
+  }
+  return maps;
+}
+
+MapBuilder ChapterMapGrid(const ChapterMap& map) {
+  int32_t size_x = 10, size_y = 10, ground = 30;
+  for (const ChapterStrip& s : map.strips) {
+    size_x = std::max(size_x, s.x + kChapterEnemyDistance + 4);
+    size_y = std::max(size_y, s.y + 4);
+    ground = std::min(ground, s.z - 1);
+  }
+  MapBuilder grid(size_x, size_y, 0);
+  for (int x = 1; x < size_x; ++x)
+    for (int y = 1; y < size_y; ++y) grid.Column(x, y, 0, ground, kGroundChip + (x + y) % 2);
+  // Each strip at its own entry's level, so that a chapter entering higher
+  // up stands on a raised terrace of its own.
+  for (const ChapterStrip& s : map.strips) {
+    for (int x = 1; x < size_x; ++x)
+      for (int y = s.y - 1; y <= s.y + 1; ++y) grid.Column(x, y, 0, s.z - 1, kGroundChip + (x + y) % 2);
+  }
+  return grid;
+}
+
+std::string ChapterMapEvents(const ChapterMap& map) {
+  std::string events = "trigger LoadMap 0 0 arrive\n";
+  events += Format("trigger Hit 0 %d home\n", kChapterDoorObject);
+  const bool ending = std::any_of(map.strips.begin(), map.strips.end(),
+                                  [](const ChapterStrip& s) { return s.chapter == kEndingChapter; });
+  if (ending) events += Format("trigger Talk %d -1 ending\n", kEndingPersonObject);
+  events += "arrive:\n";
+  for (const ChapterStrip& s : map.strips) {
+    events += Format("If CurrentMonth %d 0 chapter%d\n", s.chapter, s.chapter);
+  }
+  // Sent here by no chapter of its own: the first chapter's strip.
+  events += Format("Goto chapter%d\n", map.strips.front().chapter);
+  for (const ChapterStrip& s : map.strips) {
+    events += Format("chapter%d:\n", s.chapter);
+    events += std::string("ChangeMapTitle \"") + DestinationTable[s.chapter].Name + "\"\n";
+    events += Format("SetObj %d %d %d %d 0 16 0 50 1 2 0\n", kChapterDoorObject, s.x - 1, s.y, s.z);
+    events += Format("SetSavePoint %d %d %d %d\n", kChapterSavePointObject, s.x, s.y - 1, s.z);
+    events += Format("SetBox %d %d %d %d 0 %d\n", kChapterBoxObject, s.x, s.y + 1, s.z, s.box);
+    // Standing still and looking for nobody: the party walks up to it.
+    events += Format("SetEne %d %d %d %d 0 16 0 0 0 %d 0 1 %d 0\n", kChapterEnemyObject,
+                     s.x + kChapterEnemyDistance, s.y, s.z, s.enemy_type, s.chapter);
+    if (s.chapter == kEndingChapter) {
+      events += Format("SetObj %d %d %d %d 0 16 0 20 1 2 0\n", kEndingPersonObject, s.x + 1, s.y - 1, s.z);
+    }
+    events += "MapTitle\nEnd\n";
+  }
+  events += "home:\nReturnVillage 1\nEnd\n";
+  if (ending) {
+    events += "ending:\nStop 2\n";
+    events += Format("SetMes \"長い一年だった。ありがとう。\" 0 ObjX[%d] ObjY[%d] ObjZ[%d] 0 0\n",
+                     kEndingPersonObject, kEndingPersonObject, kEndingPersonObject);
+    events += "Wait 0\nDelMes 0\nStop 0\nEnding\nEnd\n";
+  }
+  return events;
+}
+
+}  // namespace datagen
