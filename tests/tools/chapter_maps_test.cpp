@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "battle/battle_scene.h"
 #include "battle/battle_state.h"
 #include "database/month_data.h"
+#include "database/treasure_box.h"
 #include "datagen/chapter_maps.h"
 #include "datagen/data_set.h"
 #include "datagen/map_set.h"
@@ -26,6 +29,7 @@
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
+#include "game/save_slots.h"
 #include "game/scene_service.h"
 #include "game/start_up.h"
 #include "game/village_scene.h"
@@ -146,6 +150,14 @@ struct ChapterObjects {
   int fight;  // a field enemy, or on the first map the person who offers a fight
 };
 
+// One of the chapter's own boxes, without lock or trap, so that the party
+// opens it as it arrives.
+bool IsOpenableBoxOf(const CMonthData& chapter, int32_t box) {
+  const TreasureBoxData& row = GetTreasureBox(box);
+  return std::count(chapter.Boxes, chapter.Boxes + chapter.BoxCount, box) == 1 && row.LockMask == 0 &&
+         row.TrapKind < 0;
+}
+
 ChapterObjects ObjectsOf(int32_t row) {
   if (DestinationTable[row].StartMap == datagen::kFirstMapNumber) {
     return {datagen::kBoxObject, datagen::kSavePointObject, datagen::kPersonObject};
@@ -174,8 +186,7 @@ TEST_F(ChapterMaps, EveryChapterStartsWithItsPartyAFightABoxAndASavePoint) {
     auto* box = dynamic_cast<CBoxObject*>(MapObjectAt(objects.box));
     ASSERT_NE(box, nullptr);
     if (chapter.StartMap != datagen::kFirstMapNumber) {
-      // The chapter's own box: the last of its list.
-      EXPECT_EQ(box->treasure, chapter.Boxes[chapter.BoxCount - 1]);
+      EXPECT_TRUE(IsOpenableBoxOf(chapter, box->treasure)) << box->treasure;
       auto* enemy = dynamic_cast<CEnemyObject*>(MapObjectAt(objects.fight));
       ASSERT_NE(enemy, nullptr);
       EXPECT_EQ(enemy->leader, chapter.EnemyTypes[0]) << "one of the chapter's own enemies";
@@ -203,9 +214,29 @@ TEST_F(ChapterMaps, EachChapterMapIsPlayedThroughAndLeftForTheVillage) {
     driver_->Step(5);
     auto* question = dynamic_cast<CBoxStartMenu*>(FindOpenMenu(MenuType::BoxStartMenu));
     ASSERT_NE(question, nullptr) << "the box is examined";
-    EXPECT_EQ(question->Box, chapter.Boxes[chapter.BoxCount - 1]);
-    question->Close();
-    driver_->Step(30);
+    const int32_t box = question->Box;
+    EXPECT_TRUE(IsOpenableBoxOf(chapter, box)) << box;
+    EXPECT_EQ(GameState.Box[box], 0);
+    const int32_t first_item = GetTreasureBox(box).Items[0];
+    auto in_the_bag = [&] {
+      return std::count_if(std::begin(GameState.ItemBag), std::end(GameState.ItemBag),
+                           [&](const ItemBagEntry& e) { return e.Item == first_item; });
+    };
+    const auto before = in_the_bag();
+    Tap(host::key::C);  // 開ける
+    if (FindOpenMenu(MenuType::BoxSelectMenu) != nullptr) Tap(host::key::C);
+    auto* opening = dynamic_cast<CBoxOpenMenu*>(FindOpenMenu(MenuType::BoxOpenMenu));
+    ASSERT_NE(opening, nullptr) << "nothing bars the opening";
+    EXPECT_EQ(GameState.Box[box], 1);
+    ASSERT_TRUE(StepUntil([&] { return opening->Done; }, 300));
+    EXPECT_EQ(in_the_bag(), before + 1) << "its first item is in the bag";
+    Tap(host::key::C);
+    ASSERT_NE(FindOpenMenu(MenuType::OverItemMenu), nullptr) << "the found items are handed over";
+    Tap(host::key::Right);  // 入手
+    Tap(host::key::C);
+    driver_->Step(40);
+    EXPECT_EQ(in_the_bag(), 0) << "the bag went to the storehouse";
+    EXPECT_EQ(MenuRoot->Child, nullptr) << "and every menu closed";
 
     Hold(host::key::Up, 10);
     EXPECT_EQ(leader->GetTileY(), chapter.StartY) << "the save point stands in the way";
@@ -213,6 +244,7 @@ TEST_F(ChapterMaps, EachChapterMapIsPlayedThroughAndLeftForTheVillage) {
     driver_->Step(5);
     CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
     ASSERT_NE(diary, nullptr) << "the save point opens the diary";
+    EXPECT_TRUE(WriteSaveSlot(0)) << "as the diary saves";
     diary->Close();
     driver_->Step(30);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "database/month_data.h"
+#include "database/treasure_box.h"
 #include "map_set.h"
 
 namespace datagen {
@@ -14,6 +15,18 @@ std::string Format(const char* format, int a, int b = 0, int c = 0, int d = 0, i
   char text[160];
   std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
   return text;
+}
+
+// The last box of the chapter's list that has neither lock nor trap, so that
+// the party can open it as it arrives; the last box when none is (the first
+// boxes of some lists are the first map's, and a box opened there would stand
+// open here too).
+int32_t OpenableBox(const CMonthData& chapter) {
+  for (int32_t i = chapter.BoxCount - 1; i >= 0; --i) {
+    const TreasureBoxData& box = GetTreasureBox(chapter.Boxes[i]);
+    if (box.LockMask == 0 && box.TrapKind < 0) return chapter.Boxes[i];
+  }
+  return chapter.BoxCount > 0 ? chapter.Boxes[chapter.BoxCount - 1] : 0;
 }
 
 }  // namespace
@@ -31,9 +44,7 @@ std::vector<ChapterMap> ChapterMaps() {
     strip.x = chapter.StartX;
     strip.y = chapter.StartY;
     strip.z = chapter.StartZ;
-    // The last box of its list: the first boxes of some chapters are the
-    // first map's, and a box opened there would stand open here too.
-    strip.box = chapter.BoxCount > 0 ? chapter.Boxes[chapter.BoxCount - 1] : 0;
+    strip.box = OpenableBox(chapter);
     strip.enemy_type = chapter.EnemyTypeCount > 0 ? chapter.EnemyTypes[0] : 0;
     map->strips.push_back(strip);
   }

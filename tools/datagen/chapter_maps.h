@@ -4,8 +4,8 @@
 // chapter's own start map, and the chapters that share it, are map_set's).
 // Every chapter that starts on a map has a strip of ground three rows high
 // around its entry, at the entry's level: the door home to its left, the save
-// point above the entry, a treasure box of the chapter below it and a field
-// enemy of the chapter's own types standing still three tiles to the right.
+// point above the entry, a box of the chapter's own without lock or trap
+// below it and a field enemy of the chapter's own types standing still three tiles to the right.
 // The last chapter's strip also holds a person whose words end the game.
 // Chapters sharing a map share its file; the event branches on the chapter.
 
