@@ -18,7 +18,6 @@
 #include "database/month_data.h"
 #include "database/treasure_box.h"
 #include "datagen/chapter_maps.h"
-#include "datagen/data_set.h"
 #include "datagen/map_set.h"
 #include "field/enemy_object.h"
 #include "field/field_map.h"
@@ -28,64 +27,25 @@
 #include "field/scenery_objects.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/global_settings.h"
 #include "game/save_slots.h"
 #include "game/scene_service.h"
-#include "game/start_up.h"
 #include "game/village_scene.h"
 #include "host/key_codes.h"
-#include "host/sound_device.h"
 #include "menus/box_menus.h"
-#include "platform/framework.h"
-#include "platform/game_hooks.h"
-#include "platform/texture_cache.h"
-#include "sound/sound_calls.h"
 #include "support/battle_harness.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
-#include "support/menu_recorder.h"
-#include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
 
 namespace {
 
 using testing_support::FrameDriver;
 
-// The game on the generated data in a folder of the test's own; the
-// pictures stay there, the data set goes once the test passes.
-class ChapterMaps : public ::testing::Test {
+class ChapterMaps : public DataSetGameTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "save");
-    std::filesystem::current_path(folder_);
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;
-    ASSERT_TRUE(datagen::WriteDataSet(".", options));
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    ResetMenusForTest();
-    Framework.Fullscreen = false;
-    InstallGameShell();
-  }
   void TearDown() override {
     driver_.reset();
-    ResetMenusForTest();
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    std::filesystem::current_path(previous_);
-    if (!HasFailure()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_ / "data", ignored);
-    }
+    DataSetGameTest::TearDown();
   }
 
   bool Start(FrameDriver::Options options = {}) {
@@ -138,8 +98,6 @@ class ChapterMaps : public ::testing::Test {
 
   std::unique_ptr<FrameDriver> driver_;
   std::vector<testing_support::TapeEvent> tape_;
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
 };
 
 // Where a chapter's box, save point and fight are: the first chapter's map
