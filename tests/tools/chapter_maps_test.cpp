@@ -116,6 +116,17 @@ bool IsOpenableBoxOf(const CMonthData& chapter, int32_t box) {
          row.TrapKind < 0;
 }
 
+// The tiles drawn over a figure standing at (x, y, z) are those diagonally in
+// front of it (x and y both larger). A step forward lowers a tile on the
+// screen by as much as two levels raise it, so a chip d steps ahead covers
+// the figure's feet from level z + 2d - 1 up.
+bool HiddenByTheMap(int x, int y, int z) {
+  for (int d = 1; x + d < FieldMap.sizeX && y + d < FieldMap.sizeY; ++d)
+    for (int level = z + 2 * d - 1; level < kMapLevels - 1; ++level)
+      if (FieldMap.At(x + d, y + d, level) != 0) return true;
+  return false;
+}
+
 ChapterObjects ObjectsOf(int32_t row) {
   if (DestinationTable[row].StartMap == datagen::kFirstMapNumber) {
     return {datagen::kBoxObject, datagen::kSavePointObject, datagen::kPersonObject};
@@ -135,6 +146,8 @@ TEST_F(ChapterMaps, EveryChapterStartsWithItsPartyAFightABoxAndASavePoint) {
     EXPECT_EQ(leader->GetTileX(), chapter.StartX);
     EXPECT_EQ(leader->GetTileY(), chapter.StartY);
     EXPECT_DOUBLE_EQ(leader->z, chapter.StartZ * 16.0) << "standing on the ground";
+    EXPECT_FALSE(HiddenByTheMap(chapter.StartX, chapter.StartY, chapter.StartZ))
+        << "nothing stands in front of the leader as high as it stands";
     for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
       if (chapter.ChapterParty[slot] >= 0) {
         EXPECT_EQ(GameState.PartySlots[slot], chapter.ChapterParty[slot]) << slot;

@@ -29,6 +29,14 @@ int32_t OpenableBox(const CMonthData& chapter) {
   return chapter.BoxCount > 0 ? chapter.Boxes[chapter.BoxCount - 1] : 0;
 }
 
+int32_t GroundLevel(const ChapterMap& map) {
+  int32_t ground = 30;
+  for (const ChapterStrip& s : map.strips) ground = std::min(ground, s.z - 1);
+  return ground;
+}
+
+int32_t TerraceChip(size_t strip) { return kLedgeChip + static_cast<int32_t>(strip); }
+
 }  // namespace
 
 std::vector<ChapterMap> ChapterMaps() {
@@ -52,20 +60,22 @@ std::vector<ChapterMap> ChapterMaps() {
 }
 
 MapBuilder ChapterMapGrid(const ChapterMap& map) {
-  int32_t size_x = 10, size_y = 10, ground = 30;
+  int32_t size_x = 10, size_y = 10;
   for (const ChapterStrip& s : map.strips) {
     size_x = std::max(size_x, s.x + kChapterEnemyDistance + 4);
     size_y = std::max(size_y, s.y + 4);
-    ground = std::min(ground, s.z - 1);
   }
+  const int32_t ground = GroundLevel(map);
   MapBuilder grid(size_x, size_y, 0);
   for (int x = 1; x < size_x; ++x)
     for (int y = 1; y < size_y; ++y) grid.Column(x, y, 0, ground, kGroundChip + (x + y) % 2);
-  // Each strip at its own entry's level, so that a chapter entering higher
-  // up stands on a raised terrace of its own.
-  for (const ChapterStrip& s : map.strips) {
+  // A chapter entering higher up stands on a terrace of its own, a chip of
+  // its own above the ground so that the other chapters' events can take it
+  // away: standing in front of a lower strip it would hide it.
+  for (size_t i = 0; i < map.strips.size(); ++i) {
+    const ChapterStrip& s = map.strips[i];
     for (int x = 1; x < size_x; ++x)
-      for (int y = s.y - 1; y <= s.y + 1; ++y) grid.Column(x, y, 0, s.z - 1, kGroundChip + (x + y) % 2);
+      for (int y = s.y - 1; y <= s.y + 1; ++y) grid.Column(x, y, ground + 1, s.z - 1, TerraceChip(i));
   }
   return grid;
 }
@@ -76,6 +86,7 @@ std::string ChapterMapEvents(const ChapterMap& map) {
   const bool ending = std::any_of(map.strips.begin(), map.strips.end(),
                                   [](const ChapterStrip& s) { return s.chapter == kEndingChapter; });
   if (ending) events += Format("trigger Talk %d -1 ending\n", kEndingPersonObject);
+  const int32_t ground = GroundLevel(map);
   events += "arrive:\n";
   for (const ChapterStrip& s : map.strips) {
     events += Format("If CurrentMonth %d 0 chapter%d\n", s.chapter, s.chapter);
@@ -85,6 +96,11 @@ std::string ChapterMapEvents(const ChapterMap& map) {
   for (const ChapterStrip& s : map.strips) {
     events += Format("chapter%d:\n", s.chapter);
     events += std::string("ChangeMapTitle \"") + DestinationTable[s.chapter].Name + "\"\n";
+    for (size_t other = 0; other < map.strips.size(); ++other) {
+      if (map.strips[other].z - 1 > ground && map.strips[other].chapter != s.chapter) {
+        events += Format("ChangeAllChip %d 0\n", TerraceChip(other));
+      }
+    }
     events += Format("SetObj %d %d %d %d 0 16 0 50 1 2 0\n", kChapterDoorObject, s.x - 1, s.y, s.z);
     events += Format("SetSavePoint %d %d %d %d\n", kChapterSavePointObject, s.x, s.y - 1, s.z);
     events += Format("SetBox %d %d %d %d 0 %d\n", kChapterBoxObject, s.x, s.y + 1, s.z, s.box);

@@ -7,7 +7,8 @@
 // point above the entry, a box of the chapter's own without lock or trap
 // below it and a field enemy of the chapter's own types standing still three tiles to the right.
 // The last chapter's strip also holds a person whose words end the game.
-// Chapters sharing a map share its file; the event branches on the chapter.
+// Chapters sharing a map share its file; the event branches on the chapter,
+// and takes away the terraces of the other chapters that enter higher up.
 
 #include <cstdint>
 #include <filesystem>
