@@ -21,6 +21,7 @@
 #include "datagen/map_set.h"
 #include "field/enemy_object.h"
 #include "field/field_map.h"
+#include "field/field_trunc.h"
 #include "field/map_message.h"
 #include "field/map_object.h"
 #include "field/player_object.h"
@@ -116,6 +117,11 @@ bool IsOpenableBoxOf(const CMonthData& chapter, int32_t box) {
          row.TrapKind < 0;
 }
 
+// Its own cell free, the one below it ground.
+bool StandsOnTheGround(int x, int y, int z) {
+  return z >= 1 && z < kMapLevels - 1 && FieldMap.At(x, y, z) == 0 && FieldMap.At(x, y, z - 1) != 0;
+}
+
 // The tiles drawn over a figure standing at (x, y, z) are those diagonally in
 // front of it (x and y both larger). A step forward lowers a tile on the
 // screen by as much as two levels raise it, so a chip d steps ahead covers
@@ -146,6 +152,8 @@ TEST_F(ChapterMaps, EveryChapterStartsWithItsPartyAFightABoxAndASavePoint) {
     EXPECT_EQ(leader->GetTileX(), chapter.StartX);
     EXPECT_EQ(leader->GetTileY(), chapter.StartY);
     EXPECT_DOUBLE_EQ(leader->z, chapter.StartZ * 16.0) << "standing on the ground";
+    EXPECT_TRUE(StandsOnTheGround(chapter.StartX, chapter.StartY, chapter.StartZ))
+        << "neither sunk into the ground nor in the air";
     EXPECT_FALSE(HiddenByTheMap(chapter.StartX, chapter.StartY, chapter.StartZ))
         << "nothing stands in front of the leader as high as it stands";
     for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
@@ -165,6 +173,12 @@ TEST_F(ChapterMaps, EveryChapterStartsWithItsPartyAFightABoxAndASavePoint) {
       EXPECT_NE(MapObjectAt(objects.fight), nullptr);
     }
     EXPECT_NE(dynamic_cast<CSavePoint*>(MapObjectAt(objects.save_point)), nullptr);
+    for (int n : {objects.box, objects.save_point, objects.fight}) {
+      const CMapObject* object = MapObjectAt(n);
+      if (object == nullptr) continue;
+      EXPECT_TRUE(StandsOnTheGround(object->GetTileX(), object->GetTileY(), Trunc(object->z + 8) / 16))
+          << "object " << n;
+    }
   }
 }
 
