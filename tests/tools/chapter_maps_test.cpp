@@ -28,6 +28,7 @@
 #include "field/scenery_objects.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
+#include "game/global_settings.h"
 #include "game/save_slots.h"
 #include "game/scene_service.h"
 #include "game/village_scene.h"
@@ -257,6 +258,7 @@ TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
   FromTheVillageTo(datagen::kEndingChapter);
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(MapObjectAt(datagen::kEndingPersonObject), nullptr);
+  ASSERT_EQ(GlobalSettings.SoundTestUnlocked, 0);
   HoldUntil(host::key::Right, [&] { return leader->GetTileX() == chapter.StartX + 1; });
   Hold(host::key::Up, 10);
   ASSERT_EQ(leader->GetTileY(), chapter.StartY) << "the person stands in the way";
@@ -268,6 +270,7 @@ TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
   ASSERT_TRUE(StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
   EXPECT_EQ(GameState.ProgressFlags & 1, 1) << "the normal ending is marked seen";
   EXPECT_EQ(GameState.CurrentMonth, -1) << "the chapter is closed";
+  EXPECT_EQ(GlobalSettings.SoundTestUnlocked, 1) << "the title offers the sound test from now on";
 }
 
 TEST_F(ChapterMaps, PicturesOfEveryChaptersArrival) {
