@@ -50,6 +50,7 @@
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
 #include "support/gl_test_device.h"
 #include "support/golden_picture.h"
@@ -149,38 +150,8 @@ class KeyTape {
 
 // The game itself on the generated data, in a scratch folder of the test's
 // own, with the shell installed; everything is put back afterwards.
-class DataSetGame : public ::testing::Test {
+class DataSetGame : public DataSetGameTest {
  protected:
-  void SetUp() override {
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;
-    previous_ = std::filesystem::current_path();
-    folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "save");
-    std::filesystem::current_path(folder_);
-    ASSERT_TRUE(datagen::WriteDataSet(".", options));
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    Framework.Fullscreen = false;
-    InstallGameShell();
-  }
-  void TearDown() override {
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    std::filesystem::current_path(previous_);
-    // The data set is large and made again each run; the pictures stay.
-    if (!HasFailure()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_ / "data", ignored);
-    }
-  }
   // Sent to the second map, on the tile its door from the first map leads to.
   static void GoToTheSecondMap(testing_support::FrameDriver& driver) {
     driver.Step(2);
@@ -202,10 +173,6 @@ class DataSetGame : public ::testing::Test {
     options.device = testing_support::FrameDriver::Device::SoftwareGL;
     return options;
   }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
 };
 
 // The game itself, started on the generated data and sent to the first map:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "chapter_maps.h"
 #include "event_assembler.h"
 #include "wav_writer.h"
 
@@ -127,7 +128,7 @@ MapBuilder WeaponShopMap() {
 namespace {
 
 bool WriteMap(const std::filesystem::path& root, int number, const MapBuilder& map,
-              const char* events) {
+              std::string_view events) {
   char name[32];
   std::snprintf(name, sizeof name, "mapdata%04d", number);
   if (!WriteFileBytes(root / "data" / "mapdata" / name, EncodeMap(map, MapLayout::RunLength)))
@@ -148,9 +149,15 @@ bool WriteMapSet(const std::filesystem::path& root) {
   std::error_code ec;
   std::filesystem::create_directories(root / "data" / "mapdata", ec);
   std::filesystem::create_directories(root / "data" / "event", ec);
-  return WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) &&
-         WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents) &&
-         WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents);
+  if (!WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) ||
+      !WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents) ||
+      !WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents)) {
+    return false;
+  }
+  for (const ChapterMap& map : ChapterMaps()) {
+    if (!WriteMap(root, map.number, ChapterMapGrid(map), ChapterMapEvents(map))) return false;
+  }
+  return true;
 }
 
 }  // namespace datagen

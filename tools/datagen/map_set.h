@@ -6,6 +6,7 @@
 // treasure box, a save point and a door to a second small map. The second map
 // holds a wandering field enemy in a walled pen and a door back to the village.
 // The weapon shop the village sends the party to: its keeper sells and buys.
+// The other chapters' start maps are chapter_maps'.
 
 #include <filesystem>
 
@@ -47,7 +48,7 @@ extern const char* const kSecondMapEvents;
 extern const char* const kWeaponShopEvents;
 
 // Writes "root/data/mapdata/mapdata%04d" and "root/data/event/event%04d" of
-// the maps (the folders are made).
+// these maps and of the chapter maps (the folders are made).
 bool WriteMapSet(const std::filesystem::path& root);
 
 }  // namespace datagen

@@ -1,0 +1,51 @@
+#include "data_set_game.h"
+
+#include <memory>
+#include <system_error>
+
+#include "datagen/data_set.h"
+#include "game/game_frame.h"
+#include "game/global_settings.h"
+#include "game/start_up.h"
+#include "host/sound_device.h"
+#include "menu_recorder.h"
+#include "platform/framework.h"
+#include "platform/game_hooks.h"
+#include "platform/texture_cache.h"
+#include "shell_log.h"
+#include "sound/sound_calls.h"
+#include "test_pattern_hooks.h"
+
+void DataSetGameTest::SetUp() {
+  datagen::DataSetOptions options;
+  options.sound.last_track = 0;
+  previous_ = std::filesystem::current_path();
+  folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_ / "save");
+  std::filesystem::current_path(folder_);
+  ASSERT_TRUE(datagen::WriteDataSet(".", options));
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  ResetSoundLibrary();
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  InitGlobalSettings();
+  ResetGameFrame();
+  ResetSceneTrace();
+  ResetMenusForTest();
+  Framework.Fullscreen = false;
+  InstallGameShell();
+}
+
+void DataSetGameTest::TearDown() {
+  ResetMenusForTest();
+  SetGameHooks(TestPatternHooks());
+  ResetSoundLibrary();
+  host::InstallSoundDevice(nullptr);
+  SetTextureLoaderMode(TextureLoaderMode::Threads);
+  std::filesystem::current_path(previous_);
+  // The data set is large and made again each run; the pictures stay.
+  if (!HasFailure()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_ / "data", ignored);
+  }
+}

@@ -1,0 +1,291 @@
+// The chapters of the generated data set, played: every chapter the village
+// sends the party to starts on its map with its party, a battle, a box and a
+// save point, and is left for the village again; the last chapter's person
+// ends the game. Writes chapterNN.bmp (each chapter's arrival) to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle_scene.h"
+#include "battle/battle_state.h"
+#include "database/month_data.h"
+#include "database/treasure_box.h"
+#include "datagen/chapter_maps.h"
+#include "datagen/map_set.h"
+#include "field/enemy_object.h"
+#include "field/field_map.h"
+#include "field/field_trunc.h"
+#include "field/map_message.h"
+#include "field/map_object.h"
+#include "field/player_object.h"
+#include "field/scenery_objects.h"
+#include "game/game_frame.h"
+#include "game/game_state.h"
+#include "game/global_settings.h"
+#include "game/save_slots.h"
+#include "game/scene_service.h"
+#include "game/village_scene.h"
+#include "host/key_codes.h"
+#include "menus/box_menus.h"
+#include "support/battle_harness.h"
+#include "support/data_set_game.h"
+#include "support/frame_driver.h"
+#include "ui/menu_service.h"
+
+namespace {
+
+using testing_support::FrameDriver;
+
+class ChapterMaps : public DataSetGameTest {
+ protected:
+  void TearDown() override {
+    driver_.reset();
+    DataSetGameTest::TearDown();
+  }
+
+  bool Start(FrameDriver::Options options = {}) {
+    driver_ = std::make_unique<FrameDriver>(options);
+    if (!driver_->Ok()) return false;
+    driver_->Step(2);
+    StartAtFirstDestination();
+    driver_->Step(80);
+    return true;
+  }
+
+  template <typename Reached>
+  bool StepUntil(Reached reached, int limit = 600) {
+    for (int i = 0; i < limit && !reached(); ++i) driver_->Step(1);
+    return reached();
+  }
+  void Tap(uint8_t key) {
+    const int f = driver_->FrameNumber() + 1;
+    AddTape({{f, key, true}, {f + 1, key, false}});
+    driver_->Step(3);
+  }
+  void Hold(uint8_t key, int frames) {
+    const int f = driver_->FrameNumber() + 1;
+    AddTape({{f, key, true}, {f + frames, key, false}});
+    driver_->Step(frames + 40);
+  }
+  template <typename Reached>
+  void HoldUntil(uint8_t key, Reached reached) {
+    AddTape({{driver_->FrameNumber() + 1, key, true}});
+    StepUntil(reached);
+    AddTape({{driver_->FrameNumber() + 1, key, false}});
+    driver_->Step(40);
+  }
+  void AddTape(std::vector<testing_support::TapeEvent> events) {
+    tape_.insert(tape_.end(), events.begin(), events.end());
+    driver_->SetTape(tape_);
+  }
+
+  // Home to the village, then the chapter chosen there.
+  void FromTheVillageTo(int32_t row) {
+    RequestMapChange(SceneChangeFade, -1, 0, 0, 0, 0);
+    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneVillage; }, 200));
+    driver_->Step(20);
+    GoToDestination(row);
+    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 200));
+    driver_->Step(60);
+    ASSERT_EQ(FieldMap.number, DestinationTable[row].StartMap);
+    ASSERT_NE(FieldLeader(), nullptr);
+  }
+
+  std::unique_ptr<FrameDriver> driver_;
+  std::vector<testing_support::TapeEvent> tape_;
+};
+
+// Where a chapter's box, save point and fight are: the first chapter's map
+// (and the new year's after the last) has its own; the others the chapter maps'.
+struct ChapterObjects {
+  int box;
+  int save_point;
+  int fight;  // a field enemy, or on the first map the person who offers a fight
+};
+
+// One of the chapter's own boxes, without lock or trap, so that the party
+// opens it as it arrives.
+bool IsOpenableBoxOf(const CMonthData& chapter, int32_t box) {
+  const TreasureBoxData& row = GetTreasureBox(box);
+  return std::count(chapter.Boxes, chapter.Boxes + chapter.BoxCount, box) == 1 && row.LockMask == 0 &&
+         row.TrapKind < 0;
+}
+
+// Its own cell free, the one below it ground.
+bool StandsOnTheGround(int x, int y, int z) {
+  return z >= 1 && z < kMapLevels - 1 && FieldMap.At(x, y, z) == 0 && FieldMap.At(x, y, z - 1) != 0;
+}
+
+// The tiles drawn over a figure standing at (x, y, z) are those diagonally in
+// front of it (x and y both larger). A step forward lowers a tile on the
+// screen by as much as two levels raise it, so a chip d steps ahead covers
+// the figure's feet from level z + 2d - 1 up.
+bool HiddenByTheMap(int x, int y, int z) {
+  for (int d = 1; x + d < FieldMap.sizeX && y + d < FieldMap.sizeY; ++d)
+    for (int level = z + 2 * d - 1; level < kMapLevels - 1; ++level)
+      if (FieldMap.At(x + d, y + d, level) != 0) return true;
+  return false;
+}
+
+ChapterObjects ObjectsOf(int32_t row) {
+  if (DestinationTable[row].StartMap == datagen::kFirstMapNumber) {
+    return {datagen::kBoxObject, datagen::kSavePointObject, datagen::kPersonObject};
+  }
+  return {datagen::kChapterBoxObject, datagen::kChapterSavePointObject, datagen::kChapterEnemyObject};
+}
+
+TEST_F(ChapterMaps, EveryChapterStartsWithItsPartyAFightABoxAndASavePoint) {
+  ASSERT_TRUE(Start()) << driver_->Error();
+  for (int32_t row = 0; row < kDestinations; ++row) {
+    SCOPED_TRACE("chapter " + std::to_string(row));
+    const CMonthData& chapter = DestinationTable[row];
+    FromTheVillageTo(row);
+    ASSERT_EQ(SceneState, kSceneField);
+    EXPECT_EQ(MapTitle, row == 0 || row == 18 ? std::string("はじまりの広場") : std::string(chapter.Name));
+    const CPlayerObject* leader = FieldLeader();
+    EXPECT_EQ(leader->GetTileX(), chapter.StartX);
+    EXPECT_EQ(leader->GetTileY(), chapter.StartY);
+    EXPECT_DOUBLE_EQ(leader->z, chapter.StartZ * 16.0) << "standing on the ground";
+    EXPECT_TRUE(StandsOnTheGround(chapter.StartX, chapter.StartY, chapter.StartZ))
+        << "neither sunk into the ground nor in the air";
+    EXPECT_FALSE(HiddenByTheMap(chapter.StartX, chapter.StartY, chapter.StartZ))
+        << "nothing stands in front of the leader as high as it stands";
+    for (int slot = 0; slot < GameStateRecord::kActiveSlotCount; ++slot) {
+      if (chapter.ChapterParty[slot] >= 0) {
+        EXPECT_EQ(GameState.PartySlots[slot], chapter.ChapterParty[slot]) << slot;
+      }
+    }
+    const ChapterObjects objects = ObjectsOf(row);
+    auto* box = dynamic_cast<CBoxObject*>(MapObjectAt(objects.box));
+    ASSERT_NE(box, nullptr);
+    if (chapter.StartMap != datagen::kFirstMapNumber) {
+      EXPECT_TRUE(IsOpenableBoxOf(chapter, box->treasure)) << box->treasure;
+      auto* enemy = dynamic_cast<CEnemyObject*>(MapObjectAt(objects.fight));
+      ASSERT_NE(enemy, nullptr);
+      EXPECT_EQ(enemy->leader, chapter.EnemyTypes[0]) << "one of the chapter's own enemies";
+    } else {
+      EXPECT_NE(MapObjectAt(objects.fight), nullptr);
+    }
+    EXPECT_NE(dynamic_cast<CSavePoint*>(MapObjectAt(objects.save_point)), nullptr);
+    for (int n : {objects.box, objects.save_point, objects.fight}) {
+      const CMapObject* object = MapObjectAt(n);
+      if (object == nullptr) continue;
+      EXPECT_TRUE(StandsOnTheGround(object->GetTileX(), object->GetTileY(), Trunc(object->z + 8) / 16))
+          << "object " << n;
+    }
+  }
+}
+
+// On each chapter map, by keys: the box below the entry, the save point above
+// it, the enemy to the right fought and beaten, and the door on the left home.
+TEST_F(ChapterMaps, EachChapterMapIsPlayedThroughAndLeftForTheVillage) {
+  ASSERT_TRUE(Start()) << driver_->Error();
+  for (int32_t row = 0; row < kDestinations; ++row) {
+    const CMonthData& chapter = DestinationTable[row];
+    if (chapter.StartMap == datagen::kFirstMapNumber) continue;  // played in the end-to-end tests
+    SCOPED_TRACE("chapter " + std::to_string(row));
+    FromTheVillageTo(row);
+    CPlayerObject* leader = FieldLeader();
+
+    Hold(host::key::Down, 10);
+    EXPECT_EQ(leader->GetTileY(), chapter.StartY) << "the box stands in the way";
+    Tap(host::key::C);
+    driver_->Step(5);
+    auto* question = dynamic_cast<CBoxStartMenu*>(FindOpenMenu(MenuType::BoxStartMenu));
+    ASSERT_NE(question, nullptr) << "the box is examined";
+    const int32_t box = question->Box;
+    EXPECT_TRUE(IsOpenableBoxOf(chapter, box)) << box;
+    EXPECT_EQ(GameState.Box[box], 0);
+    const int32_t first_item = GetTreasureBox(box).Items[0];
+    auto in_the_bag = [&] {
+      return std::count_if(std::begin(GameState.ItemBag), std::end(GameState.ItemBag),
+                           [&](const ItemBagEntry& e) { return e.Item == first_item; });
+    };
+    const auto before = in_the_bag();
+    Tap(host::key::C);  // 開ける
+    if (FindOpenMenu(MenuType::BoxSelectMenu) != nullptr) Tap(host::key::C);
+    auto* opening = dynamic_cast<CBoxOpenMenu*>(FindOpenMenu(MenuType::BoxOpenMenu));
+    ASSERT_NE(opening, nullptr) << "nothing bars the opening";
+    EXPECT_EQ(GameState.Box[box], 1);
+    ASSERT_TRUE(StepUntil([&] { return opening->Done; }, 300));
+    EXPECT_EQ(in_the_bag(), before + 1) << "its first item is in the bag";
+    Tap(host::key::C);
+    ASSERT_NE(FindOpenMenu(MenuType::OverItemMenu), nullptr) << "the found items are handed over";
+    Tap(host::key::Right);  // 入手
+    Tap(host::key::C);
+    driver_->Step(40);
+    EXPECT_EQ(in_the_bag(), 0) << "the bag went to the storehouse";
+    EXPECT_EQ(MenuRoot->Child, nullptr) << "and every menu closed";
+
+    Hold(host::key::Up, 10);
+    EXPECT_EQ(leader->GetTileY(), chapter.StartY) << "the save point stands in the way";
+    Tap(host::key::C);
+    driver_->Step(5);
+    CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
+    ASSERT_NE(diary, nullptr) << "the save point opens the diary";
+    EXPECT_TRUE(WriteSaveSlot(0)) << "as the diary saves";
+    diary->Close();
+    driver_->Step(30);
+
+    HoldUntil(host::key::Right, [] { return SceneState == kSceneBattle; });
+    ASSERT_EQ(SceneState, kSceneBattle) << "the leader walked into the enemy";
+    EXPECT_EQ(BattleRequest.Leader, chapter.EnemyTypes[0]);
+    ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 300));
+    testing_support::WinBattleNow();
+    ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 300));
+    ASSERT_TRUE(testing_support::LeaveResultScreenNow());
+    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 400)) << "back on the field";
+    driver_->Step(60);
+    EXPECT_EQ(FieldMap.number, chapter.StartMap);
+
+    leader = FieldLeader();
+    ASSERT_NE(leader, nullptr);
+    HoldUntil(host::key::Left, [] { return SceneState == kSceneVillage; });
+    EXPECT_EQ(SceneState, kSceneVillage) << "the door leads home";
+  }
+}
+
+TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
+  ASSERT_TRUE(Start()) << driver_->Error();
+  const CMonthData& chapter = DestinationTable[datagen::kEndingChapter];
+  FromTheVillageTo(datagen::kEndingChapter);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(MapObjectAt(datagen::kEndingPersonObject), nullptr);
+  ASSERT_EQ(GlobalSettings.SoundTestUnlocked, 0);
+  HoldUntil(host::key::Right, [&] { return leader->GetTileX() == chapter.StartX + 1; });
+  Hold(host::key::Up, 10);
+  ASSERT_EQ(leader->GetTileY(), chapter.StartY) << "the person stands in the way";
+  Tap(host::key::C);
+  driver_->Step(20);
+  ASSERT_TRUE(MapMessages[0].Visible) << "the person speaks first";
+  EXPECT_EQ(SceneState, kSceneField);
+  Tap(host::key::C);
+  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
+  EXPECT_EQ(GameState.ProgressFlags & 1, 1) << "the normal ending is marked seen";
+  EXPECT_EQ(GameState.CurrentMonth, -1) << "the chapter is closed";
+  EXPECT_EQ(GlobalSettings.SoundTestUnlocked, 1) << "the title offers the sound test from now on";
+}
+
+TEST_F(ChapterMaps, PicturesOfEveryChaptersArrival) {
+  FrameDriver::Options options;
+  options.device = FrameDriver::Device::SoftwareGL;
+  if (!Start(options)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
+  for (int32_t row = 0; row < kDestinations; ++row) {
+    SCOPED_TRACE("chapter " + std::to_string(row));
+    FromTheVillageTo(row);
+    char name[32];
+    std::snprintf(name, sizeof name, "chapter%02d.bmp", row);
+    std::string error;
+    EXPECT_TRUE(driver_->SaveFrameBmp(name, &error)) << error;
+    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
+  }
+}
+
+}  // namespace
