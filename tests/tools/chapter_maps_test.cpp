@@ -30,6 +30,7 @@
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/save_slots.h"
+#include "menus/diary_menus.h"
 #include "game/scene_service.h"
 #include "game/village_scene.h"
 #include "host/key_codes.h"
@@ -228,11 +229,18 @@ TEST_F(ChapterMaps, EachChapterMapIsPlayedThroughAndLeftForTheVillage) {
     EXPECT_EQ(leader->GetTileY(), chapter.StartY) << "the save point stands in the way";
     Tap(host::key::C);
     driver_->Step(5);
-    CMenuData* diary = FindOpenMenu(MenuType::DiaryMenu);
+    auto* diary = dynamic_cast<CDiaryMenu*>(FindOpenMenu(MenuType::DiaryMenu));
     ASSERT_NE(diary, nullptr) << "the save point opens the diary";
-    EXPECT_TRUE(WriteSaveSlot(0)) << "as the diary saves";
-    diary->Close();
+    driver_->Step(15);
+    const int32_t slot = diary->SlotList.Cursor;
+    Tap(host::key::C);  // the slot
+    Tap(host::key::C);  // 記録する
+    SaveSlotHeader header;
+    ASSERT_TRUE(ReadSaveSlotHeader(slot, header)) << "the slot is written";
+    EXPECT_EQ(header.Month, GameState.Month);
+    Tap(host::key::Z);
     driver_->Step(30);
+    EXPECT_EQ(MenuRoot->Child, nullptr) << "the diary closed";
 
     HoldUntil(host::key::Right, [] { return SceneState == kSceneBattle; });
     ASSERT_EQ(SceneState, kSceneBattle) << "the leader walked into the enemy";
