@@ -297,16 +297,18 @@ bool CBirthStoneMenu::Update() {
     return true;
   }
   if (Pressed(KeyDecide)) {
-    if (const CElement* row = Board.MonthList.GetSelected()) {
-      if (row->Value < kRowSlots) {
-        OpenMenu(MenuType::LearnSkillMenu, this, Board.MemberIndex * 256 + row->Value);
-      } else {
-        OpenMenu(MenuType::FreeSpaceMenu, this, Board.MemberIndex);
-      }
-    }
+    if (const CElement* row = Board.MonthList.GetSelected()) Decide(row->Value);
   }
   if (Pressed(KeyMenu)) OpenMenu(MenuType::StatusMenu, this, Board.MemberIndex);
   return true;
+}
+
+void CBirthStoneMenu::Decide(int32_t row_id) {
+  if (row_id < kRowSlots) {
+    OpenMenu(MenuType::LearnSkillMenu, this, Board.MemberIndex * 256 + row_id);
+  } else {
+    OpenMenu(MenuType::FreeSpaceMenu, this, Board.MemberIndex);
+  }
 }
 
 void CBirthStoneMenu::Draw() { Board.Draw(); }

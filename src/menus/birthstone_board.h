@@ -116,4 +116,7 @@ class CBirthStoneMenu : public CMenuData {
  protected:
   // For the free-space pick: the board opened with its slot.
   CBirthStoneMenu(int32_t free_space_slot, int32_t member_index);
+  // Decide on the row with this id (a month 0-11, or the free-space row):
+  // the board opens the placement or the free-space list.
+  virtual void Decide(int32_t row_id);
 };

@@ -21,6 +21,7 @@
 #include "menus/start_menu.h"
 #include "menus/farm_menus.h"
 #include "menus/free_space_menus.h"
+#include "menus/free_space_pick.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
   set(MenuType::FreeSpaceMenu, Row<CFreeSpaceMenu>());
+  set(MenuType::FSBirthStoneMenu, Row<CFSBirthStoneMenu>());
+  set(MenuType::FSSelectSkillMenu, Row<CFSSelectSkillMenu>());
   set(MenuType::FarmMenu, Row<CFarmMenu>());
   set(MenuType::SeedMenu, Row<CSeedMenu>());
   set(MenuType::ItemMenu, Row<CItemMenu>());
