@@ -542,6 +542,50 @@ TEST_F(FreeSpace, TheSkillChoiceSetsTheSlot) {
   EXPECT_EQ(menu->Child, nullptr);
 }
 
+// The owner in slot 3 with two slots picks for its second from b's board:
+// each part of the parameters lands where it belongs.
+TEST_F(FreeSpace, TheSecondSlotOfAnOwnerInAnotherSlot) {
+  Place(a, 1, 1);
+  GameState.PartySlots[3] = a;
+  GameState.PartySlots[0] = d;
+  GameState.Characters[a].FreeSpaceSkills[0] = kShared;
+  CFreeSpaceMenu* menu = Open(3);
+  Frame(KeyDown);
+  Frame(KeyDecide);
+  auto* board = dynamic_cast<CFSBirthStoneMenu*>(menu->Child);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->OwnerIndex, 3);
+  EXPECT_EQ(board->TargetSlot, 1);
+  EXPECT_EQ(board->Board.MemberIndex, 3);
+  Frame(KeyRight);  // d
+  Frame(KeyRight);  // b
+  ASSERT_EQ(board->Board.MemberIndex, 1);
+  Frame(KeyDecide);
+  auto* pick = dynamic_cast<CFSSelectSkillMenu*>(board->Child);
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->OwnerIndex, 3);
+  EXPECT_EQ(pick->TargetSlot, 1);
+  EXPECT_EQ(pick->MemberIndex, 1);
+  EXPECT_EQ(pick->Month, 0);
+  EXPECT_EQ(pick->Preview.FreeSpaceSkills[0], kShared);
+  EXPECT_EQ(pick->Preview.FreeSpaceSkills[1], kGrowth);
+  Frame(KeyDecide);
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[0], kShared);
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[1], kGrowth);
+  for (int i = 0; i < 14; ++i) Frame();
+  EXPECT_EQ(menu->Child, nullptr);
+  EXPECT_EQ(Rows(*menu), (std::vector<CElement*>{&SkillTable[kShared], &SkillTable[kGrowth]}));
+
+  // The first member's second slot from its own 1月: all but the slot are 0.
+  ResetMenusForTest();
+  auto* own = dynamic_cast<CFSSelectSkillMenu*>(OpenMenu(MenuType::FSSelectSkillMenu, MenuRoot, 1 << 24));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->TargetSlot, 1);
+  EXPECT_EQ(own->OwnerIndex, 0);
+  EXPECT_EQ(own->MemberIndex, 0);
+  EXPECT_EQ(own->Month, 0);
+}
+
 // Cancel in the skills steps back to the picking board and sets nothing.
 TEST_F(FreeSpace, CancelInTheSkillsStepsBackOne) {
   CFreeSpaceMenu* menu = Open(0);
@@ -575,6 +619,8 @@ TEST_F(FreeSpace, AnEmptyOwnerSlotSetsNothing) {
     if (who < 0) continue;
     EXPECT_EQ(GameState.Characters[who].FreeSpaceSkills[0], -1) << who;
   }
+  pick->MessageFrames = 0;
+  pick->Draw();  // the owner's window shows nobody's slot
 }
 
 // The skills menu draws as the placement, with its gem windows hidden, then
