@@ -117,14 +117,36 @@ void CBirthStone::DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t
 }
 
 void DrawGlowIcon(CPlaneWindow* window, TextureHandle& texture, int32_t source_x,
-                  int32_t source_y, int32_t x, int32_t y) {
-  DrawWindowSprite(window, texture, 0, source_x, source_y, 32, 32, x, y, 32, 32, 0xFFFFFFFF);
+                  int32_t source_y, int32_t x, int32_t y, GlowClip clip) {
+  auto draw = [&](uint32_t colour) {
+    if (clip == GlowClip::ClientArea) {
+      DrawWindowSpriteClipped(window, texture, 0, source_x, source_y, 32, 32, x, y, colour);
+    } else {
+      DrawWindowSprite(window, texture, 0, source_x, source_y, 32, 32, x, y, 32, 32, colour);
+    }
+  };
+  draw(0xFFFFFFFF);
   const int32_t play_time = GetWindowSources().PlayTime();
   const auto alpha = static_cast<uint32_t>((std::sin(play_time * 0.0625) + 1) * 24);
   SetBlendMode(BlendFlatAdditive);
-  DrawWindowSprite(window, texture, 0, source_x, source_y, 32, 32, x, y, 32, 32,
-                   alpha << 24 | 0xFFFFFF);
+  draw(alpha << 24 | 0xFFFFFF);
   SetBlendMode(BlendNormal);
+}
+
+void FillMonthSkillRows(int32_t character, int32_t month, int32_t (&ids)[8],
+                        int32_t (&flags)[8]) {
+  const CPlayerData* member = MemberRecord(character);
+  for (int32_t i = 0; i < 8; ++i) {
+    ids[i] = member != nullptr ? BoardSkillTable[character][month][i]
+                               : BirthstoneBoardView::kNoSkillRow;
+    flags[i] = 0;
+  }
+  if (member == nullptr) return;
+  for (int32_t cell = 0; cell <= CPlayerData::kSpecialCell; ++cell) {
+    const int32_t v = member->BirthstoneBoard[month][cell];
+    if (v >= 1 && v <= 8) flags[v - 1] = SkillRowFlags::Learned;
+  }
+  flags[7] += SkillRowFlags::Special;
 }
 
 void ComputeMonthRowValues(int32_t character, int32_t (&values)[13]) {
@@ -137,6 +159,16 @@ void ComputeMonthRowValues(int32_t character, int32_t (&values)[13]) {
     values[m] = unlocked + (placed << MonthRowValue::PlacedShift) +
                 (member->IsBoardSlotPlaced(7, m) ? MonthRowValue::SpecialPlaced : 0);
     if (unlocked == 0) break;
+  }
+}
+
+void DrawBoardSkillRows(CPlaneWindow* window, const int32_t (&ids)[8], const int32_t (&flags)[8]) {
+  for (int32_t i = 0; i < 8; ++i) {
+    if (SkillTable.Contains(ids[i])) {
+      SkillTable[ids[i]].DrawInList(window, 20, 26 * i, flags[i], 0xFFFFFFFF);
+    } else if (ids[i] == -1) {
+      EmptySkill().DrawInList(window, 20, 26 * i, 0, 0xFFFFFFFF);
+    }
   }
 }
 
@@ -219,16 +251,7 @@ void BirthstoneBoardView::FillSkillRows() {
     }
     return;
   }
-  const int32_t month = row->Value;
-  for (int32_t i = 0; i < 8; ++i) {
-    SkillIds[i] = BoardSkillTable[character][month][i];
-    SkillFlags[i] = 0;
-  }
-  for (int32_t cell = 0; cell <= CPlayerData::kSpecialCell; ++cell) {
-    const int32_t v = member->BirthstoneBoard[month][cell];
-    if (v >= 1 && v <= 8) SkillFlags[v - 1] = SkillRowFlags::Learned;
-  }
-  SkillFlags[7] += SkillRowFlags::Special;
+  FillMonthSkillRows(character, row->Value, SkillIds, SkillFlags);
 }
 
 int32_t BirthstoneBoardView::Update(bool input) {
@@ -257,14 +280,7 @@ void BirthstoneBoardView::Draw() {
   DrawWindowText(&MonthList, "所持数", 1, 55, -8, 0, 0);
   Selector.Draw();
   SkillWindow.Draw(0xFFFFFFFF);
-  for (int32_t i = 0; i < 8; ++i) {
-    const int32_t id = SkillIds[i];
-    if (SkillTable.Contains(id)) {
-      SkillTable[id].DrawInList(&SkillWindow, 20, 26 * i, SkillFlags[i], 0xFFFFFFFF);
-    } else if (id == -1) {
-      EmptySkill().DrawInList(&SkillWindow, 20, 26 * i, 0, 0xFFFFFFFF);
-    }
-  }
+  DrawBoardSkillRows(&SkillWindow, SkillIds, SkillFlags);
 }
 
 void BirthstoneBoardView::Close() {
@@ -297,16 +313,18 @@ bool CBirthStoneMenu::Update() {
     return true;
   }
   if (Pressed(KeyDecide)) {
-    if (const CElement* row = Board.MonthList.GetSelected()) {
-      if (row->Value < kRowSlots) {
-        OpenMenu(MenuType::LearnSkillMenu, this, Board.MemberIndex * 256 + row->Value);
-      } else {
-        OpenMenu(MenuType::FreeSpaceMenu, this, Board.MemberIndex);
-      }
-    }
+    if (const CElement* row = Board.MonthList.GetSelected()) Decide(row->Value);
   }
   if (Pressed(KeyMenu)) OpenMenu(MenuType::StatusMenu, this, Board.MemberIndex);
   return true;
+}
+
+void CBirthStoneMenu::Decide(int32_t row_id) {
+  if (row_id < kRowSlots) {
+    OpenMenu(MenuType::LearnSkillMenu, this, Board.MemberIndex * 256 + row_id);
+  } else {
+    OpenMenu(MenuType::FreeSpaceMenu, this, Board.MemberIndex);
+  }
 }
 
 void CBirthStoneMenu::Draw() { Board.Draw(); }

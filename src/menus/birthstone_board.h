@@ -55,10 +55,23 @@ int32_t CountPayableGems(int32_t item);
 // first one without an unlocked cell stay 0.
 void ComputeMonthRowValues(int32_t character, int32_t (&values)[13]);
 
+// Where a glowing icon may show: the whole window, or only its client area
+// (the removal's list rows, whose icons must not spill over the frame).
+enum class GlowClip { Window, ClientArea };
+
 // A 32x32 picture at client (x, y), then once more flat-additive in white
 // with an alpha that pulses with the play time (0-48, about 100 frames).
 void DrawGlowIcon(CPlaneWindow* window, TextureHandle& texture, int32_t source_x,
-                  int32_t source_y, int32_t x, int32_t y);
+                  int32_t source_y, int32_t x, int32_t y, GlowClip clip = GlowClip::Window);
+
+// The eight skills of a month of the character's board and their row flags:
+// placed ones carry the learned band, the eighth the special tag.
+void FillMonthSkillRows(int32_t character, int32_t month, int32_t (&ids)[8],
+                        int32_t (&flags)[8]);
+
+// The eight skill rows at client (20, 26 i): a skill with its flags, the
+// empty skill row for -1, nothing for any other value.
+void DrawBoardSkillRows(CPlaneWindow* window, const int32_t (&ids)[8], const int32_t (&flags)[8]);
 
 class BirthstoneBoardView {
  public:
@@ -116,4 +129,7 @@ class CBirthStoneMenu : public CMenuData {
  protected:
   // For the free-space pick: the board opened with its slot.
   CBirthStoneMenu(int32_t free_space_slot, int32_t member_index);
+  // Decide on the row with this id (a month 0-11, or the free-space row):
+  // the board opens the placement or the free-space list.
+  virtual void Decide(int32_t row_id);
 };

@@ -1,7 +1,6 @@
 #include "menus/birthstone_removal.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "database/character_data.h"
@@ -12,8 +11,8 @@
 #include "game/inventory.h"
 #include "game/party_helpers.h"
 #include "game/sound_helpers.h"
+#include "menus/birthstone_board.h"
 #include "menus/menu_helpers.h"
-#include "platform/draw.h"
 #include "platform/font.h"
 #include "platform/input.h"
 #include "ui/window_sources.h"
@@ -27,7 +26,6 @@ constexpr int32_t kStarGem = 301;
 constexpr int32_t kBeginnersSpecial = 315;
 constexpr int32_t kForesight = 313;
 constexpr int32_t kSpecialSlot = 7;
-constexpr uint32_t kSocketColour = 0xD0404040;
 constexpr uint32_t kNoSpecialDot = 0xD0000000;
 
 bool Pressed(int key) { return GameSystem.VirtualKeyCounters[key] == 1; }
@@ -48,88 +46,11 @@ IconSource ItemIcon(int32_t item) {
   return {&GetRecordSources().ItemIconSheet(icon / 64), icon % 8 * 32, icon / 8 % 8 * 32};
 }
 
-// The icon, then the same again in flat additive white whose alpha pulses
-// with the play time.
-void DrawGlowIcon(CPlaneWindow* window, TextureHandle& texture, int32_t sx, int32_t sy,
-                  int32_t x, int32_t y) {
-  DrawWindowSprite(window, texture, 0, sx, sy, 32, 32, x, y, 32, 32, 0xFFFFFFFF);
-  const double phase = std::sin(GetWindowSources().PlayTime() * 0.0625);
-  const uint32_t alpha = static_cast<uint32_t>((phase + 1) * 24);
-  SetBlendMode(5);
-  DrawWindowSprite(window, texture, 0, sx, sy, 32, 32, x, y, 32, 32, alpha << 24 | 0xFFFFFF);
-  SetBlendMode(0);
-}
-
-void DrawGlowIconClipped(CPlaneWindow* window, const IconSource& icon, int32_t x, int32_t y) {
-  DrawWindowSpriteClipped(window, *icon.sheet, 0, icon.x, icon.y, 32, 32, x, y, 0xFFFFFFFF);
-  const double phase = std::sin(GetWindowSources().PlayTime() * 0.0625);
-  const uint32_t alpha = static_cast<uint32_t>((phase + 1) * 24);
-  SetBlendMode(5);
-  DrawWindowSpriteClipped(window, *icon.sheet, 0, icon.x, icon.y, 32, 32, x, y,
-                          alpha << 24 | 0xFFFFFF);
-  SetBlendMode(0);
-}
-
-// A month of the board as this menu lists it: name, gems at hand and the
-// row's sockets. Row value: unlocked cells (bits 0-2), placed cells (bits
-// 3-5), special placed (bit 7).
-class RemovalMonthRow : public CElement {
- public:
-  void DrawInList(CPlaneWindow* window, int32_t x, int32_t y, int32_t row_value,
-                  uint32_t) override {
-    const int32_t month = Value;
-    const int32_t unlocked = row_value & 7;
-    const int32_t placed = row_value >> 3 & 7;
-    const bool special = (row_value & 0x80) != 0;
-    const int32_t start = 70;
-    // Only what a placement could be paid with counts.
-    const int32_t gems = CountRemovableItem(GameState, kMonthGem + month, true);
-    const int32_t stars = CountRemovableItem(GameState, kStarGem + month, true);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", gems);
-    DrawWindowText(window, text, 1, 187, y + 12, gems == 0 ? 0xFFB0B0B0 : 0, TextRight);
-    DrawWindowText(window, "/", 1, 180, y + 14, 0, TextRight);
-    std::snprintf(text, sizeof text, "%d", stars);
-    DrawWindowText(window, text, 1, 172, y + 16, stars == 0 ? 0xFFB0B0B0 : 0, TextRight);
-    DrawWindowText(window, Name, 0, x - 8, y + 10, 0, TextLeft);
-
-    const IconSource gem = ItemIcon(kMonthGem + month);
-    for (int32_t h = 0; h < 5; ++h) {
-      const int32_t sx = x + start + 27 * h;
-      if (h < unlocked) {
-        DrawWindowSprite(window, *gem.sheet, 0, gem.x, gem.y, 32, 32, sx, y, 32, 32,
-                         kSocketColour);
-      } else {
-        DrawWindowSprite(window, *gem.sheet, 0, gem.x, gem.y, 32, 32, sx + 12, y + 12, 8, 8,
-                         kSocketColour);
-      }
-    }
-    TextureHandle& system = GetWindowSources().SystemSheet();
-    const int32_t star_x = x + start + 135;
-    if (unlocked > 0) {
-      DrawWindowSprite(window, system, 0, 160, 112, 32, 32, star_x, y, 32, 32, kSocketColour);
-    } else {
-      DrawWindowSprite(window, system, 0, 160, 112, 32, 32, star_x + 12, y + 12, 8, 8,
-                       kSocketColour);
-    }
-    for (int32_t k = 0; k < placed; ++k) {
-      DrawGlowIcon(window, *gem.sheet, gem.x, gem.y, x + start + 1 + 27 * k, y - 1);
-    }
-    if (special) DrawGlowIcon(window, system, 160, 112, star_x, y);
-  }
-  int32_t GetRowHeight() override { return 32; }
-};
-
-RemovalMonthRow* RemoveMonthRows() {
-  static RemovalMonthRow rows[kMonths];
-  static char names[kMonths][8];
+CBirthStone* RemoveMonthRows() {
+  static CBirthStone rows[kMonths];
   static bool built = false;
   if (!built) {
-    for (int32_t m = 0; m < kMonths; ++m) {
-      std::snprintf(names[m], sizeof names[m], "%d月", m + 1);
-      rows[m].Name = names[m];
-      rows[m].Value = m;
-    }
+    NameMonthRows(rows);
     built = true;
   }
   return rows;
@@ -158,20 +79,6 @@ CRemoveBirthStoneEle* RemoveRows() {
     return built;
   }();
   return rows;
-}
-
-// The packed value of each month of the character's board: unlocked cells,
-// leading placed cells and the special; months after the first without an
-// unlocked cell stay 0.
-void MonthRowValues(int32_t character, int32_t (&values)[13]) {
-  std::fill(std::begin(values), std::end(values), 0);
-  const CPlayerData& member = Member(character);
-  for (int32_t m = 0; m < kMonths; ++m) {
-    const int32_t unlocked = member.UnlockedCells(m);
-    const int32_t placed = member.CountPlacedCells(m);
-    values[m] = unlocked + 8 * placed + (member.IsBoardSlotPlaced(kSpecialSlot, m) ? 128 : 0);
-    if (unlocked == 0) break;
-  }
 }
 
 // Gems back for what clearing the months takes off: one per filled cell (when
@@ -225,7 +132,8 @@ void CRemoveBirthStoneEle::DrawInList(CPlaneWindow* window, int32_t x, int32_t y
     const int32_t mx = x + 300 + 24 * (m % 6);
     const int32_t my = y - 4 + 20 * (m / 6);
     if (member.IsBoardSlotPlaced(kSpecialSlot, m)) {
-      DrawGlowIconClipped(window, ItemIcon(kMonthGem + m), mx, my);
+      const IconSource gem = ItemIcon(kMonthGem + m);
+      DrawGlowIcon(window, *gem.sheet, gem.x, gem.y, mx, my, GlowClip::ClientArea);
     } else {
       FillWindowRect(window, mx + 15, my + 15, 2, 2, kNoSpecialDot);
     }
@@ -320,7 +228,7 @@ int32_t CRemoveBSPersonal::MonthUnderCursor() {
 
 void CRemoveBSPersonal::RefreshMonths() {
   int32_t values[13];
-  MonthRowValues(CharacterId, values);
+  ComputeMonthRowValues(CharacterId, values);
   for (int32_t i = 0; i < MonthList.Count && i < static_cast<int32_t>(MonthList.RowValues.size());
        ++i) {
     MonthList.RowValues[i] = values[MonthList.Rows[i]->Value];
@@ -329,17 +237,7 @@ void CRemoveBSPersonal::RefreshMonths() {
 }
 
 void CRemoveBSPersonal::FillRemoveSkillRows() {
-  const int32_t month = MonthUnderCursor();
-  const CPlayerData& member = Member(CharacterId);
-  for (int32_t i = 0; i < 8; ++i) {
-    SkillIds[i] = BoardSkillTable[CharacterId][month][i];
-    SkillFlags[i] = 0;
-  }
-  for (int32_t c = 0; c <= CPlayerData::kSpecialCell; ++c) {
-    const int32_t v = member.BirthstoneBoard[month][c];
-    if (v >= 1 && v <= 8) SkillFlags[v - 1] = SkillRowFlags::Learned;
-  }
-  SkillFlags[7] += SkillRowFlags::Special;
+  FillMonthSkillRows(CharacterId, MonthUnderCursor(), SkillIds, SkillFlags);
 }
 
 bool CRemoveBSPersonal::Update() {
@@ -416,13 +314,7 @@ void CRemoveBSPersonal::Draw() {
   MonthList.Draw(0xFFFFFFFF);
   SkillWindow.Draw(0xFFFFFFFF);
   MemberPanel.DrawStatus(false);
-  for (int32_t i = 0; i < 8; ++i) {
-    if (SkillIds[i] >= 0 && SkillTable.Contains(SkillIds[i])) {
-      SkillTable[SkillIds[i]].DrawInList(&SkillWindow, 20, 26 * i, SkillFlags[i], 0xFFFFFFFF);
-    } else if (SkillIds[i] == -1) {
-      EmptySkill().DrawInList(&SkillWindow, 20, 26 * i, 0, 0xFFFFFFFF);
-    }
-  }
+  DrawBoardSkillRows(&SkillWindow, SkillIds, SkillFlags);
 }
 
 void CRemoveBSPersonal::Close() {

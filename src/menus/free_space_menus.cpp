@@ -28,14 +28,12 @@ int32_t CharacterInSlot(int32_t slot) {
   return GameState.PartySlots[slot];
 }
 
-// The skill record a slot's row shows: the empty row for -1 and for any
-// number outside the table.
-CElement* SlotRow(int32_t skill) {
+}  // namespace
+
+CElement* FreeSpaceSlotRow(int32_t skill) {
   if (!SkillTable.Contains(skill)) return &EmptySkill();
   return &SkillTable[skill];
 }
-
-}  // namespace
 
 std::unique_ptr<char[]> ReadSkillHelpText(int32_t skill) {
   if (!SkillTable.Contains(skill)) return nullptr;
@@ -77,7 +75,7 @@ void CFreeSpaceMenu::FillSlotRows(bool first) {
   if (SlotCount > CPlayerData::kFreeSpaceSlots) SlotCount = CPlayerData::kFreeSpaceSlots;
   CElement* rows[CPlayerData::kFreeSpaceSlots];
   const int32_t* skills = MemberFreeSpaceSkills(GameState, character);
-  for (int32_t i = 0; i < SlotCount; ++i) rows[i] = SlotRow(skills[i]);
+  for (int32_t i = 0; i < SlotCount; ++i) rows[i] = FreeSpaceSlotRow(skills[i]);
   if (first) {
     SlotList.SetupFromPointers(300, 120, 320, rows, nullptr, SlotCount, 8, nullptr, true);
   } else {

@@ -65,6 +65,10 @@ int32_t CheckFreeSpaceChoice(int32_t owner_character, int32_t board_character, i
 int32_t SetFreeSpaceSkill(int32_t owner_character, int32_t target_slot, int32_t board_character,
                           int32_t month, int32_t row);
 
+// The skill record a slot's row shows: the empty row for -1 and for any
+// number outside the table.
+CElement* FreeSpaceSlotRow(int32_t skill);
+
 // The help of a skill: a command skill's action entry of "comskill%02d",
 // any other skill's own entry of "skill%02d".
 std::unique_ptr<char[]> ReadSkillHelpText(int32_t skill);

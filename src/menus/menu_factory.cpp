@@ -28,6 +28,9 @@
 #include "menus/status_menus.h"
 #include "menus/system_questions.h"
 #include "menus/tutorial_menu.h"
+#include "menus/farm_menus.h"
+#include "menus/free_space_menus.h"
+#include "menus/free_space_pick.h"
 
 namespace {
 
@@ -88,6 +91,8 @@ std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
   set(MenuType::ExitYesNo, Row<CExitYesNo>());
   set(MenuType::SuccessSaveDataMenu, Row<CSuccessSaveDataMenu>());
   set(MenuType::FreeSpaceMenu, Row<CFreeSpaceMenu>());
+  set(MenuType::FSBirthStoneMenu, Row<CFSBirthStoneMenu>());
+  set(MenuType::FSSelectSkillMenu, Row<CFSSelectSkillMenu>());
   set(MenuType::FarmMenu, Row<CFarmMenu>());
   set(MenuType::SeedMenu, Row<CSeedMenu>());
   set(MenuType::ItemMenu, Row<CItemMenu>());

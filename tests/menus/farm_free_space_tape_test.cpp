@@ -1,10 +1,9 @@
 // The farm, the seeds and the free-space slots in the running game on the
 // generated data, on the OpenGL device, driven by keys: a seed planted, a
-// herb taken, a free-space slot set. The menus are opened as their openers
-// open them (the event commands, the board's free-space row). The picking
-// board is not built yet: the test does what its skill choice does (the
-// slot set, the board's chain closed). Pictures are left in the test's folder
-// to be looked at (seed_*.bmp, farm_*.bmp, free_space_*.bmp).
+// herb taken, a free-space slot set from another member's board. The menus
+// are opened as their openers open them (the event commands, the board's
+// free-space row). Pictures are left in the test's folder to be looked at
+// (seed_*.bmp, farm_*.bmp, free_space_*.bmp).
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,10 @@
 #include "game/start_up.h"
 #include "host/key_codes.h"
 #include "host/sound_device.h"
+#include "menus/birthstone_board.h"
 #include "menus/farm_menus.h"
 #include "menus/free_space_menus.h"
+#include "menus/free_space_pick.h"
 #include "platform/framework.h"
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
@@ -181,16 +182,41 @@ TEST_F(FarmAndFreeSpaceTape, AFreeSpaceSlotSet) {
   ASSERT_GE(owner_record.PlaceBoardSkill(space_month, 7), 0);
   owner_record.Recalc();
 
-  // The board's free-space row.
-  OpenMenu(MenuType::FreeSpaceMenu, MenuRoot, 0);
+  // The main menu's board of the first member, and its free-space row: the
+  // last one, above the first.
+  Tap(host::key::X);
+  ASSERT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
+  driver_->Step(20);
+  Tap(host::key::Down);
+  Tap(host::key::C);
+  Tap(host::key::C);  // the first member
+  auto* own_board = dynamic_cast<CBirthStoneMenu*>(Top());
+  ASSERT_NE(own_board, nullptr);
+  driver_->Step(20);
+  Tap(host::key::Up);
+  ASSERT_EQ(own_board->Board.MonthList.GetSelected()->Value, kFreeSpaceRowId);
+  Tap(host::key::C);
+  ASSERT_NE(dynamic_cast<CFreeSpaceMenu*>(Top()), nullptr);
   driver_->Step(20);
   Save("free_space_empty.bmp");
   Tap(host::key::C);
-  ASSERT_EQ(FindOpenMenu(MenuType::FSBirthStoneMenu), Top()) << "the picking board opens";
-  driver_->Step(5);
-  // What the picking board's skill choice does.
-  ASSERT_EQ(SetFreeSpaceSkill(owner, 0, giver, 0, 0), kFreeSpaceChoiceAllowed);
-  CloseFSBirthStoneChain();
+  auto* board = dynamic_cast<CFSBirthStoneMenu*>(Top());
+  ASSERT_NE(board, nullptr) << "the picking board opens";
+  EXPECT_EQ(board->Board.MemberIndex, 0) << "on the owner";
+  Tap(host::key::Right);
+  EXPECT_EQ(board->Board.MemberIndex, 1);
+  driver_->Step(20);
+  Save("free_space_board.bmp");
+  // The giver's 1月: its first skill, placed, goes into the slot.
+  Tap(host::key::C);
+  auto* pick = dynamic_cast<CFSSelectSkillMenu*>(Top());
+  ASSERT_NE(pick, nullptr) << "the month's skills open";
+  driver_->Step(20);
+  EXPECT_TRUE(driver_->DrewText("変更前:"));
+  EXPECT_EQ(pick->Preview.FreeSpaceSkills[0], skill);
+  Save("free_space_skills.bmp");
+  Tap(host::key::C);
+  EXPECT_EQ(GameState.Characters[owner].FreeSpaceSkills[0], skill);
   driver_->Step(20);
   auto* menu = dynamic_cast<CFreeSpaceMenu*>(Top());
   ASSERT_NE(menu, nullptr);
@@ -198,6 +224,16 @@ TEST_F(FarmAndFreeSpaceTape, AFreeSpaceSlotSet) {
   EXPECT_TRUE(menu->LearnerFlags[1]);
   EXPECT_TRUE(driver_->DrewText("習得している人"));
   Save("free_space_set.bmp");
+  // Back through the board, where the free-space row counts the slot set,
+  // and out of the main menu.
+  Tap(host::key::Z);
+  driver_->Step(20);
+  ASSERT_EQ(Top(), own_board);
+  const int32_t last = own_board->Board.MonthList.Count - 1;
+  EXPECT_EQ(own_board->Board.MonthList.RowValues[last], 1 + 8) << "one slot, one filled";
+  Save("free_space_board_back.bmp");
+  Tap(host::key::Z);
+  driver_->Step(20);
   Tap(host::key::Z);
   driver_->Step(20);
   EXPECT_EQ(MenuRoot->Child, nullptr);

@@ -1,4 +1,5 @@
 #include "menus/free_space_menus.h"
+#include "menus/free_space_pick.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "datagen/picture_set.h"
 #include "game/game_state.h"
 #include "game/party_helpers.h"
+#include "menus/birthstone_board.h"
 #include "platform/input.h"
 #include "support/help_files.h"
 #include "support/menu_recorder.h"
@@ -376,6 +378,299 @@ TEST_F(FreeSpace, TheDrawing) {
       PartBy([menu] { menu->SlotList.Draw(0xFFFFFFFF); }),
       TextAt(x, y + 90, 320 - 24, 240 - 114, 0, "習得している人", 0),
   });
+}
+
+// The picking board opens on the owner and walks only the active four,
+// passing an empty active slot; an owner in the reserve is shown while the
+// selector's panel stands on the first filled active slot.
+TEST_F(FreeSpace, ThePickingBoardWalksTheActiveMembers) {
+  GameState.PartySlots[2] = -1;
+  CFreeSpaceMenu* menu = Open(0);
+  Frame(KeyDecide);
+  auto* board = dynamic_cast<CFSBirthStoneMenu*>(menu->Child);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->OwnerIndex, 0);
+  EXPECT_EQ(board->TargetSlot, 0);
+  EXPECT_EQ(board->Board.FreeSpaceSlot, 0);
+  EXPECT_EQ(board->Board.MemberIndex, 0);
+  std::vector<int32_t> walked;
+  for (int i = 0; i < 4; ++i) {
+    Frame(KeyRight);
+    walked.push_back(board->Board.MemberIndex);
+  }
+  EXPECT_EQ(walked, (std::vector<int32_t>{1, 3, 0, 1})) << "never the empty slot 2 or the reserve";
+
+  ResetMenusForTest();
+  auto* reserve = dynamic_cast<CFSBirthStoneMenu*>(OpenMenu(MenuType::FSBirthStoneMenu, MenuRoot, 2 * 256 + 4));
+  ASSERT_NE(reserve, nullptr);
+  EXPECT_EQ(reserve->OwnerIndex, 4);
+  EXPECT_EQ(reserve->TargetSlot, 2);
+  EXPECT_EQ(reserve->Board.MemberIndex, 4) << "the owner's board";
+  EXPECT_EQ(reserve->Board.Selector.Slot, 0);
+  Frame(KeyRight);
+  EXPECT_EQ(reserve->Board.MemberIndex, 1);
+}
+
+// Decide on a month opens its skills for the owner's slot from the board
+// member shown; on the free-space row it only buzzes. The menu key shows the
+// board member's status; cancel closes the board alone.
+TEST_F(FreeSpace, ThePickingBoardsKeys) {
+  CFreeSpaceMenu* menu = Open(0);
+  auto* board = dynamic_cast<CFSBirthStoneMenu*>(OpenMenu(MenuType::FSBirthStoneMenu, menu, 1 * 256 + 0));
+  ASSERT_NE(board, nullptr);
+  Frame(KeyRight);
+  Frame(KeyRight);
+  ASSERT_EQ(board->Board.MemberIndex, 2);
+  Frame(KeyDown);
+  SoundEffectLog sounds;
+  const size_t calls = OpenMenuCalls().size();
+  Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{1}) << "the opening sound only";
+  ASSERT_EQ(OpenMenuCalls().size(), calls + 1);
+  EXPECT_EQ(OpenMenuCalls().back().type, MenuType::FSSelectSkillMenu);
+  EXPECT_EQ(OpenMenuCalls().back().parameter, ((1 * 256 + 0) * 256 + 2) * 256 + 1);
+  EXPECT_EQ(OpenMenuCalls().back().parent, board);
+  ASSERT_NE(board->Child, nullptr);
+  board->Child->Close();
+  for (int i = 0; i < 14; ++i) Frame();
+  ASSERT_EQ(board->Child, nullptr);
+
+  // The free-space row is the board member's: c gains one slot.
+  Place(c, 1, 0);
+  board->Board.Refresh();
+  board->Board.MonthList.SetCursor(board->Board.MonthList.Count - 1);
+  ASSERT_EQ(board->Board.MonthList.GetSelected()->Value, kFreeSpaceRowId);
+  sounds.Take();
+  Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{4});
+  EXPECT_EQ(OpenMenuCalls().size(), calls + 1) << "nothing opens";
+
+  Frame(KeyMenu);
+  ASSERT_EQ(OpenMenuCalls().size(), calls + 2);
+  EXPECT_EQ(OpenMenuCalls().back().type, MenuType::StatusMenu);
+  EXPECT_EQ(OpenMenuCalls().back().parameter, 2);
+  board->Child->Close();
+  for (int i = 0; i < 14; ++i) Frame();
+
+  sounds.Take();
+  Frame(KeyCancel);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
+  EXPECT_EQ(board->State, 1);
+  EXPECT_EQ(menu->State, 0);
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[1], -1);
+}
+
+// The month's skills of b, picked for a's first slot by keys: the owner's
+// values are previewed, refusals buzz in the owner's window, the choice
+// sets the slot for nothing and closes the board with the skills.
+TEST_F(FreeSpace, TheSkillChoiceSetsTheSlot) {
+  const int32_t gem = 288;
+  GameState.ItemStock[gem] = 2;
+  const CPlayerData before = GameState.Characters[a];
+  CFreeSpaceMenu* menu = Open(0);
+  Frame(KeyDecide);
+  CMenuData* board = menu->Child;
+  Frame(KeyRight);  // b's board
+  Frame(KeyDecide);  // month 1月
+  auto* pick = dynamic_cast<CFSSelectSkillMenu*>(board->Child);
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->MemberIndex, 1);
+  EXPECT_EQ(pick->Month, 0);
+  EXPECT_EQ(pick->OwnerIndex, 0);
+  EXPECT_EQ(pick->TargetSlot, 0);
+  EXPECT_EQ(pick->CompareWindow.Member, &GameState.Characters[a]);
+  EXPECT_EQ(pick->CompareWindow.Shown, &pick->Preview);
+  EXPECT_EQ(pick->CompareWindow.X, 0);
+  EXPECT_EQ(pick->CompareWindow.Y, 110);
+  EXPECT_EQ(pick->CompareWindow.Width, 320);
+  EXPECT_EQ(pick->CompareWindow.Height, 214);
+  for (const CPlaneWindow& w : pick->GemWindows) {
+    EXPECT_FALSE(w.Visible);
+    EXPECT_EQ(w.OpenState, 0);
+  }
+  EXPECT_TRUE(pick->OwnerWindow.Visible);
+  EXPECT_EQ(pick->OwnerWindow.X, 320);
+  EXPECT_EQ(pick->OwnerWindow.Y, 110);
+  EXPECT_EQ(pick->OwnerWindow.Width, 320);
+  EXPECT_EQ(pick->OwnerWindow.Height, 45);
+
+  // Row 0, b's growth skill: the preview is a with it in the slot.
+  EXPECT_EQ(pick->Preview.Value, a);
+  EXPECT_EQ(pick->Preview.FreeSpaceSkills[0], kGrowth);
+  EXPECT_EQ(pick->Preview.SPBase, before.SPBase + 10);
+  ASSERT_NE(pick->HelpText, nullptr);
+  EXPECT_EQ(std::string(pick->HelpText.get()), "growth help");
+
+  struct Refusal {
+    int32_t row;
+    const char* message;
+  } refusals[] = {
+      {2, "このスキルは未修得です！"},    // b has not placed the command skill
+      {7, "このスキルは設定できません！"},  // the special, a without 312
+  };
+  SoundEffectLog sounds;
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.row);
+    while (pick->SkillList.Cursor != r.row) Frame(KeyDown);
+    EXPECT_EQ(pick->Preview.FreeSpaceSkills[0], -1) << "nothing to preview";
+    EXPECT_EQ(pick->Preview.SPBase, before.SPBase);
+    sounds.Take();
+    Frame(KeyDecide);
+    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{4});
+    EXPECT_STREQ(pick->MessageText, r.message);
+    EXPECT_EQ(pick->MessageFrames, 120);
+    EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[0], -1);
+    EXPECT_EQ(pick->State, 0);
+  }
+  Frame(KeyUp);
+  EXPECT_EQ(pick->MessageFrames, 0) << "a cursor move clears it";
+
+  while (pick->SkillList.Cursor != 1) Frame(KeyUp);
+  sounds.Take();
+  Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{3});
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[0], kShared);
+  EXPECT_EQ(GameState.ItemStock[gem], 2) << "no gem paid";
+  EXPECT_EQ(pick->State, 1);
+  EXPECT_EQ(board->State, 1);
+  EXPECT_EQ(menu->State, 0);
+  EXPECT_GT(pick->OwnerWindow.OpenState, 12) << "its window closes with it";
+  Frame();
+  EXPECT_TRUE(menu->Resumed);
+  EXPECT_EQ(Rows(*menu), std::vector<CElement*>{&SkillTable[kShared]});
+  for (int i = 0; i < 13; ++i) Frame();
+  EXPECT_EQ(menu->Child, nullptr);
+}
+
+// The owner in slot 3 with two slots picks for its second from b's board:
+// each part of the parameters lands where it belongs.
+TEST_F(FreeSpace, TheSecondSlotOfAnOwnerInAnotherSlot) {
+  Place(a, 1, 1);
+  GameState.PartySlots[3] = a;
+  GameState.PartySlots[0] = d;
+  GameState.Characters[a].FreeSpaceSkills[0] = kShared;
+  CFreeSpaceMenu* menu = Open(3);
+  Frame(KeyDown);
+  Frame(KeyDecide);
+  auto* board = dynamic_cast<CFSBirthStoneMenu*>(menu->Child);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->OwnerIndex, 3);
+  EXPECT_EQ(board->TargetSlot, 1);
+  EXPECT_EQ(board->Board.MemberIndex, 3);
+  Frame(KeyRight);  // d
+  Frame(KeyRight);  // b
+  ASSERT_EQ(board->Board.MemberIndex, 1);
+  Frame(KeyDecide);
+  auto* pick = dynamic_cast<CFSSelectSkillMenu*>(board->Child);
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->OwnerIndex, 3);
+  EXPECT_EQ(pick->TargetSlot, 1);
+  EXPECT_EQ(pick->MemberIndex, 1);
+  EXPECT_EQ(pick->Month, 0);
+  EXPECT_EQ(pick->Preview.FreeSpaceSkills[0], kShared);
+  EXPECT_EQ(pick->Preview.FreeSpaceSkills[1], kGrowth);
+  Frame(KeyDecide);
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[0], kShared);
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[1], kGrowth);
+  for (int i = 0; i < 14; ++i) Frame();
+  EXPECT_EQ(menu->Child, nullptr);
+  EXPECT_EQ(Rows(*menu), (std::vector<CElement*>{&SkillTable[kShared], &SkillTable[kGrowth]}));
+
+  // The first member's second slot from its own 1月: all but the slot are 0.
+  ResetMenusForTest();
+  auto* own = dynamic_cast<CFSSelectSkillMenu*>(OpenMenu(MenuType::FSSelectSkillMenu, MenuRoot, 1 << 24));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->TargetSlot, 1);
+  EXPECT_EQ(own->OwnerIndex, 0);
+  EXPECT_EQ(own->MemberIndex, 0);
+  EXPECT_EQ(own->Month, 0);
+}
+
+// Cancel in the skills steps back to the picking board and sets nothing.
+TEST_F(FreeSpace, CancelInTheSkillsStepsBackOne) {
+  CFreeSpaceMenu* menu = Open(0);
+  Frame(KeyDecide);
+  CMenuData* board = menu->Child;
+  Frame(KeyDecide);
+  CMenuData* pick = board->Child;
+  ASSERT_NE(dynamic_cast<CFSSelectSkillMenu*>(pick), nullptr);
+  SoundEffectLog sounds;
+  Frame(KeyCancel);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2});
+  EXPECT_EQ(pick->State, 1);
+  EXPECT_EQ(board->State, 0);
+  EXPECT_EQ(GameState.Characters[a].FreeSpaceSkills[0], -1);
+}
+
+// An owner slot emptied under the pick refuses and builds nobody.
+TEST_F(FreeSpace, AnEmptyOwnerSlotSetsNothing) {
+  GameState.PartySlots[2] = -1;
+  auto* pick = dynamic_cast<CFSSelectSkillMenu*>(
+      OpenMenu(MenuType::FSSelectSkillMenu, MenuRoot, ((0 * 256 + 2) * 256 + 1) * 256 + 0));
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->Owner(), nullptr);
+  EXPECT_EQ(pick->CompareWindow.Member, nullptr);
+  SoundEffectLog sounds;
+  Frame(KeyDecide);
+  EXPECT_EQ(sounds.Take(), std::vector<int32_t>{4});
+  EXPECT_STREQ(pick->MessageText, "このスキルは設定できません！");
+  for (int32_t slot = 0; slot < GameStateRecord::kPartySlotCount; ++slot) {
+    const int32_t who = GameState.PartySlots[slot];
+    if (who < 0) continue;
+    EXPECT_EQ(GameState.Characters[who].FreeSpaceSkills[0], -1) << who;
+  }
+  pick->MessageFrames = 0;
+  pick->Draw();  // the owner's window shows nobody's slot
+}
+
+// The skills menu draws as the placement, with its gem windows hidden, then
+// the owner's window: "変更前:" and the slot's present skill, or a refusal
+// in red.
+TEST_F(FreeSpace, TheSkillChoiceDrawing) {
+  GameState.Characters[a].FreeSpaceSkills[0] = kShared;
+  auto* pick = dynamic_cast<CFSSelectSkillMenu*>(
+      OpenMenu(MenuType::FSSelectSkillMenu, MenuRoot, ((0 * 256 + 0) * 256 + 1) * 256 + 0));
+  ASSERT_NE(pick, nullptr);
+  for (CPlaneWindow* w : {static_cast<CPlaneWindow*>(&pick->SkillList), static_cast<CPlaneWindow*>(&pick->CompareWindow),
+                          &pick->HelpWindow, &pick->MonthRowWindow, &pick->OwnerWindow}) {
+    w->FinishOpening();
+  }
+  auto golden = [&](std::vector<Expected> owner) {
+    std::vector<Expected> all = {
+        PartBy([] { MemberPanels[1].DrawStatus(false); }),
+        PartBy([&] { pick->SkillList.Draw(0xFFFFFFFF); }),
+        PartBy([&] { pick->CompareWindow.Draw(0xFFFFFFFF); }),
+        FrameAt(0, 324, 320, 71, 0xFFFFFFFF),
+        PartBy([&] { DrawWindowTextLines(&pick->HelpWindow, "growth help", 0, -20); }),
+        FrameAt(20, 28, 280, 48, 0xFFFFFFFF),
+        PartBy([&] { pick->MonthRow->DrawInList(&pick->MonthRowWindow, 20, -8, pick->MonthRowValue, 0xFFFFFFFF); }),
+        FrameAt(320, 110, 320, 45, 0xFFFFFFFF),
+    };
+    all.insert(all.end(), owner.begin(), owner.end());
+    return all;
+  };
+  TakeDraws();
+  pick->Draw();
+  ExpectDrawn(golden({
+      TextAt(336, 126, 320 - 24, 45 - 24, 0, "変更前:", 0),
+      PartBy([&] { SkillTable[kShared].DrawInList(&pick->OwnerWindow, 60, -6, 0, 0xFFFFFFFF); }),
+  }));
+
+  pick->MessageText = "このスキルは未修得です！";
+  pick->MessageFrames = 1;
+  TakeDraws();
+  pick->Draw();
+  ExpectDrawn(golden({TextAt(336, 126, 320 - 24, 45 - 24, 0, "このスキルは未修得です！", 0xFFFF0000)}));
+
+  // An empty slot shows the empty skill row.
+  GameState.Characters[a].FreeSpaceSkills[0] = -1;
+  pick->MessageFrames = 0;
+  TakeDraws();
+  pick->Draw();
+  ExpectDrawn(golden({
+      TextAt(336, 126, 320 - 24, 45 - 24, 0, "変更前:", 0),
+      PartBy([&] { EmptySkill().DrawInList(&pick->OwnerWindow, 60, -6, 0, 0xFFFFFFFF); }),
+  }));
 }
 
 }  // namespace
