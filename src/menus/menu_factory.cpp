@@ -14,6 +14,7 @@
 #include "menus/farm_menus.h"
 #include "menus/formation_menus.h"
 #include "menus/free_space_menus.h"
+#include "menus/free_space_pick.h"
 #include "menus/help_popups.h"
 #include "menus/item_menus.h"
 #include "menus/menu_data.h"
@@ -28,9 +29,6 @@
 #include "menus/status_menus.h"
 #include "menus/system_questions.h"
 #include "menus/tutorial_menu.h"
-#include "menus/farm_menus.h"
-#include "menus/free_space_menus.h"
-#include "menus/free_space_pick.h"
 
 namespace {
 
