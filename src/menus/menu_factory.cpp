@@ -20,7 +20,6 @@
 #include "menus/menu_data.h"
 #include "menus/month_start_menus.h"
 #include "menus/over_item_menu.h"
-#include "menus/plain_menu.h"
 #include "menus/sell_menus.h"
 #include "menus/shop_menus.h"
 #include "menus/skill_placement.h"
@@ -42,36 +41,8 @@ MenuFactoryRow Row() {
   return {[](int32_t parameter) -> CMenuData* { return new Menu(parameter); }, &typeid(Menu)};
 }
 
-// The class names the plain menus show until their menus are built.
-constexpr const char* kClassNames[kMenuTypeCount] = {
-    "CStartMenu", "CItemMenu", "CItemSubMenu", "CExchangeItem", "CDumpItem",
-    "CUIMenuSelectCharacter", "CBirthStoneMenu", "CLearnSkillMenu", "CLearnSkillYesNo",
-    "CStatusMenu", "CFormationMenu", "CBoxStartMenu", "CBoxSelectMenu", "CBoxOpenMenu",
-    "COverItemMenu", "CItemHelp", "CEquipmentHelp", "CSkillHelp", "CComSkillHelp",
-    "CEventSkipMenu", "CShopMenu", "CFleaMarketMenu", "CFarmMenu", "CReturnVillage",
-    "CDiaryMenu", "CClosetMenu", "CMonthStartMenu", "CChangeMemberMenu", "CBattleStatusMenu",
-    "CConfigMenu", "CSellMenu", "CSellYesNoMenu", "CFreeSpaceMenu", "CFSBirthStoneMenu",
-    "CFSSelectSkillMenu", "CGlobalConfigMenu", "CKeyConfigMenu", "CSeedMenu", "CDInfoMenu",
-    "CBypathMenu", "CStatusHelp", "CRemoveBirthStoneMenu", "CRemoveBSPersonal",
-    "CSelectDifficult", "CExitYesNo", "CSuccessSaveDataMenu", "CCallPetHelp", "CTutorialMenu",
-    "CSoundTestMenu", "CPreciousItemMenu",
-};
-
-template <int32_t Type>
-MenuFactoryRow Plain() {
-  return {[](int32_t parameter) -> CMenuData* {
-            return new CPlainMenuOf<Type>(kClassNames[Type], parameter);
-          },
-          &typeid(CPlainMenuOf<Type>)};
-}
-
-template <size_t... Types>
-std::array<MenuFactoryRow, kMenuTypeCount> PlainRows(std::index_sequence<Types...>) {
-  return {Plain<static_cast<int32_t>(Types)>()...};
-}
-
 std::array<MenuFactoryRow, kMenuTypeCount> BuildTable() {
-  auto table = PlainRows(std::make_index_sequence<kMenuTypeCount>{});
+  std::array<MenuFactoryRow, kMenuTypeCount> table{};
   auto set = [&table](MenuType type, MenuFactoryRow row) {
     table[static_cast<size_t>(type)] = row;
   };
@@ -148,7 +119,7 @@ CMenuData* OpenMenu(MenuType type, CMenuData* parent, int32_t parameter) {
   PlaySE(1);
   RewindMenuWipe();
   const MenuFactoryRow* row = FindMenuFactoryRow(type);
-  if (row == nullptr || parent == nullptr) return nullptr;
+  if (row == nullptr || row->Create == nullptr || parent == nullptr) return nullptr;
   CMenuData* last = LastMenuOf(parent);
   last->Child = row->Create(parameter);
   return last->Child;
@@ -156,5 +127,5 @@ CMenuData* OpenMenu(MenuType type, CMenuData* parent, int32_t parameter) {
 
 CMenuData* FindOpenMenu(MenuType type) {
   const MenuFactoryRow* row = FindMenuFactoryRow(type);
-  return row == nullptr ? nullptr : FindOpenMenu(*row->Class);
+  return row == nullptr || row->Class == nullptr ? nullptr : FindOpenMenu(*row->Class);
 }

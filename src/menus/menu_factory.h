@@ -1,7 +1,6 @@
 #pragma once
 // OpenMenu's table: one row per MenuType, the class it creates from the
-// parameter. A type whose menu is not built yet opens a plain menu of its own
-// class (plain_menu.h); building a menu means replacing its row.
+// parameter.
 
 #include <cstdint>
 #include <functional>

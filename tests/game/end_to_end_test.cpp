@@ -35,7 +35,6 @@
 #include "host/sound_device.h"
 #include "menus/box_menus.h"
 #include "menus/diary_menus.h"
-#include "menus/plain_menu.h"
 #include "menus/start_menu.h"
 #include "platform/framework.h"
 #include "platform/game_hooks.h"

@@ -7,7 +7,6 @@
 
 #include "game/inventory.h"
 #include "item_menu_fixture.h"
-#include "menus/plain_menu.h"
 #include "support/sound_effect_log.h"
 
 namespace {

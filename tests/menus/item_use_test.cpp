@@ -7,7 +7,6 @@
 #include "item_menu_fixture.h"
 #include "menus/item_menus.h"
 #include "menus/over_item_menu.h"
-#include "menus/plain_menu.h"
 #include "support/fake_links.h"
 #include "support/sound_effect_log.h"
 

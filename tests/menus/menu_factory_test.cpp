@@ -9,7 +9,6 @@
 #include "game/game_state.h"
 #include "menus/menu_data.h"
 #include "menus/menu_factory.h"
-#include "menus/plain_menu.h"
 #include "menus/start_menu.h"
 #include "platform/input.h"
 #include "support/menu_recorder.h"
@@ -97,36 +96,6 @@ TEST_F(MenuFactory, OpeningPlaysTheChoiceSoundWhenEffectsAreOn) {
   OpenMenu(MenuType::ItemHelp, MenuRoot, 0);
   EXPECT_TRUE(sounds.Take().empty());
   EXPECT_NE(FindOpenMenu(MenuType::ItemHelp), nullptr);
-}
-
-// A menu not built yet shows its class and closes on cancel, so a player is
-// never held by it.
-TEST_F(MenuFactory, AMenuNotBuiltYetClosesOnCancel) {
-  CPlainMenu* plain = nullptr;
-  for (int32_t type = 0; type < kMenuTypeCount && plain == nullptr; ++type) {
-    ResetMenusForTest();
-    OpenMenu(static_cast<MenuType>(type), MenuRoot, 3);
-    plain = dynamic_cast<CPlainMenu*>(MenuRoot->Child);
-  }
-  if (plain == nullptr) GTEST_SKIP() << "every menu is built";
-  EXPECT_EQ(std::string(plain->ClassName).rfind('C', 0), 0u);
-  EXPECT_EQ(plain->Parameter, 3);
-  EXPECT_FALSE(MenuRoot->Update());
-  GameSystem.VirtualKeyCounters[KeyDecide] = 1;
-  EXPECT_FALSE(MenuRoot->Update());
-  EXPECT_EQ(plain->State, 0) << "only cancel closes it";
-  GameSystem.VirtualKeyCounters[KeyDecide] = 0;
-  GameSystem.VirtualKeyCounters[KeyCancel] = 1;
-  {
-    SoundEffectLog sounds;
-    EXPECT_FALSE(MenuRoot->Update());
-    EXPECT_EQ(sounds.Take(), std::vector<int32_t>{2}) << "the cancel sound";
-  }
-  EXPECT_EQ(plain->State, 1);
-  GameSystem.VirtualKeyCounters[KeyCancel] = 0;
-  EXPECT_TRUE(MenuRoot->Update()) << "the scene runs from the first closing frame";
-  for (int i = 0; i < 12; ++i) MenuRoot->Update();
-  EXPECT_EQ(MenuRoot->Child, nullptr);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(DataSet, TheFirstMapHasGroundALedgeAndAWall) {
 // start-up asks for.
 TEST_F(DataSet, TheGameStartsOnItWithNothingMissing) {
   datagen::DataSetOptions options;
-  options.sound.last_track = 0;  // no music: the title stand-in plays none
+  options.sound.last_track = 0;  // one music track is enough here
   Generate(options);
 
   host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
