@@ -1,9 +1,10 @@
 #pragma once
 // The real game on the generated data set, in a folder of the test's own
-// under the test working folder ("scratch/<test name>"): the set written with
-// one music track, the fake sound device, textures loaded at once, fresh
+// under the test working folder ("scratch/<suite>.<test name>"): the set written
+// with one music track, the fake sound device, textures loaded at once, fresh
 // settings, frame, scene trace and menus, and the shell installed. What the
-// test writes there (pictures) stays; the data set goes once the test passes.
+// test writes there (pictures) stays unless it says otherwise; the data set
+// goes once the test passes.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,14 @@ class DataSetGameTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::filesystem::path folder_;
+  // Runs once the set is written, before the shell comes up: for a test
+  // that plays on a changed file (an event script of its own).
+  virtual void ChangeDataSet() {}
 
- private:
+  std::filesystem::path folder_;
+  // The folder's pictures stay after a passing test; without them the
+  // whole folder goes.
+  bool keep_pictures_ = true;
+  // The test working folder the test came from.
   std::filesystem::path previous_;
 };
