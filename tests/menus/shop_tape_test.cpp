@@ -49,11 +49,6 @@ class ShopTape : public DataSetGameTest {
     DataSetGameTest::TearDown();
   }
 
-  template <typename Reached>
-  void HoldUntil(uint8_t key, Reached reached) {
-    keys_.HoldUntil(key, reached);
-    driver_->Step(40);
-  }
   // Faces the keeper and picks the choice's row (0 buy, 1 sell).
   void AskTheKeeper(int row) {
     keys_.Tap(host::key::C, 20);
@@ -81,7 +76,7 @@ TEST_F(ShopTape, TheWeaponShopBuysAndSells) {
   ASSERT_NE(leader, nullptr);
   EXPECT_EQ(leader->GetTileX(), 5);
   EXPECT_EQ(leader->GetTileY(), 3);
-  HoldUntil(host::key::Down, [&] { return leader->GetTileY() == 4; });
+  keys_.HoldUntil(host::key::Down, [&] { return leader->GetTileY() == 4; }, 40);
   ASSERT_EQ(leader->GetTileY(), 4) << "the keeper stands in the way";
 
   AskTheKeeper(0);

@@ -19,8 +19,19 @@ void KeyTape::Taps(uint8_t key, int n) {
   for (int i = 0; i < n; ++i) Tap(key);
 }
 
-void KeyTape::Press(uint8_t key, bool down) {
-  tape_.push_back({driver_->FrameNumber() + 1, key, down});
+void KeyTape::Hold(uint8_t key, int frames, int settle) {
+  Press(key, true);
+  Press(key, false, frames + 1);
+  driver_->Step(frames + settle);
+}
+
+void KeyTape::Add(const std::vector<TapeEvent>& events) {
+  tape_.insert(tape_.end(), events.begin(), events.end());
+  driver_->SetTape(tape_);
+}
+
+void KeyTape::Press(uint8_t key, bool down, int frame) {
+  tape_.push_back({driver_->FrameNumber() + frame, key, down});
   driver_->SetTape(tape_);
 }
 

@@ -32,18 +32,27 @@ class KeyTape {
     for (int i = 0; i < limit && !reached(); ++i) driver_->Step(1);
     return reached();
   }
+  // Down for `frames` frames, then `settle` more so that a walking leader
+  // finishes the step it is on.
+  void Hold(uint8_t key, int frames, int settle = 40);
+  // Down until `reached` holds (at most 600 frames), then up and `settle`
+  // more frames; false when it never held.
   template <class Reached>
-  bool HoldUntil(uint8_t key, Reached reached) {
+  bool HoldUntil(uint8_t key, Reached reached, int settle = 0) {
     Press(key, true);
     const bool done = StepUntil(reached);
     Press(key, false);
+    driver_->Step(settle);
     return done;
   }
+
+  // Events at frames of the test's own choosing, added to the tape.
+  void Add(const std::vector<TapeEvent>& events);
 
   void Save(const std::string& file);
 
  private:
-  void Press(uint8_t key, bool down);
+  void Press(uint8_t key, bool down, int frame = 1);
 
   FrameDriver* driver_ = nullptr;
   std::vector<TapeEvent> tape_;
