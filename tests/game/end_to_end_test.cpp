@@ -50,19 +50,13 @@ namespace {
 
 using testing_support::FrameDriver;
 
-class EndToEnd : public DataSetGameTest {
+class EndToEnd : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
     keep_pictures_ = false;
-    DataSetGameTest::SetUp();
+    DataSetGameTapeTest::SetUp();
     if (HasFatalFailure()) return;
-    driver_ = std::make_unique<FrameDriver>();
-    keys_.Drive(*driver_);
-    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
-  }
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
+    ASSERT_TRUE(Start(FrameDriver::Device::Recorder)) << driver_->Error();
   }
 
   // From the first frame to the title's list taking input.
@@ -109,13 +103,8 @@ class EndToEnd : public DataSetGameTest {
     ResetMenusForTest();
     GameState = {};
     InstallGameShell();
-    driver_ = std::make_unique<FrameDriver>();
-    keys_.Drive(*driver_);
-    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
+    ASSERT_TRUE(Start(FrameDriver::Device::Recorder)) << driver_->Error();
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  testing_support::KeyTape keys_;
 };
 
 TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {

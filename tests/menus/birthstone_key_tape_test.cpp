@@ -32,25 +32,13 @@
 namespace {
 
 using testing_support::FrameDriver;
-using testing_support::KeyTape;
 
-class BirthstoneKeyTape : public DataSetGameTest {
+
+class BirthstoneKeyTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
     keep_pictures_ = false;
-    DataSetGameTest::SetUp();
-  }
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
-  bool Start(enum FrameDriver::Device device) {
-    FrameDriver::Options options;
-    options.device = device;
-    driver_ = std::make_unique<FrameDriver>(options);
-    keys_.Drive(*driver_);
-    return driver_->Ok();
+    DataSetGameTapeTest::SetUp();
   }
   void Save(const char* name) {
     const char* folder = std::getenv("TAVROSIL_MENU_PICTURES");
@@ -72,9 +60,6 @@ class BirthstoneKeyTape : public DataSetGameTest {
   }
 
   void MainPath();
-
-  std::unique_ptr<FrameDriver> driver_;
-  KeyTape keys_;
 };
 
 void BirthstoneKeyTape::MainPath() {

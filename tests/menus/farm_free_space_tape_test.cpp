@@ -36,19 +36,10 @@ namespace {
 
 using testing_support::FrameDriver;
 
-class FarmAndFreeSpaceTape : public DataSetGameTest {
+class FarmAndFreeSpaceTape : public DataSetGameTapeTest {
  protected:
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
   bool Start() {
-    FrameDriver::Options options;
-    options.device = FrameDriver::Device::SoftwareGL;
-    driver_ = std::make_unique<FrameDriver>(options);
-    keys_.Drive(*driver_);
-    if (!driver_->Ok()) return false;
+    if (!DataSetGameTapeTest::Start(FrameDriver::Device::SoftwareGL)) return false;
     driver_->Step(2);
     RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
     driver_->Step(60);
@@ -59,9 +50,6 @@ class FarmAndFreeSpaceTape : public DataSetGameTest {
     while (menu->Child != nullptr) menu = menu->Child;
     return menu == MenuRoot ? nullptr : menu;
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  testing_support::KeyTape keys_;
 };
 
 constexpr int32_t kSeed = ItemId::FirstSeed;

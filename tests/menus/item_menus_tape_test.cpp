@@ -38,20 +38,11 @@ constexpr int32_t kHerb = 256;
 constexpr int32_t kStorehouseItem = 285;
 constexpr int32_t kGarnet = 288;
 
-class ItemMenusTape : public DataSetGameTest {
+class ItemMenusTape : public DataSetGameTapeTest {
  protected:
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
   bool Start(enum FrameDriver::Device device) {
-    FrameDriver::Options options;
-    options.device = device;
-    driver_ = std::make_unique<FrameDriver>(options);
-    keys_.Drive(*driver_);
     keep_pictures_ = device == FrameDriver::Device::SoftwareGL;
-    return driver_->Ok();
+    return DataSetGameTapeTest::Start(device);
   }
   void Save(const char* name) {
     if (keep_pictures_) keys_.Save(name);
@@ -64,9 +55,6 @@ class ItemMenusTape : public DataSetGameTest {
   }
 
   void RunTheTape();
-
-  std::unique_ptr<FrameDriver> driver_;
-  testing_support::KeyTape keys_;
 };
 
 void ItemMenusTape::RunTheTape() {

@@ -29,26 +29,14 @@
 namespace {
 
 using testing_support::FrameDriver;
-using testing_support::KeyTape;
 
-class OptionsTape : public DataSetGameTest {
+class OptionsTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
     keep_pictures_ = false;
-    DataSetGameTest::SetUp();
+    DataSetGameTapeTest::SetUp();
     if (HasFatalFailure()) return;
-    Start();
-  }
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
-  void Start() {
-    FrameDriver::Options options;
-    options.device = FrameDriver::Device::SoftwareGL;
-    driver_ = std::make_unique<FrameDriver>(options);
-    keys_.Drive(*driver_);
+    Start(FrameDriver::Device::SoftwareGL);
   }
 
   void Grab(const std::string& name) {
@@ -56,9 +44,6 @@ class OptionsTape : public DataSetGameTest {
     std::filesystem::create_directories(out);
     keys_.Save((out / name).string());
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  KeyTape keys_;
 };
 
 TEST_F(OptionsTape, ChangesAnOptionAndAKeyThroughTheMenus) {
@@ -117,7 +102,7 @@ TEST_F(OptionsTape, ChangesAnOptionAndAKeyThroughTheMenus) {
   InitGlobalSettings();
   ResetInput();
   ResetMenusForTest();
-  Start();
+  Start(FrameDriver::Device::SoftwareGL);
   ASSERT_TRUE(driver_->Ok());
   driver_->Step(2);
   EXPECT_EQ(GlobalSettings.PadButtons[KeyDecide], 8);

@@ -61,11 +61,11 @@ bool WriteEvents(int map, const std::string& script) {
   return datagen::WriteFileBytes(std::filesystem::path("data") / "event" / name, bytes);
 }
 
-class OutingKeyTape : public DataSetGameTest {
+class OutingKeyTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
     keep_pictures_ = false;
-    DataSetGameTest::SetUp();
+    DataSetGameTapeTest::SetUp();
   }
   void ChangeDataSet() override {
     const std::string first = Replaced(datagen::kFirstMapEvents, "MapTitle\nEnd\ntalk:",
@@ -77,18 +77,6 @@ class OutingKeyTape : public DataSetGameTest {
     ASSERT_TRUE(WriteEvents(datagen::kFirstMapNumber, first));
     ASSERT_TRUE(WriteEvents(datagen::kSecondMapNumber, second));
   }
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
-  bool Start(enum FrameDriver::Device device) {
-    FrameDriver::Options options;
-    options.device = device;
-    driver_ = std::make_unique<FrameDriver>(options);
-    keys_.Drive(*driver_);
-    return driver_->Ok();
-  }
   // Pictures only on the software renderer, kept beside the test's folder
   // (which goes when the test passes).
   void Grab(const char* name) {
@@ -98,9 +86,6 @@ class OutingKeyTape : public DataSetGameTest {
   }
 
   void Outing();
-
-  std::unique_ptr<FrameDriver> driver_;
-  testing_support::KeyTape keys_;
 };
 
 void OutingKeyTape::Outing() {

@@ -30,22 +30,14 @@ namespace {
 
 using testing_support::FrameDriver;
 
-class PartyMenusTape : public DataSetGameTest {
+class PartyMenusTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
     keep_pictures_ = false;
-    DataSetGameTest::SetUp();
+    DataSetGameTapeTest::SetUp();
     if (HasFatalFailure()) return;
-    FrameDriver::Options gl;
-    gl.device = FrameDriver::Device::SoftwareGL;
-    driver_ = std::make_unique<FrameDriver>(gl);
-    keys_.Drive(*driver_);
+    Start(FrameDriver::Device::SoftwareGL);
   }
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
   // Into TAVROSIL_PICTURE_FOLDER when set (the scratch folder goes with
   // the test), else where the test runs.
   void Save(const char* name) {
@@ -61,9 +53,6 @@ class PartyMenusTape : public DataSetGameTest {
     }
     ADD_FAILURE() << "place " << id << " is not listed";
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  testing_support::KeyTape keys_;
 };
 
 TEST_F(PartyMenusTape, FormationMemberChangeAndRemovalInTheVillage) {

@@ -33,31 +33,19 @@ using testing_support::FrameDriver;
 
 // In a folder of the test's own under the test working folder; the data set
 // goes when the test passes, the pictures stay.
-class ShopTape : public DataSetGameTest {
+class ShopTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
-    DataSetGameTest::SetUp();
+    DataSetGameTapeTest::SetUp();
     if (HasFatalFailure()) return;
-    FrameDriver::Options gl;
-    gl.device = FrameDriver::Device::SoftwareGL;
-    driver_ = std::make_unique<FrameDriver>(gl);
-    keys_.Drive(*driver_);
-    if (!driver_->Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
+    if (!Start(FrameDriver::Device::SoftwareGL)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
   }
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
   // Faces the keeper and picks the choice's row (0 buy, 1 sell).
   void AskTheKeeper(int row) {
     keys_.Tap(host::key::C, 20);
     if (row == 1) keys_.Tap(host::key::Down, 10);
     keys_.Tap(host::key::C, 30);
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  testing_support::KeyTape keys_;
 };
 
 TEST_F(ShopTape, TheWeaponShopBuysAndSells) {

@@ -53,3 +53,16 @@ void DataSetGameTest::TearDown() {
     std::filesystem::remove_all(keep_pictures_ ? folder_ / "data" : folder_, ignored);
   }
 }
+
+void DataSetGameTapeTest::TearDown() {
+  driver_.reset();
+  DataSetGameTest::TearDown();
+}
+
+bool DataSetGameTapeTest::Start(enum testing_support::FrameDriver::Device device) {
+  testing_support::FrameDriver::Options options;
+  options.device = device;
+  driver_ = std::make_unique<testing_support::FrameDriver>(options);
+  keys_.Drive(*driver_);
+  return driver_->Ok();
+}

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+
+#include "frame_driver.h"
+#include "key_tape.h"
 
 class DataSetGameTest : public ::testing::Test {
  protected:
@@ -25,4 +29,16 @@ class DataSetGameTest : public ::testing::Test {
   bool keep_pictures_ = true;
   // The test working folder the test came from.
   std::filesystem::path previous_;
+};
+
+// The same driven by keys: a frame driver on the device the test starts it
+// on, with a fresh key tape, shut down before the game is put back.
+class DataSetGameTapeTest : public DataSetGameTest {
+ protected:
+  void TearDown() override;
+
+  bool Start(enum testing_support::FrameDriver::Device device);
+
+  std::unique_ptr<testing_support::FrameDriver> driver_;
+  testing_support::KeyTape keys_;
 };
