@@ -32,82 +32,31 @@
 #include "game/start_up.h"
 #include "game/title_scene.h"
 #include "host/key_codes.h"
-#include "host/sound_device.h"
 #include "menus/box_menus.h"
 #include "menus/diary_menus.h"
 #include "menus/start_menu.h"
 #include "platform/framework.h"
-#include "platform/game_hooks.h"
 #include "platform/input.h"
-#include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
 #include "support/battle_harness.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
+#include "support/key_tape.h"
 #include "support/menu_recorder.h"
-#include "support/scratch_folder.h"
 #include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
 
 namespace {
 
 using testing_support::FrameDriver;
-using testing_support::TapeEvent;
 
-class EndToEnd : public ScratchFolderTest {
+class EndToEnd : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
-    ScratchFolderTest::SetUp();
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;  // one music track is enough here
-    ASSERT_TRUE(datagen::WriteDataSet(".", options));
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    ResetMenusForTest();
-    Framework.Fullscreen = false;
-    InstallGameShell();
-    driver_ = std::make_unique<FrameDriver>();
-    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
-  }
-  void TearDown() override {
-    driver_.reset();
-    ResetMenusForTest();
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    ScratchFolderTest::TearDown();
-  }
-
-  // Presses `key` before the next frame and lets it go before the one after.
-  void Tap(uint8_t key) {
-    const int f = driver_->FrameNumber() + 1;
-    AddTape({{f, key, true}, {f + 1, key, false}});
-    driver_->Step(3);  // a key pressed again the frame after it went up counts 0, not 1
-  }
-  // Holds `key` down for `frames` frames, then lets it go and runs `settle`
-  // more frames so that the leader finishes the step it is on.
-  void Hold(uint8_t key, int frames, int settle = 40) {
-    const int f = driver_->FrameNumber() + 1;
-    AddTape({{f, key, true}, {f + frames, key, false}});
-    driver_->Step(frames + settle);
-  }
-  // Holds `key` down until `reached` holds (at most 600 frames), then lets it
-  // go and runs 40 more frames.
-  template <typename Reached>
-  void HoldUntil(uint8_t key, Reached reached) {
-    AddTape({{driver_->FrameNumber() + 1, key, true}});
-    for (int i = 0; i < 600 && !reached(); ++i) driver_->Step(1);
-    AddTape({{driver_->FrameNumber() + 1, key, false}});
-    driver_->Step(40);
-  }
-  void AddTape(std::vector<TapeEvent> events) {
-    tape_.insert(tape_.end(), events.begin(), events.end());
-    driver_->SetTape(tape_);
+    keep_pictures_ = false;
+    DataSetGameTapeTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Start(FrameDriver::Device::Recorder)) << driver_->Error();
   }
 
   // From the first frame to the title's list taking input.
@@ -122,13 +71,13 @@ class EndToEnd : public ScratchFolderTest {
   void NewGameOn(int32_t difficulty) {
     UpToTheTitleList();
     ASSERT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::NewGame);
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     ASSERT_NE(FindOpenMenu(MenuType::SelectDifficult), nullptr) << "New Game opens the difficulty menu";
-    if (difficulty == 1) Tap(host::key::Down);
-    Tap(host::key::C);
+    if (difficulty == 1) keys_.Tap(host::key::Down);
+    keys_.Tap(host::key::C);
     ASSERT_EQ(GameState.Difficulty, difficulty);
     ASSERT_NE(FindOpenMenu(MenuType::SuccessSaveDataMenu), nullptr) << "then the inherit diary";
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     driver_->Step(80);  // the fade out, the map load, the fade in
     ASSERT_EQ(MenuRoot->Child, nullptr) << "every menu closed";
   }
@@ -138,39 +87,24 @@ class EndToEnd : public ScratchFolderTest {
   void TalkToThePerson() {
     CPlayerObject* leader = FieldLeader();
     ASSERT_NE(leader, nullptr);
-    HoldUntil(host::key::Left, [&] { return leader->GetTileX() == 2; });
-    Hold(host::key::Down, 120);
+    keys_.HoldUntil(host::key::Left, [&] { return leader->GetTileX() == 2; }, 40);
+    keys_.Hold(host::key::Down, 120);
     ASSERT_EQ(leader->GetTileX(), 2);
     ASSERT_EQ(leader->GetTileY(), 7) << "the person stands in the way";
     ASSERT_FALSE(MapMessages[0].Visible);
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     driver_->Step(20);
   }
-  // Runs frames until `reached` holds, at most `limit`; false when it never did.
-  template <typename Reached>
-  bool StepUntil(Reached reached, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (reached()) return true;
-      driver_->Step(1);
-    }
-    return reached();
-  }
-
   // Shuts the game down and starts it again in the same folder.
   void Restart() {
     driver_.reset();
-    tape_.clear();
     ResetGameFrame();
     ResetSceneTrace();
     ResetMenusForTest();
     GameState = {};
     InstallGameShell();
-    driver_ = std::make_unique<FrameDriver>();
-    ASSERT_TRUE(driver_->Ok()) << driver_->Error();
+    ASSERT_TRUE(Start(FrameDriver::Device::Recorder)) << driver_->Error();
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  std::vector<TapeEvent> tape_;
 };
 
 TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {
@@ -182,44 +116,44 @@ TEST_F(EndToEnd, TitleListsItsChoicesAndTheCursorWraps) {
   EXPECT_EQ(TitleScene.TitleItems[TitleScene.ItemCount - 1], TitleChoice::Exit);
   EXPECT_EQ(TitleScene.TitleCursor, 0);
 
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
   EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
-  Tap(host::key::Up);
-  Tap(host::key::Up);  // past the top to the last
+  keys_.Tap(host::key::Up);
+  keys_.Tap(host::key::Up);  // past the top to the last
   EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Exit);
-  Tap(host::key::Down);  // past the bottom to the first
+  keys_.Tap(host::key::Down);  // past the bottom to the first
   EXPECT_EQ(TitleScene.TitleCursor, 0);
 
   // Option opens the settings menu and marks the options as set from the title.
-  Tap(host::key::Down);
-  Tap(host::key::C);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::C);
   EXPECT_NE(FindOpenMenu(MenuType::ConfigMenu), nullptr);
   EXPECT_EQ(GameState.TitleOptionsSet, 1);
   EXPECT_EQ(SceneState, kSceneTitle);
 
   // While the menu is open the title's list reads no keys.
   const size_t opened = OpenMenuCalls().size();
-  Tap(host::key::Down);
-  Tap(host::key::C);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::C);
   EXPECT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
   EXPECT_EQ(OpenMenuCalls().size(), opened);
   // Closed, the list takes keys again.
   FindOpenMenu(MenuType::ConfigMenu)->Close();
   driver_->Step(15);
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
   EXPECT_NE(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Option);
 }
 
 TEST_F(EndToEnd, KeysDuringTheTitlesFadeInChooseNothing) {
   // The decide key tapped early, then held from before the list takes input.
-  AddTape({{10, host::key::C, true}, {12, host::key::C, false}, {30, host::key::C, true}});
+  keys_.Add({{10, host::key::C, true}, {12, host::key::C, false}, {30, host::key::C, true}});
   driver_->Step(80);
   EXPECT_EQ(SceneState, kSceneTitle);
   EXPECT_TRUE(OpenMenuCalls().empty()) << "no menu opened";
   EXPECT_TRUE(TitleListActive);
-  AddTape({{driver_->FrameNumber() + 1, host::key::C, false}});
+  keys_.Add({{driver_->FrameNumber() + 1, host::key::C, false}});
   driver_->Step(2);
-  Tap(host::key::C);  // a fresh press does choose
+  keys_.Tap(host::key::C);  // a fresh press does choose
   EXPECT_NE(FindOpenMenu(MenuType::SelectDifficult), nullptr);
 }
 
@@ -261,33 +195,33 @@ TEST_F(EndToEnd, TheLeaderWalksWhereTheKeysPoint) {
   ASSERT_EQ(leader->GetTileX(), 4);
   ASSERT_EQ(leader->GetTileY(), 5);
 
-  Hold(host::key::Right, 20);
+  keys_.Hold(host::key::Right, 20);
   const int right = leader->GetTileX();
   EXPECT_GT(right, 4);
   EXPECT_EQ(leader->GetTileY(), 5);
   EXPECT_TRUE(leader->IsAtGoal());
 
-  Hold(host::key::Down, 20);
+  keys_.Hold(host::key::Down, 20);
   EXPECT_EQ(leader->GetTileX(), right);
   const int down = leader->GetTileY();
   EXPECT_GT(down, 5);
 
-  Hold(host::key::Left, 20);
+  keys_.Hold(host::key::Left, 20);
   EXPECT_LT(leader->GetTileX(), right);
   EXPECT_EQ(leader->GetTileY(), down);
 
-  Hold(host::key::Up, 20);
+  keys_.Hold(host::key::Up, 20);
   EXPECT_LT(leader->GetTileY(), down);
   EXPECT_DOUBLE_EQ(leader->z, 48.0);  // all on the flat ground
 
   // The dash key held with the direction: more tiles in the same frames.
   const int walk_from = leader->GetTileY();
-  Hold(host::key::Down, 48);
+  keys_.Hold(host::key::Down, 48);
   const int walked = leader->GetTileY() - walk_from;
   const int dash_from = leader->GetTileY();
-  AddTape({{driver_->FrameNumber() + 1, host::key::Z, true}});
-  Hold(host::key::Up, 48);
-  AddTape({{driver_->FrameNumber() + 1, host::key::Z, false}});
+  keys_.Add({{driver_->FrameNumber() + 1, host::key::Z, true}});
+  keys_.Hold(host::key::Up, 48);
+  keys_.Add({{driver_->FrameNumber() + 1, host::key::Z, false}});
   driver_->Step(2);
   EXPECT_GT(dash_from - leader->GetTileY(), walked) << "walked " << walked;
 
@@ -305,13 +239,13 @@ TEST_F(EndToEnd, TheLeaderClimbsTheLedgeAndTheWallStopsIt) {
 
   // Right along row 5 up onto the ledge (columns 9-14 of rows 2-7), one
   // level up, and on to column 10.
-  HoldUntil(host::key::Right, [&] { return leader->GetTileX() == 10; });
+  keys_.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == 10; }, 40);
   EXPECT_EQ(leader->GetTileY(), 5);
   EXPECT_DOUBLE_EQ(leader->z, 64.0) << "on the ledge";
 
   // Down off the ledge (one level down), on towards the wall of row 12, four
   // levels high: the leader stops in front of it.
-  Hold(host::key::Down, 300);
+  keys_.Hold(host::key::Down, 300);
   EXPECT_EQ(leader->GetTileY(), 11);
   EXPECT_DOUBLE_EQ(leader->z, 48.0) << "back on the ground";
 }
@@ -320,32 +254,32 @@ TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
   NewGameOn(0);
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(leader, nullptr);
-  Hold(host::key::Left, 200);  // row 5 from column 4; column 0 lies outside the map
+  keys_.Hold(host::key::Left, 200);  // row 5 from column 4; column 0 lies outside the map
   EXPECT_EQ(leader->GetTileX(), 1);
   EXPECT_EQ(leader->GetTileY(), 5);
-  Hold(host::key::Up, 200);
+  keys_.Hold(host::key::Up, 200);
   EXPECT_EQ(leader->GetTileY(), 1);
 
   EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
-  Tap(host::key::X);
+  keys_.Tap(host::key::X);
   auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
   ASSERT_NE(menu, nullptr);
   driver_->Step(20);
-  Tap(host::key::Down);
-  Tap(host::key::Down);
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
   EXPECT_EQ(menu->CommandList.GetSelected()->Value, CStartMenu::kStatus);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   EXPECT_EQ(menu->PendingCommand, CStartMenu::kStatus);
-  Tap(host::key::Right);
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Right);
+  keys_.Tap(host::key::Down);
   EXPECT_EQ(menu->MemberCursor, 3);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   EXPECT_EQ(menu->PendingCommand, CStartMenu::kNoCommand);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
   EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
-  Hold(host::key::Down, 40);
+  keys_.Hold(host::key::Down, 40);
   EXPECT_GT(leader->GetTileY(), 1) << "the field runs again";
 }
 
@@ -355,7 +289,7 @@ TEST_F(EndToEnd, TheMapEdgeStopsTheLeaderAndTheMenuKeyOpensTheStartMenu) {
 TEST_F(EndToEnd, TheMainMenusPanelsNameTheParty) {
   NewGameOn(0);
   ASSERT_EQ(SceneState, kSceneField);
-  Tap(host::key::X);
+  keys_.Tap(host::key::X);
   ASSERT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
   driver_->Step(30);  // the panels slide home
   struct Panel {
@@ -387,15 +321,15 @@ TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   NewGameOn(1);
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(leader, nullptr);
-  HoldUntil(host::key::Left, [&] { return leader->GetTileX() == 1; });
-  Hold(host::key::Down, 150);
+  keys_.HoldUntil(host::key::Left, [&] { return leader->GetTileX() == 1; }, 40);
+  keys_.Hold(host::key::Down, 150);
   ASSERT_EQ(leader->GetTileX(), 1);
   ASSERT_EQ(leader->GetTileY(), 9) << "the save point stands in the way";
   const int32_t facing = leader->GetDirection();
   int32_t party[GameStateRecord::kActiveSlotCount];
   std::copy_n(GameState.PartySlots, GameStateRecord::kActiveSlotCount, party);
 
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   auto* diary = dynamic_cast<CDiaryMenu*>(FindOpenMenu(MenuType::DiaryMenu));
   ASSERT_NE(diary, nullptr) << "the save point opens the diary";
   EXPECT_FALSE(diary->LoadMode);
@@ -403,12 +337,12 @@ TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   EXPECT_TRUE(driver_->DrewText("日記を書く　（セーブ）"));
   EXPECT_TRUE(driver_->DrewText("--- NO DATA ---"));
   EXPECT_EQ(diary->SlotList.Cursor, 0);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   EXPECT_EQ(diary->ChosenSlot, 0);
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("記録する"));
   const std::vector<uint8_t> state_saved = EncodeSaveSlot(GameState, PendingDestination);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   ASSERT_TRUE(std::filesystem::exists("save/save00"));
   std::ifstream file("save/save00", std::ios::binary);
   const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(file), {}};
@@ -420,29 +354,29 @@ TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("1 page"));
   EXPECT_TRUE(driver_->DrewText("Hard")) << "the new row";
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
   EXPECT_EQ(MenuRoot->Child, nullptr);
 
-  Tap(host::key::Escape);
+  keys_.Tap(host::key::Escape);
   ASSERT_NE(FindOpenMenu(MenuType::ExitYesNo), nullptr);
   driver_->Step(15);
-  Tap(host::key::Up);
-  Tap(host::key::C);
-  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneTitle && TitleScene.TitleFrame > 45; }, 300));
+  keys_.Tap(host::key::Up);
+  keys_.Tap(host::key::C);
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneTitle && TitleScene.TitleFrame > 45; }, 300));
   EXPECT_EQ(MenuRoot->Child, nullptr);
   ASSERT_EQ(TitleScene.TitleItems[TitleScene.TitleCursor], TitleChoice::Continue);
 
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   diary = dynamic_cast<CDiaryMenu*>(FindOpenMenu(MenuType::DiaryMenu));
   ASSERT_NE(diary, nullptr);
   EXPECT_TRUE(diary->LoadMode);
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("日記を読む　（ロード）"));
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(15);
   EXPECT_TRUE(driver_->DrewText("読み込む"));
-  AddTape({{driver_->FrameNumber() + 1, host::key::C, true}, {driver_->FrameNumber() + 2, host::key::C, false}});
+  keys_.Add({{driver_->FrameNumber() + 1, host::key::C, true}, {driver_->FrameNumber() + 2, host::key::C, false}});
   driver_->Step(1);
   ASSERT_TRUE(SceneChangeFade.Active) << "the load asks for the change to the saved place";
   EXPECT_EQ(EncodeSaveSlot(GameState, SceneChangeFade.Destination), saved) << "every field kept";
@@ -464,7 +398,7 @@ TEST_F(EndToEnd, SavedAtTheSavePointTheGameContinuesThereFromTheTitle) {
   EXPECT_EQ(leader->GetDirection(), facing);
 
   // And the loaded game walks.
-  Hold(host::key::Up, 20);
+  keys_.Hold(host::key::Up, 20);
   EXPECT_LT(leader->GetTileY(), 9);
 }
 
@@ -476,20 +410,20 @@ TEST_F(EndToEnd, ThePersonGreetsAndTheSecondAnswerRunsTheChatLine) {
   TalkToThePerson();
   EXPECT_TRUE(MapMessages[0].Visible) << "the greeting opens a message window";
   EXPECT_EQ(GameState.Flag[datagen::kGreetingFlag], 0) << "it waits for a key";
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(20);
   EXPECT_EQ(GameState.Flag[datagen::kGreetingFlag], 1);
   ASSERT_TRUE(MapSelectWindow.Visible) << "the choice is open";
   EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 0);
-  Tap(host::key::Down);
-  Tap(host::key::C);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::C);
   driver_->Step(20);
   EXPECT_FALSE(MapSelectWindow.Visible);
   EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 1) << "the chat line ran";
   EXPECT_FALSE(BattleInFade.Active) << "no battle";
   EXPECT_EQ(SceneState, kSceneField);
   EXPECT_TRUE(MapMessages[0].Visible);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(30);
   EXPECT_FALSE(MapMessages[0].Visible) << "the last key closes the window";
 }
@@ -500,18 +434,18 @@ TEST_F(EndToEnd, ThePersonGreetsAndTheSecondAnswerRunsTheChatLine) {
 TEST_F(EndToEnd, TheFirstAnswerFightsAndTheEventGoesOnAfterTheBattle) {
   NewGameOn(0);
   TalkToThePerson();
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(20);
   ASSERT_TRUE(MapSelectWindow.Visible);
-  Tap(host::key::C);  // the cursor starts on the first answer
-  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneBattle; }, 200)) << "the battle begins";
+  keys_.Tap(host::key::C);  // the cursor starts on the first answer
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneBattle; }, 200)) << "the battle begins";
   EXPECT_EQ(BattleRequest.Party, 2);
   EXPECT_EQ(GameState.Flag[datagen::kAnswerFlag], 0) << "the battle comes first";
-  ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 100));
+  ASSERT_TRUE(keys_.StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 100));
   testing_support::WinBattleNow();
-  ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 200));
+  ASSERT_TRUE(keys_.StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 200));
   ASSERT_TRUE(testing_support::LeaveResultScreenNow()) << "the result screen waits for a key";
-  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 400)) << "and ends";
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField; }, 400)) << "and ends";
   driver_->Step(60);
   EXPECT_EQ(SceneState, kSceneField);
   EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
@@ -532,9 +466,9 @@ TEST_F(EndToEnd, TheDoorLeadsToTheSecondMapWhoseDoorReturnsToTheVillage) {
   ASSERT_NE(MapObjectAt(datagen::kDoorObject), nullptr);
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(leader, nullptr);
-  HoldUntil(host::key::Up, [&] { return leader->GetTileY() == 1; });
+  keys_.HoldUntil(host::key::Up, [&] { return leader->GetTileY() == 1; }, 40);
   // The key goes up once the door starts the change, so no step is taken on arrival.
-  HoldUntil(host::key::Right, [] { return SceneChangeFade.Active; });
+  keys_.HoldUntil(host::key::Right, [] { return SceneChangeFade.Active; }, 40);
   driver_->Step(80);
   ASSERT_EQ(SceneState, kSceneField);
   ASSERT_EQ(FieldMap.number, datagen::kSecondMapNumber);
@@ -556,17 +490,17 @@ TEST_F(EndToEnd, TheDoorLeadsToTheSecondMapWhoseDoorReturnsToTheVillage) {
   }
   EXPECT_TRUE(moved) << "the enemy wanders";
 
-  HoldUntil(host::key::Right, [] { return SceneState == kSceneVillage; });
+  keys_.HoldUntil(host::key::Right, [] { return SceneState == kSceneVillage; }, 40);
   driver_->Step(80);
   EXPECT_EQ(SceneState, kSceneVillage);
 
-  Tap(host::key::X);
+  keys_.Tap(host::key::X);
   auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
   ASSERT_NE(menu, nullptr) << "the menu key in the village";
   driver_->Step(20);
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
   EXPECT_EQ(menu->CommandList.Cursor, 1);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
   EXPECT_EQ(FindOpenMenu(MenuType::StartMenu), nullptr);
   EXPECT_EQ(SceneState, kSceneVillage);
@@ -578,11 +512,11 @@ TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
   NewGameOn(0);
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(leader, nullptr);
-  Hold(host::key::Down, 150);  // column 4 from row 5 down to the box of row 10
+  keys_.Hold(host::key::Down, 150);  // column 4 from row 5 down to the box of row 10
   ASSERT_EQ(leader->GetTileX(), 4);
   ASSERT_EQ(leader->GetTileY(), 9) << "the box stands in the way";
   EXPECT_EQ(FindOpenMenu(MenuType::BoxStartMenu), nullptr);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(5);
   auto* question = dynamic_cast<CBoxStartMenu*>(FindOpenMenu(MenuType::BoxStartMenu));
   ASSERT_NE(question, nullptr);
@@ -591,19 +525,19 @@ TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
   EXPECT_TRUE(driver_->DrewText("紫のカギ"));
 
   // Nobody picks the purple lock and the party has no key: refused.
-  Tap(host::key::C);  // 開ける
+  keys_.Tap(host::key::C);  // 開ける
   auto* choice = dynamic_cast<CBoxSelectMenu*>(FindOpenMenu(MenuType::BoxSelectMenu));
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->LockState[0], CBoxSelectMenu::kKeyMissing);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   EXPECT_EQ(FindOpenMenu(MenuType::BoxOpenMenu), nullptr);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
 
   // With a key in the storehouse the leader spends it and opens the box.
   GameState.ItemStock[313] = 1;
-  Tap(host::key::C);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
+  keys_.Tap(host::key::C);
   auto* opening = dynamic_cast<CBoxOpenMenu*>(FindOpenMenu(MenuType::BoxOpenMenu));
   ASSERT_NE(opening, nullptr);
   EXPECT_EQ(GameState.ItemStock[313], 0);
@@ -617,7 +551,7 @@ TEST_F(EndToEnd, TheTreasureBoxOpensTheBoxMenu) {
   EXPECT_TRUE(driver_->DrewText("宝箱を開けました！"));
   EXPECT_GT(opening->Exp, 100);
   EXPECT_NE(GameState.Characters[GameState.PartySlots[0]].Exp, exp);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   EXPECT_NE(FindOpenMenu(MenuType::OverItemMenu), nullptr) << "the found items are handed over";
 }
 

@@ -15,89 +15,41 @@
 #include <vector>
 
 #include "database/skill_data.h"
-#include "datagen/data_set.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/global_settings.h"
 #include "game/scene_service.h"
 #include "game/start_up.h"
 #include "host/key_codes.h"
-#include "host/sound_device.h"
 #include "menus/birthstone_board.h"
 #include "menus/skill_placement.h"
 #include "menus/start_menu.h"
-#include "platform/framework.h"
-#include "platform/game_hooks.h"
-#include "platform/texture_cache.h"
-#include "sound/sound_calls.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
+#include "support/key_tape.h"
 #include "support/menu_recorder.h"
-#include "support/scratch_folder.h"
-#include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
 
 namespace {
 
 using testing_support::FrameDriver;
-using testing_support::TapeEvent;
 
-class BirthstoneKeyTape : public ScratchFolderTest {
+
+class BirthstoneKeyTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
-    ScratchFolderTest::SetUp();
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;
-    ASSERT_TRUE(datagen::WriteDataSet(".", options));
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    ResetMenusForTest();
-    Framework.Fullscreen = false;
-    InstallGameShell();
-  }
-  void TearDown() override {
-    driver_.reset();
-    ResetMenusForTest();
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    ScratchFolderTest::TearDown();
-  }
-
-  bool Start(enum FrameDriver::Device device) {
-    FrameDriver::Options options;
-    options.device = device;
-    driver_ = std::make_unique<FrameDriver>(options);
-    return driver_->Ok();
-  }
-  void Tap(uint8_t key) {
-    const int f = driver_->FrameNumber() + 1;
-    tape_.push_back({f, key, true});
-    tape_.push_back({f + 1, key, false});
-    driver_->SetTape(tape_);
-    driver_->Step(3);
-  }
-  void TapTimes(uint8_t key, int n) {
-    for (int i = 0; i < n; ++i) Tap(key);
+    keep_pictures_ = false;
+    DataSetGameTapeTest::SetUp();
   }
   void Save(const char* name) {
     const char* folder = std::getenv("TAVROSIL_MENU_PICTURES");
     if (folder == nullptr || driver_->Recorder() != nullptr) return;
-    const std::string path = (std::filesystem::path(folder) / name).string();
-    std::string error;
-    EXPECT_TRUE(driver_->SaveFrameBmp(path, &error)) << error;
-    std::printf("picture: %s\n", path.c_str());
+    keys_.Save((std::filesystem::path(folder) / name).string());
   }
 
   // Title, New Game, the difficulty chosen as that menu chooses, the first map.
   void NewGame() {
     driver_->Step(45);
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     CMenuData* menu = FindOpenMenu(MenuType::SelectDifficult);
     ASSERT_NE(menu, nullptr);
     GameState.Difficulty = 0;
@@ -108,9 +60,6 @@ class BirthstoneKeyTape : public ScratchFolderTest {
   }
 
   void MainPath();
-
-  std::unique_ptr<FrameDriver> driver_;
-  std::vector<TapeEvent> tape_;
 };
 
 void BirthstoneKeyTape::MainPath() {
@@ -133,36 +82,36 @@ void BirthstoneKeyTape::MainPath() {
   GameState.ItemStock[kFirstMonthGem + month] = 1;
   GameState.ItemStock[kFirstStarGem + month] = 0;
 
-  Tap(host::key::X);
+  keys_.Tap(host::key::X);
   auto* start = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
   ASSERT_NE(start, nullptr);
   driver_->Step(20);
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
   ASSERT_EQ(start->CommandList.GetSelected()->Value, CStartMenu::kBirthStones);
-  Tap(host::key::C);
-  Tap(host::key::C);  // the first member
+  keys_.Tap(host::key::C);
+  keys_.Tap(host::key::C);  // the first member
   auto* board = dynamic_cast<CBirthStoneMenu*>(FindOpenMenu(MenuType::BirthStoneMenu));
   ASSERT_NE(board, nullptr);
   driver_->Step(30);
   EXPECT_TRUE(driver_->DrewText("1月"));
   EXPECT_TRUE(driver_->DrewText("所持数"));
   EXPECT_TRUE(driver_->DrewText(member.Name));
-  TapTimes(host::key::Down, month);
+  keys_.Taps(host::key::Down, month);
   ASSERT_EQ(board->Board.MonthList.GetSelected()->Value, month);
   driver_->Step(10);
   Save("board.bmp");
 
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   auto* skills = dynamic_cast<CLearnSkillMenu*>(FindOpenMenu(MenuType::LearnSkillMenu));
   ASSERT_NE(skills, nullptr);
   EXPECT_EQ(skills->Month, month);
   EXPECT_EQ(skills->GemCount, 1);
-  TapTimes(host::key::Down, slot);
+  keys_.Taps(host::key::Down, slot);
   driver_->Step(30);
   EXPECT_TRUE(driver_->DrewText("×1"));
   Save("skills.bmp");
 
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   auto* question = dynamic_cast<CLearnSkillYesNo*>(FindOpenMenu(MenuType::LearnSkillYesNo));
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->Slot, slot);
@@ -170,7 +119,7 @@ void BirthstoneKeyTape::MainPath() {
   EXPECT_TRUE(driver_->DrewText("を習得しますか？"));
   Save("question.bmp");
 
-  Tap(host::key::C);  // はい
+  keys_.Tap(host::key::C);  // はい
   driver_->Step(20);
   EXPECT_EQ(FindOpenMenu(MenuType::LearnSkillYesNo), nullptr);
   EXPECT_TRUE(member.IsBoardSlotPlaced(slot, month));
@@ -180,16 +129,16 @@ void BirthstoneKeyTape::MainPath() {
   EXPECT_TRUE(driver_->DrewText("×0"));
   Save("placed.bmp");
 
-  Tap(host::key::C);  // the same skill again: no gem left
+  keys_.Tap(host::key::C);  // the same skill again: no gem left
   EXPECT_STREQ(skills->MessageText, "誕生石が足りません！");
 
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
   EXPECT_EQ(FindOpenMenu(MenuType::LearnSkillMenu), nullptr);
   const int32_t placed = (board->Board.MonthList.RowValues[month] >> 3) & 7;
   EXPECT_EQ(placed, member.CountPlacedCells(month)) << "the board shows the new cell";
-  Tap(host::key::Z);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(30);
   EXPECT_EQ(MenuRoot->Child, nullptr);
 }

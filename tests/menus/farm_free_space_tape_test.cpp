@@ -21,94 +21,35 @@
 #include "field/field_map.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/global_settings.h"
 #include "game/scene_service.h"
-#include "game/start_up.h"
 #include "host/key_codes.h"
-#include "host/sound_device.h"
 #include "menus/birthstone_board.h"
 #include "menus/farm_menus.h"
 #include "menus/free_space_menus.h"
 #include "menus/free_space_pick.h"
-#include "platform/framework.h"
-#include "platform/game_hooks.h"
-#include "platform/texture_cache.h"
-#include "sound/sound_calls.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
-#include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
+#include "support/key_tape.h"
 #include "ui/menu_service.h"
 
 namespace {
 
 using testing_support::FrameDriver;
 
-class FarmAndFreeSpaceTape : public ::testing::Test {
+class FarmAndFreeSpaceTape : public DataSetGameTapeTest {
  protected:
-  void SetUp() override {
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;
-    previous_ = std::filesystem::current_path();
-    folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "save");
-    std::filesystem::current_path(folder_);
-    ASSERT_TRUE(datagen::WriteDataSet(".", options));
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    Framework.Fullscreen = false;
-    InstallGameShell();
-  }
-  void TearDown() override {
-    driver_.reset();
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    std::filesystem::current_path(previous_);
-    // The data set is large and made again each run; the pictures stay.
-    if (!HasFailure()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_ / "data", ignored);
-    }
-  }
-
   bool Start() {
-    FrameDriver::Options options;
-    options.device = FrameDriver::Device::SoftwareGL;
-    driver_ = std::make_unique<FrameDriver>(options);
-    if (!driver_->Ok()) return false;
+    if (!DataSetGameTapeTest::Start(FrameDriver::Device::SoftwareGL)) return false;
     driver_->Step(2);
     RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
     driver_->Step(60);
     return true;
-  }
-  void Tap(uint8_t key) {
-    const int f = driver_->FrameNumber() + 1;
-    tape_.push_back({f, key, true});
-    tape_.push_back({f + 1, key, false});
-    driver_->SetTape(tape_);
-    driver_->Step(3);  // a key pressed again the frame after it went up counts 0, not 1
-  }
-  void Save(const char* name) {
-    std::string error;
-    EXPECT_TRUE(driver_->SaveFrameBmp(name, &error)) << error;
-    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
   }
   static CMenuData* Top() {
     CMenuData* menu = MenuRoot;
     while (menu->Child != nullptr) menu = menu->Child;
     return menu == MenuRoot ? nullptr : menu;
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  std::vector<testing_support::TapeEvent> tape_;
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
 };
 
 constexpr int32_t kSeed = ItemId::FirstSeed;
@@ -124,13 +65,13 @@ TEST_F(FarmAndFreeSpaceTape, ASeedPlantedAndItsHerbTaken) {
   OpenMenu(MenuType::SeedMenu, MenuRoot, 256);
   driver_->Step(30);
   EXPECT_TRUE(driver_->DrewText("×3"));
-  Save("seed_flying.bmp");
+  keys_.Save("seed_flying.bmp");
   driver_->Step(200);
   EXPECT_TRUE(driver_->DrewText("生産量が上がりました！"));
-  Save("seed_result.bmp");
+  keys_.Save("seed_result.bmp");
   EXPECT_EQ(GameState.FarmPlanted[0], planted + 3);
   EXPECT_EQ(GameState.ItemStock[kSeed], 0);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(20);
   EXPECT_EQ(MenuRoot->Child, nullptr) << "no seed left: closed";
 
@@ -141,21 +82,21 @@ TEST_F(FarmAndFreeSpaceTape, ASeedPlantedAndItsHerbTaken) {
   for (int32_t k = 0; k < member.UseItemRows; ++k) member.Items[first_row + k] = ItemEntry{};
   OpenMenu(MenuType::FarmMenu, MenuRoot, 256);
   driver_->Step(20);
-  Save("farm_crops.bmp");
-  Tap(host::key::C);
+  keys_.Save("farm_crops.bmp");
+  keys_.Tap(host::key::C);
   auto* farm = dynamic_cast<CFarmMenu*>(Top());
   ASSERT_NE(farm, nullptr);
   EXPECT_EQ(farm->Phase, CFarmMenu::kChoosingRow);
   const int32_t taken = farm->TakenCounts[0];  // the other members' herbs count
-  Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
   driver_->Step(10);
-  Save("farm_rows.bmp");
-  Tap(host::key::C);
+  keys_.Save("farm_rows.bmp");
+  keys_.Tap(host::key::C);
   EXPECT_EQ(member.Items[first_row + 1].Item, kHerb);
   EXPECT_EQ(farm->TakenCounts[0], taken + 1);
   driver_->Step(10);
-  Save("farm_taken.bmp");
-  Tap(host::key::Z);
+  keys_.Save("farm_taken.bmp");
+  keys_.Tap(host::key::Z);
   EXPECT_EQ(member.Items[first_row + 1].Count, UseItemTable[0].FullCount) << "charged on closing";
   driver_->Step(20);
   EXPECT_EQ(MenuRoot->Child, nullptr);
@@ -184,38 +125,38 @@ TEST_F(FarmAndFreeSpaceTape, AFreeSpaceSlotSet) {
 
   // The main menu's board of the first member, and its free-space row: the
   // last one, above the first.
-  Tap(host::key::X);
+  keys_.Tap(host::key::X);
   ASSERT_NE(FindOpenMenu(MenuType::StartMenu), nullptr);
   driver_->Step(20);
-  Tap(host::key::Down);
-  Tap(host::key::C);
-  Tap(host::key::C);  // the first member
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::C);
+  keys_.Tap(host::key::C);  // the first member
   auto* own_board = dynamic_cast<CBirthStoneMenu*>(Top());
   ASSERT_NE(own_board, nullptr);
   driver_->Step(20);
-  Tap(host::key::Up);
+  keys_.Tap(host::key::Up);
   ASSERT_EQ(own_board->Board.MonthList.GetSelected()->Value, kFreeSpaceRowId);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   ASSERT_NE(dynamic_cast<CFreeSpaceMenu*>(Top()), nullptr);
   driver_->Step(20);
-  Save("free_space_empty.bmp");
-  Tap(host::key::C);
+  keys_.Save("free_space_empty.bmp");
+  keys_.Tap(host::key::C);
   auto* board = dynamic_cast<CFSBirthStoneMenu*>(Top());
   ASSERT_NE(board, nullptr) << "the picking board opens";
   EXPECT_EQ(board->Board.MemberIndex, 0) << "on the owner";
-  Tap(host::key::Right);
+  keys_.Tap(host::key::Right);
   EXPECT_EQ(board->Board.MemberIndex, 1);
   driver_->Step(20);
-  Save("free_space_board.bmp");
+  keys_.Save("free_space_board.bmp");
   // The giver's 1月: its first skill, placed, goes into the slot.
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   auto* pick = dynamic_cast<CFSSelectSkillMenu*>(Top());
   ASSERT_NE(pick, nullptr) << "the month's skills open";
   driver_->Step(20);
   EXPECT_TRUE(driver_->DrewText("変更前:"));
   EXPECT_EQ(pick->Preview.FreeSpaceSkills[0], skill);
-  Save("free_space_skills.bmp");
-  Tap(host::key::C);
+  keys_.Save("free_space_skills.bmp");
+  keys_.Tap(host::key::C);
   EXPECT_EQ(GameState.Characters[owner].FreeSpaceSkills[0], skill);
   driver_->Step(20);
   auto* menu = dynamic_cast<CFreeSpaceMenu*>(Top());
@@ -223,18 +164,18 @@ TEST_F(FarmAndFreeSpaceTape, AFreeSpaceSlotSet) {
   EXPECT_EQ(menu->SlotList.Rows[0], &SkillTable[skill]);
   EXPECT_TRUE(menu->LearnerFlags[1]);
   EXPECT_TRUE(driver_->DrewText("習得している人"));
-  Save("free_space_set.bmp");
+  keys_.Save("free_space_set.bmp");
   // Back through the board, where the free-space row counts the slot set,
   // and out of the main menu.
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
   ASSERT_EQ(Top(), own_board);
   const int32_t last = own_board->Board.MonthList.Count - 1;
   EXPECT_EQ(own_board->Board.MonthList.RowValues[last], 1 + 8) << "one slot, one filled";
-  Save("free_space_board_back.bmp");
-  Tap(host::key::Z);
+  keys_.Save("free_space_board_back.bmp");
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(20);
   EXPECT_EQ(MenuRoot->Child, nullptr);
   EXPECT_EQ(GameState.Characters[owner].FreeSpaceSkills[0], skill);

@@ -12,92 +12,47 @@
 #include <vector>
 
 #include "database/month_data.h"
-#include "datagen/data_set.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/global_settings.h"
 #include "game/party_helpers.h"
 #include "game/scene_service.h"
-#include "game/start_up.h"
 #include "game/village_scene.h"
 #include "host/key_codes.h"
-#include "host/sound_device.h"
 #include "menus/birthstone_removal.h"
 #include "menus/formation_menus.h"
 #include "menus/start_menu.h"
-#include "platform/framework.h"
-#include "platform/game_hooks.h"
-#include "platform/texture_cache.h"
-#include "sound/sound_calls.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
-#include "support/scratch_folder.h"
-#include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
+#include "support/key_tape.h"
 #include "ui/menu_service.h"
 
 namespace {
 
 using testing_support::FrameDriver;
 
-class PartyMenusTape : public ScratchFolderTest {
+class PartyMenusTape : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
-    ScratchFolderTest::SetUp();
-    datagen::DataSetOptions options;
-    options.sound.last_track = 0;
-    ASSERT_TRUE(datagen::WriteDataSet(".", options));
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    Framework.Fullscreen = false;
-    InstallGameShell();
-    FrameDriver::Options gl;
-    gl.device = FrameDriver::Device::SoftwareGL;
-    driver_ = std::make_unique<FrameDriver>(gl);
-  }
-  void TearDown() override {
-    driver_.reset();
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
-    std::error_code ignored;
-    std::filesystem::remove_all("data", ignored);  // large and made again each run
-    ScratchFolderTest::TearDown();
-  }
-
-  void Tap(uint8_t key) {
-    const int f = driver_->FrameNumber() + 1;
-    tape_.push_back({f, key, true});
-    tape_.push_back({f + 1, key, false});
-    driver_->SetTape(tape_);
-    driver_->Step(3);
+    keep_pictures_ = false;
+    DataSetGameTapeTest::SetUp();
+    if (HasFatalFailure()) return;
+    Start(FrameDriver::Device::SoftwareGL);
   }
   // Into TAVROSIL_PICTURE_FOLDER when set (the scratch folder goes with
   // the test), else where the test runs.
   void Save(const char* name) {
     const char* folder = std::getenv("TAVROSIL_PICTURE_FOLDER");
-    const std::filesystem::path path =
-        folder != nullptr ? std::filesystem::path(folder) / name : std::filesystem::path(name);
-    std::string error;
-    EXPECT_TRUE(driver_->SaveFrameBmp(path.string(), &error)) << error;
-    std::printf("picture: %s\n", std::filesystem::absolute(path).c_str());
+    keys_.Save(folder != nullptr ? (std::filesystem::path(folder) / name).string() : std::string(name));
   }
   // Down the village's place list to the place.
   void ToPlace(int32_t id) {
     for (int i = 0; i < 12; ++i) {
       VillageSceneRecord& v = VillageScene;
       if (VillagePlaceTable[v.PlaceRows[v.PlaceList.Cursor]].Id == id) return;
-      Tap(host::key::Down);
+      keys_.Tap(host::key::Down);
     }
     ADD_FAILURE() << "place " << id << " is not listed";
   }
-
-  std::unique_ptr<FrameDriver> driver_;
-  std::vector<testing_support::TapeEvent> tape_;
 };
 
 TEST_F(PartyMenusTape, FormationMemberChangeAndRemovalInTheVillage) {
@@ -124,32 +79,32 @@ TEST_F(PartyMenusTape, FormationMemberChangeAndRemovalInTheVillage) {
 
   // The main menu's "陣形": slot 0 one column to the left.
   const int32_t column = GameState.FormationColumn[0], row = GameState.FormationRow[0];
-  Tap(host::key::X);
+  keys_.Tap(host::key::X);
   driver_->Step(20);
-  Tap(host::key::Down);
-  Tap(host::key::Down);
-  Tap(host::key::C);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::C);
   driver_->Step(30);
   auto* formation = dynamic_cast<CFormationMenu*>(FindOpenMenu(MenuType::FormationMenu));
   ASSERT_NE(formation, nullptr);
   Save("formation.bmp");
-  Tap(host::key::C);
-  Tap(host::key::Left);
+  keys_.Tap(host::key::C);
+  keys_.Tap(host::key::Left);
   driver_->Step(10);
   EXPECT_TRUE(formation->Moving);
   Save("formation_moving.bmp");
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   EXPECT_EQ(GameState.FormationColumn[0], (column + 3) % 4);
   EXPECT_EQ(GameState.FormationRow[0], row);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(15);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(30);
   EXPECT_EQ(MenuRoot->Child, nullptr);
 
   // "メンバー変更": the first free slot takes the reserve's second member.
   ToPlace(kPlaceMembers);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(30);
   auto* change = dynamic_cast<CChangeMemberMenu*>(FindOpenMenu(MenuType::ChangeMemberMenu));
   ASSERT_NE(change, nullptr);
@@ -157,16 +112,16 @@ TEST_F(PartyMenusTape, FormationMemberChangeAndRemovalInTheVillage) {
   const int32_t slot = change->Cursor;
   const int32_t before = GameState.PartySlots[slot];
   const int32_t joining = GameState.PartySlots[5];
-  Tap(host::key::C);
-  Tap(host::key::Down);
+  keys_.Tap(host::key::C);
+  keys_.Tap(host::key::Down);
   driver_->Step(30);
   Save("member_wheel.bmp");
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   EXPECT_EQ(GameState.PartySlots[slot], joining);
   EXPECT_EQ(GameState.PartySlots[4], before);
   driver_->Step(20);
   Save("member_changed.bmp");
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(30);
   EXPECT_EQ(MenuRoot->Child, nullptr);
 
@@ -179,29 +134,29 @@ TEST_F(PartyMenusTape, FormationMemberChangeAndRemovalInTheVillage) {
   const int32_t stock = GameState.ItemStock[288];
   const int32_t january = member.CountPlacedCells(0);
   ToPlace(kPlaceReset);
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(30);
   ASSERT_NE(FindOpenMenu(MenuType::RemoveBirthStoneMenu), nullptr);
   Save("removal_list.bmp");
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(30);
   ASSERT_NE(FindOpenMenu(MenuType::RemoveBSPersonal), nullptr);
-  Tap(host::key::Down);
-  Tap(host::key::Down);
-  Tap(host::key::C);  // "月を選んで取り外す"
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::Down);
+  keys_.Tap(host::key::C);  // "月を選んで取り外す"
   driver_->Step(30);
   Save("removal_months.bmp");
-  Tap(host::key::Z);
-  Tap(host::key::Up);
-  Tap(host::key::Up);
-  Tap(host::key::C);  // "全て取り外す"
+  keys_.Tap(host::key::Z);
+  keys_.Tap(host::key::Up);
+  keys_.Tap(host::key::Up);
+  keys_.Tap(host::key::C);  // "全て取り外す"
   driver_->Step(10);
   Save("removal_done.bmp");
   for (int32_t m = 0; m < 12; ++m) EXPECT_EQ(member.CountPlacedCells(m), 0) << m;
   EXPECT_EQ(GameState.ItemStock[288], std::min(99, stock + january));
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(15);
-  Tap(host::key::Z);
+  keys_.Tap(host::key::Z);
   driver_->Step(30);
   EXPECT_EQ(MenuRoot->Child, nullptr);
   EXPECT_EQ(SceneState, kSceneVillage);

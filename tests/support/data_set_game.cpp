@@ -1,6 +1,7 @@
 #include "data_set_game.h"
 
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "datagen/data_set.h"
@@ -20,11 +21,14 @@ void DataSetGameTest::SetUp() {
   datagen::DataSetOptions options;
   options.sound.last_track = 0;
   previous_ = std::filesystem::current_path();
-  folder_ = previous_ / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  folder_ = previous_ / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_ / "save");
   std::filesystem::current_path(folder_);
   ASSERT_TRUE(datagen::WriteDataSet(".", options));
+  ChangeDataSet();
+  if (HasFatalFailure()) return;
   host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
   ResetSoundLibrary();
   SetTextureLoaderMode(TextureLoaderMode::Synchronous);
@@ -46,6 +50,19 @@ void DataSetGameTest::TearDown() {
   // The data set is large and made again each run; the pictures stay.
   if (!HasFailure()) {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_ / "data", ignored);
+    std::filesystem::remove_all(keep_pictures_ ? folder_ / "data" : folder_, ignored);
   }
+}
+
+void DataSetGameTapeTest::TearDown() {
+  driver_.reset();
+  DataSetGameTest::TearDown();
+}
+
+bool DataSetGameTapeTest::Start(enum testing_support::FrameDriver::Device device) {
+  testing_support::FrameDriver::Options options;
+  options.device = device;
+  driver_ = std::make_unique<testing_support::FrameDriver>(options);
+  keys_.Drive(*driver_);
+  return driver_->Ok();
 }

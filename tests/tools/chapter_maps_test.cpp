@@ -44,63 +44,28 @@ namespace {
 
 using testing_support::FrameDriver;
 
-class ChapterMaps : public DataSetGameTest {
+class ChapterMaps : public DataSetGameTapeTest {
  protected:
-  void TearDown() override {
-    driver_.reset();
-    DataSetGameTest::TearDown();
-  }
-
-  bool Start(FrameDriver::Options options = {}) {
-    driver_ = std::make_unique<FrameDriver>(options);
-    if (!driver_->Ok()) return false;
+  bool Start(enum FrameDriver::Device device = FrameDriver::Device::Recorder) {
+    if (!DataSetGameTapeTest::Start(device)) return false;
     driver_->Step(2);
     StartAtFirstDestination();
     driver_->Step(80);
     return true;
   }
 
-  template <typename Reached>
-  bool StepUntil(Reached reached, int limit = 600) {
-    for (int i = 0; i < limit && !reached(); ++i) driver_->Step(1);
-    return reached();
-  }
-  void Tap(uint8_t key) {
-    const int f = driver_->FrameNumber() + 1;
-    AddTape({{f, key, true}, {f + 1, key, false}});
-    driver_->Step(3);
-  }
-  void Hold(uint8_t key, int frames) {
-    const int f = driver_->FrameNumber() + 1;
-    AddTape({{f, key, true}, {f + frames, key, false}});
-    driver_->Step(frames + 40);
-  }
-  template <typename Reached>
-  void HoldUntil(uint8_t key, Reached reached) {
-    AddTape({{driver_->FrameNumber() + 1, key, true}});
-    StepUntil(reached);
-    AddTape({{driver_->FrameNumber() + 1, key, false}});
-    driver_->Step(40);
-  }
-  void AddTape(std::vector<testing_support::TapeEvent> events) {
-    tape_.insert(tape_.end(), events.begin(), events.end());
-    driver_->SetTape(tape_);
-  }
-
   // Home to the village, then the chapter chosen there.
   void FromTheVillageTo(int32_t row) {
     RequestMapChange(SceneChangeFade, -1, 0, 0, 0, 0);
-    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneVillage; }, 200));
+    ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneVillage; }, 200));
     driver_->Step(20);
     GoToDestination(row);
-    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 200));
+    ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField; }, 200));
     driver_->Step(60);
     ASSERT_EQ(FieldMap.number, DestinationTable[row].StartMap);
     ASSERT_NE(FieldLeader(), nullptr);
   }
 
-  std::unique_ptr<FrameDriver> driver_;
-  std::vector<testing_support::TapeEvent> tape_;
 };
 
 // Where a chapter's box, save point and fight are: the first chapter's map
@@ -195,9 +160,9 @@ TEST_F(ChapterMaps, EachChapterMapIsPlayedThroughAndLeftForTheVillage) {
     FromTheVillageTo(row);
     CPlayerObject* leader = FieldLeader();
 
-    Hold(host::key::Down, 10);
+    keys_.Hold(host::key::Down, 10);
     EXPECT_EQ(leader->GetTileY(), chapter.StartY) << "the box stands in the way";
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     driver_->Step(5);
     auto* question = dynamic_cast<CBoxStartMenu*>(FindOpenMenu(MenuType::BoxStartMenu));
     ASSERT_NE(question, nullptr) << "the box is examined";
@@ -210,52 +175,52 @@ TEST_F(ChapterMaps, EachChapterMapIsPlayedThroughAndLeftForTheVillage) {
                            [&](const ItemBagEntry& e) { return e.Item == first_item; });
     };
     const auto before = in_the_bag();
-    Tap(host::key::C);  // 開ける
-    if (FindOpenMenu(MenuType::BoxSelectMenu) != nullptr) Tap(host::key::C);
+    keys_.Tap(host::key::C);  // 開ける
+    if (FindOpenMenu(MenuType::BoxSelectMenu) != nullptr) keys_.Tap(host::key::C);
     auto* opening = dynamic_cast<CBoxOpenMenu*>(FindOpenMenu(MenuType::BoxOpenMenu));
     ASSERT_NE(opening, nullptr) << "nothing bars the opening";
     EXPECT_EQ(GameState.Box[box], 1);
-    ASSERT_TRUE(StepUntil([&] { return opening->Done; }, 300));
+    ASSERT_TRUE(keys_.StepUntil([&] { return opening->Done; }, 300));
     EXPECT_EQ(in_the_bag(), before + 1) << "its first item is in the bag";
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     ASSERT_NE(FindOpenMenu(MenuType::OverItemMenu), nullptr) << "the found items are handed over";
-    Tap(host::key::Right);  // 入手
-    Tap(host::key::C);
+    keys_.Tap(host::key::Right);  // 入手
+    keys_.Tap(host::key::C);
     driver_->Step(40);
     EXPECT_EQ(in_the_bag(), 0) << "the bag went to the storehouse";
     EXPECT_EQ(MenuRoot->Child, nullptr) << "and every menu closed";
 
-    Hold(host::key::Up, 10);
+    keys_.Hold(host::key::Up, 10);
     EXPECT_EQ(leader->GetTileY(), chapter.StartY) << "the save point stands in the way";
-    Tap(host::key::C);
+    keys_.Tap(host::key::C);
     driver_->Step(5);
     auto* diary = dynamic_cast<CDiaryMenu*>(FindOpenMenu(MenuType::DiaryMenu));
     ASSERT_NE(diary, nullptr) << "the save point opens the diary";
     driver_->Step(15);
     const int32_t slot = diary->SlotList.Cursor;
-    Tap(host::key::C);  // the slot
-    Tap(host::key::C);  // 記録する
+    keys_.Tap(host::key::C);  // the slot
+    keys_.Tap(host::key::C);  // 記録する
     SaveSlotHeader header;
     ASSERT_TRUE(ReadSaveSlotHeader(slot, header)) << "the slot is written";
     EXPECT_EQ(header.Month, GameState.Month);
-    Tap(host::key::Z);
+    keys_.Tap(host::key::Z);
     driver_->Step(30);
     EXPECT_EQ(MenuRoot->Child, nullptr) << "the diary closed";
 
-    HoldUntil(host::key::Right, [] { return SceneState == kSceneBattle; });
+    keys_.HoldUntil(host::key::Right, [] { return SceneState == kSceneBattle; }, 40);
     ASSERT_EQ(SceneState, kSceneBattle) << "the leader walked into the enemy";
     EXPECT_EQ(BattleRequest.Leader, chapter.EnemyTypes[0]);
-    ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 300));
+    ASSERT_TRUE(keys_.StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 300));
     testing_support::WinBattleNow();
-    ASSERT_TRUE(StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 300));
+    ASSERT_TRUE(keys_.StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 300));
     ASSERT_TRUE(testing_support::LeaveResultScreenNow());
-    ASSERT_TRUE(StepUntil([] { return SceneState == kSceneField; }, 400)) << "back on the field";
+    ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField; }, 400)) << "back on the field";
     driver_->Step(60);
     EXPECT_EQ(FieldMap.number, chapter.StartMap);
 
     leader = FieldLeader();
     ASSERT_NE(leader, nullptr);
-    HoldUntil(host::key::Left, [] { return SceneState == kSceneVillage; });
+    keys_.HoldUntil(host::key::Left, [] { return SceneState == kSceneVillage; }, 40);
     EXPECT_EQ(SceneState, kSceneVillage) << "the door leads home";
   }
 }
@@ -267,24 +232,22 @@ TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
   CPlayerObject* leader = FieldLeader();
   ASSERT_NE(MapObjectAt(datagen::kEndingPersonObject), nullptr);
   ASSERT_EQ(GlobalSettings.SoundTestUnlocked, 0);
-  HoldUntil(host::key::Right, [&] { return leader->GetTileX() == chapter.StartX + 1; });
-  Hold(host::key::Up, 10);
+  keys_.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == chapter.StartX + 1; }, 40);
+  keys_.Hold(host::key::Up, 10);
   ASSERT_EQ(leader->GetTileY(), chapter.StartY) << "the person stands in the way";
-  Tap(host::key::C);
+  keys_.Tap(host::key::C);
   driver_->Step(20);
   ASSERT_TRUE(MapMessages[0].Visible) << "the person speaks first";
   EXPECT_EQ(SceneState, kSceneField);
-  Tap(host::key::C);
-  ASSERT_TRUE(StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
+  keys_.Tap(host::key::C);
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
   EXPECT_EQ(GameState.ProgressFlags & 1, 1) << "the normal ending is marked seen";
   EXPECT_EQ(GameState.CurrentMonth, -1) << "the chapter is closed";
   EXPECT_EQ(GlobalSettings.SoundTestUnlocked, 1) << "the title offers the sound test from now on";
 }
 
 TEST_F(ChapterMaps, PicturesOfEveryChaptersArrival) {
-  FrameDriver::Options options;
-  options.device = FrameDriver::Device::SoftwareGL;
-  if (!Start(options)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
+  if (!Start(FrameDriver::Device::SoftwareGL)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver_->Error();
   for (int32_t row = 0; row < kDestinations; ++row) {
     SCOPED_TRACE("chapter " + std::to_string(row));
     FromTheVillageTo(row);

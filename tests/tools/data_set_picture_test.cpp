@@ -54,6 +54,7 @@
 #include "support/frame_driver.h"
 #include "support/gl_test_device.h"
 #include "support/golden_picture.h"
+#include "support/key_tape.h"
 #include "support/scratch_folder.h"
 #include "support/shell_log.h"
 #include "support/test_pattern_hooks.h"
@@ -112,42 +113,6 @@ TEST_F(DataSetPicture, GoldenFirstMapOnTheField) {
   EXPECT_TRUE(testing_support::MatchesGolden("first_map", testing_support::Crop(shot, 96, 0, 544, 352)));
 }
 
-// A key tape on a frame driver, fed a key at a time, and pictures of its
-// frames saved where the test runs.
-class KeyTape {
- public:
-  explicit KeyTape(testing_support::FrameDriver& driver) : driver_(driver) {}
-  template <class Reached>
-  bool Until(Reached reached, int limit) {
-    for (int i = 0; i < limit && !reached(); ++i) driver_.Step(1);
-    return reached();
-  }
-  template <class Reached>
-  void HoldUntil(uint8_t key, Reached reached) {
-    tape_.push_back({driver_.FrameNumber() + 1, key, true});
-    driver_.SetTape(tape_);
-    Until(reached, 600);
-    tape_.push_back({driver_.FrameNumber() + 1, key, false});
-    driver_.SetTape(tape_);
-  }
-  void Tap(uint8_t key) {
-    const int f = driver_.FrameNumber() + 1;
-    tape_.push_back({f, key, true});
-    tape_.push_back({f + 1, key, false});
-    driver_.SetTape(tape_);
-    driver_.Step(3);  // a key pressed again the frame after it went up counts 0, not 1
-  }
-  void Save(const char* name) {
-    std::string error;
-    EXPECT_TRUE(driver_.SaveFrameBmp(name, &error)) << error;
-    std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
-  }
-
- private:
-  testing_support::FrameDriver& driver_;
-  std::vector<testing_support::TapeEvent> tape_;
-};
-
 // The game itself on the generated data, in a scratch folder of the test's
 // own, with the shell installed; everything is put back afterwards.
 class DataSetGame : public DataSetGameTest {
@@ -162,7 +127,7 @@ class DataSetGame : public DataSetGameTest {
   }
   // Through the pen wall's gap, in the column the enemy starts in, and down
   // into the enemy: the battle fades in.
-  static void WalkIntoThePennedEnemy(KeyTape& keys) {
+  static void WalkIntoThePennedEnemy(testing_support::KeyTape& keys) {
     CPlayerObject* leader = FieldLeader();
     keys.HoldUntil(host::key::Right, [&] { return leader->GetTileX() == datagen::kPenGapX; });
     keys.HoldUntil(host::key::Down, [] { return BattleInFade.Active; });
@@ -291,21 +256,21 @@ TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
 TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
-  KeyTape keys(driver);
+  testing_support::KeyTape keys(driver);
   ASSERT_NO_FATAL_FAILURE(GoToTheSecondMap(driver));
   ASSERT_NO_FATAL_FAILURE(WalkIntoThePennedEnemy(keys));
   EXPECT_FALSE(BattleRequest.Flags & 0x2) << "this enemy's battles let the party run";
-  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
+  ASSERT_TRUE(keys.StepUntil([] { return SceneState == kSceneBattle; }, 60));
   driver.Step(4);
   EXPECT_EQ(BattleScene.State, BattleStateId::Opening);
   keys.Save("battle_opening.bmp");
 
-  ASSERT_TRUE(keys.Until([] { return BattleScene.State == BattleStateId::TurnStart; }, 60));
+  ASSERT_TRUE(keys.StepUntil([] { return BattleScene.State == BattleStateId::TurnStart; }, 60));
   keys.Tap(host::key::C);  // fight
   // Each member: skills, the first skill, the first target.
   for (int i = 0; i < 12 && BattleScene.State < BattleStateId::ActionPhase; ++i)
     keys.Tap(host::key::C);
-  ASSERT_TRUE(keys.Until([] { return !BattleScene.ActiveActionList.empty(); }, 120))
+  ASSERT_TRUE(keys.StepUntil([] { return !BattleScene.ActiveActionList.empty(); }, 120))
       << "the action phase starts an actor";
   driver.Step(12);
   keys.Save("battle_action.bmp");
@@ -314,7 +279,7 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
   bool ran = false;
   for (int attempt = 0; attempt < 6 && SceneState == kSceneBattle && !BattleOutFade.Active;
        ++attempt) {
-    ASSERT_TRUE(keys.Until(
+    ASSERT_TRUE(keys.StepUntil(
         [] { return BattleScene.State == BattleStateId::TurnStart || BattleOutFade.Active; },
         1200));
     if (BattleOutFade.Active) break;
@@ -329,7 +294,7 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtThenFledFrom) {
     }
   }
   EXPECT_TRUE(ran) << "an escape succeeded";
-  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 120));
+  ASSERT_TRUE(keys.StepUntil([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 120));
   EXPECT_TRUE(BattleOutFade.Escaped);
   EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
   ASSERT_NE(FieldLeader(), nullptr) << "the leader is back on the field";
@@ -384,7 +349,7 @@ int32_t FirstCarriedItem(int32_t member) {
 // The first turn's commands through the menus: the first member that carries
 // an item uses it on the first target, the first that carries none moves to a
 // free cell of the grid, the others take their first technique.
-void FirstTurnWithAnItemAndAMove(KeyTape& keys, ItemUse* item_use, Move* move) {
+void FirstTurnWithAnItemAndAMove(testing_support::KeyTape& keys, ItemUse* item_use, Move* move) {
   auto personal = [](int32_t* member) {
     auto* p = dynamic_cast<CPersonal*>(OpenBattleMenu());
     if (p != nullptr && p->CloseFrames == 0) *member = p->MemberIndex;
@@ -399,13 +364,13 @@ void FirstTurnWithAnItemAndAMove(KeyTape& keys, ItemUse* item_use, Move* move) {
   int32_t last = -1;
   while (item_use->member < 0 || move->member < 0) {
     int32_t member = -1;
-    ASSERT_TRUE(keys.Until([&] { return personal(&member) && member != last; }, 120))
+    ASSERT_TRUE(keys.StepUntil([&] { return personal(&member) && member != last; }, 120))
         << "a member's menu after member " << last;
     last = member;
     const int32_t carried = FirstCarriedItem(member);
     if (carried >= 0 && item_use->member < 0) {
       ASSERT_NO_FATAL_FAILURE(pick_row(3));  // the member's items
-      ASSERT_TRUE(keys.Until([] { return dynamic_cast<CUseItem*>(OpenBattleMenu()) != nullptr; }, 60));
+      ASSERT_TRUE(keys.StepUntil([] { return dynamic_cast<CUseItem*>(OpenBattleMenu()) != nullptr; }, 60));
       auto* items = dynamic_cast<CUseItem*>(OpenBattleMenu());
       for (int i = 0; i < 8 && items->FirstRow + items->List.Cursor != carried; ++i)
         keys.Tap(host::key::Down);
@@ -417,7 +382,7 @@ void FirstTurnWithAnItemAndAMove(KeyTape& keys, ItemUse* item_use, Move* move) {
       ASSERT_EQ(BattleScene.PartyPool[member].SelectedItemRow, carried) << "the item was taken";
     } else if (carried < 0 && move->member < 0) {
       ASSERT_NO_FATAL_FAILURE(pick_row(4));  // move
-      ASSERT_TRUE(keys.Until(
+      ASSERT_TRUE(keys.StepUntil(
           [] { return dynamic_cast<CMoveCharcter*>(OpenBattleMenu()) != nullptr; }, 60));
       auto* grid = dynamic_cast<CMoveCharcter*>(OpenBattleMenu());
       const int32_t from_column = grid->Column, from_row = grid->Row;
@@ -454,7 +419,7 @@ void FirstTurnWithAnItemAndAMove(KeyTape& keys, ItemUse* item_use, Move* move) {
 TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
-  KeyTape keys(driver);
+  testing_support::KeyTape keys(driver);
   auto experience = [] {
     double sum = 0;
     for (int slot = 0; slot < 4; ++slot) {
@@ -467,13 +432,13 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
   const double experience_before = experience();
   const int32_t money_before = GameState.Money;
   ASSERT_NO_FATAL_FAILURE(WalkIntoThePennedEnemy(keys));
-  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneBattle; }, 60));
+  ASSERT_TRUE(keys.StepUntil([] { return SceneState == kSceneBattle; }, 60));
 
   bool saved_command = false, saved_action = false;
   ItemUse item_use;
   Move move;
   for (int turn = 0; turn < 20 && BattleScene.State != BattleStateId::Result; ++turn) {
-    ASSERT_TRUE(keys.Until(
+    ASSERT_TRUE(keys.StepUntil(
         [] {
           return BattleScene.State == BattleStateId::TurnStart ||
                  BattleScene.State == BattleStateId::Result;
@@ -510,7 +475,7 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
       wounded->HP = 1;
       RecoveryLog log;
       InstalledBattleObserver = &log;
-      ASSERT_TRUE(keys.Until(
+      ASSERT_TRUE(keys.StepUntil(
           [] {
             return BattleScene.State == BattleStateId::TurnStart ||
                    BattleScene.State == BattleStateId::Result;
@@ -534,13 +499,13 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
       EXPECT_EQ(mover.Column, move.column) << "member " << move.member << " moved";
       EXPECT_EQ(mover.Row, move.row) << "member " << move.member << " moved";
     }
-    if (!saved_action && keys.Until([] { return !BattleScene.ActiveActionList.empty(); }, 120)) {
+    if (!saved_action && keys.StepUntil([] { return !BattleScene.ActiveActionList.empty(); }, 120)) {
       driver.Step(12);
       keys.Save("win_attack.bmp");
       saved_action = true;
     }
   }
-  ASSERT_TRUE(keys.Until([] { return BattleScene.State == BattleStateId::Result; }, 2000))
+  ASSERT_TRUE(keys.StepUntil([] { return BattleScene.State == BattleStateId::Result; }, 2000))
       << "the party wins";
   EXPECT_FALSE(BattleOutFade.Active);
   CResultExp* screen = nullptr;
@@ -549,14 +514,14 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
       if (auto* r = dynamic_cast<CResultExp*>(m)) screen = r;
     return screen != nullptr && screen->FrameCount > 30;
   };
-  ASSERT_TRUE(keys.Until(result_screen, 300)) << "the result screen opens";
+  ASSERT_TRUE(keys.StepUntil(result_screen, 300)) << "the result screen opens";
   EXPECT_TRUE(screen->MemberWindow.Visible);
   EXPECT_TRUE(screen->MoneyWindow.Visible);
   EXPECT_GT(screen->MoneyGain, 0) << "the wolf's money, before the count";
   EXPECT_GT(screen->ExpGain[0], 0) << "the leader's experience, before the count";
   EXPECT_EQ(GameState.Money, money_before) << "nothing is paid before the count";
   keys.Save("win_result.bmp");
-  ASSERT_TRUE(keys.Until([&] { return screen->FrameCount > CResultExp::kCountEnd; }, 300));
+  ASSERT_TRUE(keys.StepUntil([&] { return screen->FrameCount > CResultExp::kCountEnd; }, 300));
   EXPECT_EQ(screen->MoneyGain, 0) << "the count paid it all";
   EXPECT_TRUE(screen->PromptWindow.Visible);
   EXPECT_GT(GameState.Money, money_before);
@@ -566,7 +531,7 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
 
   for (int press = 0; press < 4 && SceneState == kSceneBattle && !BattleOutFade.Active; ++press)
     keys.Tap(host::key::C);
-  ASSERT_TRUE(keys.Until([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 400));
+  ASSERT_TRUE(keys.StepUntil([] { return SceneState == kSceneField && !BattleOutFade.Active; }, 400));
   EXPECT_FALSE(BattleOutFade.Escaped);
   EXPECT_EQ(FieldMap.number, datagen::kSecondMapNumber);
   ASSERT_NE(FieldLeader(), nullptr) << "the leader is back on the field";
@@ -585,7 +550,7 @@ TEST_F(DataSetGame, TheSecondMapsEnemyIsFoughtAndBeaten) {
 TEST_F(DataSetGame, TheFirstMapsBoxThroughItsMenus) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
-  KeyTape keys(driver);
+  testing_support::KeyTape keys(driver);
   driver.Step(2);
   RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
   driver.Step(60);
