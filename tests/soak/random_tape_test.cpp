@@ -7,9 +7,10 @@
 // frame and the screen otherwise), no screen may keep the tape for good, and
 // the memory in use must stay flat after a warm-up.
 //
-// Under AddressSanitizer a frame costs many times more and the resident size
-// counts the sanitizer's quarantine, so that build plays a shorter span and
-// weighs the heap's live bytes instead; its leak check at exit does the rest.
+// Under AddressSanitizer a frame costs some twelve times more, which the
+// time bounds allow for, and the resident size counts the sanitizer's
+// quarantine, so that build weighs the heap's live bytes instead; its leak
+// check at exit does the rest.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@
 
 #ifdef TAVROSIL_UNDER_ASAN
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
 #endif
 
 namespace {
@@ -54,31 +57,43 @@ using testing_support::DataSetGame;
 
 constexpr int kFramesPerMinute = 60 * 60;
 
+constexpr int kPlayFrames = 60 * kFramesPerMinute;
+constexpr int kWarmUpFrames = 10 * kFramesPerMinute;
+// An hour takes some 10 s here and some 2 minutes under the sanitizers, on
+// one core; the bounds leave room for a machine busy with the rest of the
+// suite.
 #ifdef TAVROSIL_UNDER_ASAN
-constexpr int kPlayFrames = 10 * kFramesPerMinute;
-constexpr int kWarmUpFrames = 3 * kFramesPerMinute;
 constexpr double kRunSecondsBound = 900;
 constexpr double kFrameSecondsBound = 60;
 #else
-constexpr int kPlayFrames = 60 * kFramesPerMinute;
-constexpr int kWarmUpFrames = 10 * kFramesPerMinute;
-constexpr double kRunSecondsBound = 600;
+constexpr double kRunSecondsBound = 120;
 constexpr double kFrameSecondsBound = 20;
 #endif
 constexpr int kSampleEvery = kFramesPerMinute;
-// What the memory in use may gain after the warm-up: images of a map or a
-// battle first met late, the texture cache's records and the allocator's
-// slack, but not a frame's worth of anything kept every frame.
-constexpr int64_t kMemoryGrowthBound = 24 << 20;
+// What the memory may gain after the warm-up. The texture cache keeps every
+// image it has read (the recorder keeps their texels on the heap), so the
+// images of a map or a battle first met late add megabytes: the heap is
+// weighed without them. The resident size also counts them and the
+// allocator's slack. Neither may grow by a few bytes kept every frame.
+constexpr int64_t kHeapGrowthBound = 2 << 20;
+constexpr int64_t kResidentGrowthBound = 8 << 20;
 // The longest the tape may stay on one screen (scene, map, top menu): about
 // ten minutes at its rates means a screen that cancel and Escape cannot leave.
 constexpr int kScreenFramesBound = 10 * kFramesPerMinute;
 
-// The heap's live bytes under the sanitizer; else the resident size.
-int64_t MemoryInUse() {
+// The heap's live bytes.
+int64_t HeapInUse() {
 #ifdef TAVROSIL_UNDER_ASAN
   return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// The resident size; under the sanitizer it counts the quarantine of freed
+// blocks, which grows on its own, so it is weighed only without.
+int64_t ResidentSize() {
   std::ifstream status("/proc/self/status");
   std::string word;
   while (status >> word) {
@@ -89,8 +104,13 @@ int64_t MemoryInUse() {
     }
   }
   return -1;
-#endif
 }
+
+struct MemoryUse {
+  int64_t heap = 0;  // without the textures' texels
+  int64_t textures = 0;
+  int64_t resident = 0;
+};
 
 // One logical key of the tape: a press on any idle frame with chance
 // 1/press, a release on any held frame with chance 1/release.
@@ -183,7 +203,10 @@ TEST_F(RandomTape, AnHourOfRandomKeysNeitherCrashesNorHangsNorGrows) {
   std::map<MenuType, int> menus_opened;
   SetOpenMenuListener([&](MenuType type, CMenuData*, int32_t) { ++menus_opened[type]; });
 
-  std::mt19937 tape(20261219);
+  // TAVROSIL_TAPE_SEED plays another tape, to look for faults beyond this one.
+  uint32_t seed = 20261219;
+  if (const char* given = std::getenv("TAVROSIL_TAPE_SEED")) seed = static_cast<uint32_t>(std::strtoul(given, nullptr, 10));
+  std::mt19937 tape(seed);
   bool held[std::size(kKeys)] = {};
   int frames_in_scene[5] = {};
   int battles = 0, title_returns = 0;
@@ -193,8 +216,8 @@ TEST_F(RandomTape, AnHourOfRandomKeysNeitherCrashesNorHangsNorGrows) {
   int screen_since = 0, longest_screen = 0;
   Screen longest = screen;
 
-  int64_t baseline = -1, highest = -1;
-  int highest_at = 0;
+  MemoryUse baseline, highest;
+  int heap_highest_at = 0, resident_highest_at = 0;
 
   host::SystemClock clock;
   const int64_t start = clock.Counter();
@@ -236,12 +259,24 @@ TEST_F(RandomTape, AnHourOfRandomKeysNeitherCrashesNorHangsNorGrows) {
           << (screen.menu ? screen.menu->name() : "none") << ")";
 
       if (frame % kSampleEvery == 0) {
-        const int64_t used = MemoryInUse();
-        ASSERT_GT(used, 0) << "no reading of the memory in use";
+        const int64_t textures = driver.Recorder()->LiveTextureBytes();
+        const MemoryUse used{HeapInUse() - textures, textures, ResidentSize()};
+        ASSERT_GT(used.heap, 0) << "no reading of the heap";
+        ASSERT_GT(used.resident, 0) << "no reading of the resident size";
+        if (frame % (10 * kFramesPerMinute) == 0) {
+          std::printf("minute %d: heap %lld, textures %lld, resident %lld\n",
+                      frame / kFramesPerMinute, static_cast<long long>(used.heap),
+                      static_cast<long long>(used.textures),
+                      static_cast<long long>(used.resident));
+        }
         if (frame == kWarmUpFrames) baseline = used;
-        if (frame > kWarmUpFrames && used > highest) {
-          highest = used;
-          highest_at = frame;
+        if (frame > kWarmUpFrames && used.heap > highest.heap) {
+          highest.heap = used.heap;
+          heap_highest_at = frame;
+        }
+        if (frame > kWarmUpFrames && used.resident > highest.resident) {
+          highest.resident = used.resident;
+          resident_highest_at = frame;
         }
       }
     }
@@ -250,8 +285,8 @@ TEST_F(RandomTape, AnHourOfRandomKeysNeitherCrashesNorHangsNorGrows) {
       static_cast<double>(clock.Counter() - start) / static_cast<double>(clock.Frequency());
   SetOpenMenuListener({});
 
-  std::printf("random tape: %d frames in %.1f s (%.0f frames a second)\n", kPlayFrames, seconds,
-              kPlayFrames / seconds);
+  std::printf("random tape %u: %d frames in %.1f s (%.0f frames a second)\n", seed, kPlayFrames,
+              seconds, kPlayFrames / seconds);
   std::printf("frames per scene: field %d, battle %d, village %d, title %d, ending %d\n",
               frames_in_scene[kSceneField], frames_in_scene[kSceneBattle],
               frames_in_scene[kSceneVillage], frames_in_scene[kSceneTitle],
@@ -263,13 +298,23 @@ TEST_F(RandomTape, AnHourOfRandomKeysNeitherCrashesNorHangsNorGrows) {
   }
   std::printf("longest on one screen: %d frames (scene %d, map %d, menu %s)\n", longest_screen,
               longest.scene, longest.map, longest.menu ? longest.menu->name() : "none");
-  std::printf("memory in use: %lld at the warm-up's end, highest %lld at frame %d\n",
-              static_cast<long long>(baseline), static_cast<long long>(highest), highest_at);
+  std::printf("heap without textures %lld after the warm-up, highest %lld at frame %d\n",
+              static_cast<long long>(baseline.heap), static_cast<long long>(highest.heap),
+              heap_highest_at);
+  std::printf("resident %lld after the warm-up, highest %lld at frame %d\n",
+              static_cast<long long>(baseline.resident), static_cast<long long>(highest.resident),
+              resident_highest_at);
 
   EXPECT_LT(seconds, kRunSecondsBound);
-  ASSERT_GT(baseline, 0);
-  EXPECT_LE(highest - baseline, kMemoryGrowthBound)
-      << "grew from " << baseline << " to " << highest << " by frame " << highest_at;
+  ASSERT_GT(baseline.heap, 0);
+  EXPECT_LE(highest.heap - baseline.heap, kHeapGrowthBound)
+      << "the heap without the textures grew from " << baseline.heap << " to " << highest.heap << " by frame "
+      << heap_highest_at;
+#ifndef TAVROSIL_UNDER_ASAN
+  EXPECT_LE(highest.resident - baseline.resident, kResidentGrowthBound)
+      << "the resident size grew from " << baseline.resident << " to " << highest.resident
+      << " by frame " << resident_highest_at;
+#endif
   // The tape got somewhere: into the field and a battle, not only the title.
   EXPECT_GT(frames_in_scene[kSceneField], 0);
   EXPECT_GT(battles, 0);
