@@ -7,26 +7,24 @@
 // frame and the screen otherwise), no screen may keep the tape for good, and
 // the memory in use must stay flat after a warm-up.
 //
-// Under AddressSanitizer a frame costs some twelve times more, which the
-// time bounds allow for, and the resident size counts the sanitizer's
-// quarantine, so that build weighs the heap's live bytes instead; its leak
-// check at exit does the rest.
+// Under AddressSanitizer the hour takes some twelve times longer, which the
+// time bounds allow for; the heap is read from the sanitizer there, and its
+// leak check at exit does the rest.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <typeinfo>
 
-#include "battle/battle_scene.h"
 #include "field/field_map.h"
 #include "game/game_frame.h"
 #include "host/clock.h"
@@ -115,16 +113,15 @@ struct MemoryUse {
 // One logical key of the tape: a press on any idle frame with chance
 // 1/press, a release on any held frame with chance 1/release.
 struct RandomKey {
-  const char* name;
   uint8_t code;
   uint32_t press;
   uint32_t release;
 };
 constexpr RandomKey kKeys[] = {
-    {"left", host::key::Left, 40, 20},     {"up", host::key::Up, 40, 20},
-    {"right", host::key::Right, 40, 20},   {"down", host::key::Down, 40, 20},
-    {"decide", host::key::C, 20, 4},       {"menu", host::key::X, 150, 4},
-    {"cancel", host::key::Z, 25, 5},       {"escape", host::key::Escape, 3000, 3},
+    {host::key::Left, 40, 20}, {host::key::Up, 40, 20},    {host::key::Right, 40, 20},
+    {host::key::Down, 40, 20}, {host::key::C, 20, 4},      // decide
+    {host::key::X, 150, 4},    {host::key::Z, 25, 5},      // menu, cancel (and dash)
+    {host::key::Escape, 3000, 3},                           // the question that ends the game
 };
 
 // Aborts the process when the frame counter stands still too long or the
@@ -205,7 +202,9 @@ TEST_F(RandomTape, AnHourOfRandomKeysNeitherCrashesNorHangsNorGrows) {
 
   // TAVROSIL_TAPE_SEED plays another tape, to look for faults beyond this one.
   uint32_t seed = 20261219;
-  if (const char* given = std::getenv("TAVROSIL_TAPE_SEED")) seed = static_cast<uint32_t>(std::strtoul(given, nullptr, 10));
+  if (const char* given = std::getenv("TAVROSIL_TAPE_SEED")) {
+    seed = static_cast<uint32_t>(std::strtoul(given, nullptr, 10));
+  }
   std::mt19937 tape(seed);
   bool held[std::size(kKeys)] = {};
   int frames_in_scene[5] = {};
