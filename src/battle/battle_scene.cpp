@@ -24,6 +24,11 @@ BattleSceneRecord BattleScene;
 int32_t EnemyPlacementGrid[16] = {};
 BattleGrid PetPlacementGrid = {};
 
+void ResetBattleSceneCounters() {
+  BattleScene.FrameCounter = 0;
+  BattleScene.FramesInState = 0;
+}
+
 namespace {
 
 constexpr int32_t kHaloAbility = 385;

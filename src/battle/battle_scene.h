@@ -130,6 +130,11 @@ extern int32_t EnemyPlacementGrid[16];
 // Filled by the pet-calling action with the taken cells before PlacePetOnGrid.
 extern BattleGrid PetPlacementGrid;
 
+// Test seam: the animation counters back to where a new run starts them.
+// A battle's set-up leaves them counting on from the battles before, which
+// a test that starts the game again in the same process must not see.
+void ResetBattleSceneCounters();
+
 // Sets State, zeroes FramesInState and runs the state's entry action.
 void SetBattleState(BattleSceneRecord* scene, int32_t state);
 // RevealAllEnemyInfo from the party members who can act and have ability 291.

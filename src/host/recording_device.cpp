@@ -157,4 +157,12 @@ int RecordingDevice::LiveTextureCount() const {
       std::count_if(textures_.begin(), textures_.end(), [](const Texture& t) { return t.live; }));
 }
 
+int64_t RecordingDevice::LiveTextureBytes() const {
+  int64_t bytes = 0;
+  for (const Texture& t : textures_) {
+    if (t.live) bytes += static_cast<int64_t>(t.texels.capacity() * sizeof(uint32_t));
+  }
+  return bytes;
+}
+
 }  // namespace host

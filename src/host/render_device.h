@@ -165,6 +165,8 @@ class RecordingDevice final : public RenderDevice {
   void ClearCalls() { calls_.clear(); }
   int PresentCount() const { return presents_; }
   int LiveTextureCount() const;
+  // The texels the live textures keep in memory.
+  int64_t LiveTextureBytes() const;
   void SetMaxTextureSize(int size) { max_texture_size_ = size; }
 
  private:

@@ -8,24 +8,13 @@
 #include "battle/battle_effect.h"
 #include "battle/battle_scheduler.h"
 #include "battle/battle_state.h"
-#include "datagen/data_set.h"
 #include "field/map_loading.h"
 #include "game/battle_service.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
-#include "game/global_settings.h"
-#include "game/start_up.h"
-#include "host/sound_device.h"
 #include "platform/draw.h"
 #include "platform/framework.h"
-#include "platform/game_hooks.h"
-#include "platform/texture_cache.h"
-#include "sound/sound_calls.h"
-#include "support/menu_recorder.h"
-#include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
-#include "ui/pointer_cursor.h"
 
 namespace testing_support {
 
@@ -56,48 +45,21 @@ bool LeaveResultScreenNow() {
 }
 
 BattleHarness::BattleHarness(Options options) {
-  if (options.write_data_set) {
-    datagen::DataSetOptions data;
-    data.sound.last_track = 0;  // the battle's music needs no real track here
-    std::string failed;
-    if (!datagen::WriteDataSet(".", data, &failed)) {
-      error_ = "the data set could not be written: " + failed;
-      return;
-    }
-  }
-  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-  ResetSoundLibrary();
-  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-  InitGlobalSettings();
-  ResetGameFrame();
-  ResetSceneTrace();
-  ResetMenusForTest();
-  Framework.Fullscreen = false;
-  // Start-up's new game keeps parts of the last one (and rolls the market
-  // from them): a game of an earlier harness must not leak into this one.
-  GameState = {};
-  InitPointerCursor();  // its sparkles draw from the stream every sixth frame
-  InstallGameShell();
-  FrameDriver::Options driver_options;
-  driver_options.device = options.device;
-  driver_options.seed = options.seed;
-  driver_ = std::make_unique<FrameDriver>(driver_options);
-  if (!driver_->Ok()) {
-    error_ = driver_->Error();
+  DataSetGame::Options game;
+  game.driver.device = options.device;
+  game.driver.seed = options.seed;
+  game.write_data_set = options.write_data_set;
+  game_ = std::make_unique<DataSetGame>(game);
+  if (!game_->Ok()) {
+    error_ = game_->Error();
     return;
   }
+  driver_ = &game_->Driver();
   driver_->Step(2);
   ok_ = true;
 }
 
-BattleHarness::~BattleHarness() {
-  driver_.reset();
-  ResetMenusForTest();
-  SetGameHooks(TestPatternHooks());
-  ResetSoundLibrary();
-  host::InstallSoundDevice(nullptr);
-  SetTextureLoaderMode(TextureLoaderMode::Threads);
-}
+BattleHarness::~BattleHarness() = default;
 
 void BattleHarness::SetMapEnemies(std::initializer_list<int32_t> kinds) {
   MapEnemyCount = 0;

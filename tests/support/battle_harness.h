@@ -14,6 +14,7 @@
 
 #include "battle/battle_scene.h"
 #include "game/scene_service.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
 
 namespace testing_support {
@@ -68,7 +69,8 @@ class BattleHarness {
  private:
   bool ok_ = false;
   std::string error_;
-  std::unique_ptr<FrameDriver> driver_;
+  std::unique_ptr<DataSetGame> game_;
+  FrameDriver* driver_ = nullptr;
 };
 
 }  // namespace testing_support

@@ -4,8 +4,10 @@
 #include <string>
 #include <system_error>
 
+#include "battle/battle_scene.h"
 #include "datagen/data_set.h"
 #include "game/game_frame.h"
+#include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/start_up.h"
 #include "host/sound_device.h"
@@ -16,6 +18,55 @@
 #include "shell_log.h"
 #include "sound/sound_calls.h"
 #include "test_pattern_hooks.h"
+#include "ui/pointer_cursor.h"
+
+namespace testing_support {
+
+void InstallGameForTest() {
+  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
+  ResetSoundLibrary();
+  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
+  InitGlobalSettings();
+  ResetGameFrame();
+  ResetSceneTrace();
+  ResetMenusForTest();
+  Framework.Fullscreen = false;
+  // Start-up's new game keeps parts of the last one (and rolls the market
+  // from them): a game of an earlier test must not leak into this one.
+  GameState = {};
+  ResetBattleSceneCounters();
+  InitPointerCursor();  // its sparkles draw from the stream every sixth frame
+  InstallGameShell();
+}
+
+void RemoveGameForTest() {
+  ResetMenusForTest();
+  SetGameHooks(TestPatternHooks());
+  ResetSoundLibrary();
+  host::InstallSoundDevice(nullptr);
+  SetTextureLoaderMode(TextureLoaderMode::Threads);
+}
+
+DataSetGame::DataSetGame(Options options) {
+  if (options.write_data_set) {
+    datagen::DataSetOptions data;
+    data.sound.last_track = 0;  // one music track is enough for a test
+    std::string failed;
+    if (!datagen::WriteDataSet(".", data, &failed)) {
+      error_ = "the data set could not be written: " + failed;
+      return;
+    }
+  }
+  InstallGameForTest();
+  driver_ = std::make_unique<FrameDriver>(options.driver);
+}
+
+DataSetGame::~DataSetGame() {
+  driver_.reset();
+  RemoveGameForTest();
+}
+
+}  // namespace testing_support
 
 void DataSetGameTest::SetUp() {
   datagen::DataSetOptions options;
@@ -29,23 +80,11 @@ void DataSetGameTest::SetUp() {
   ASSERT_TRUE(datagen::WriteDataSet(".", options));
   ChangeDataSet();
   if (HasFatalFailure()) return;
-  host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-  ResetSoundLibrary();
-  SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-  InitGlobalSettings();
-  ResetGameFrame();
-  ResetSceneTrace();
-  ResetMenusForTest();
-  Framework.Fullscreen = false;
-  InstallGameShell();
+  testing_support::InstallGameForTest();
 }
 
 void DataSetGameTest::TearDown() {
-  ResetMenusForTest();
-  SetGameHooks(TestPatternHooks());
-  ResetSoundLibrary();
-  host::InstallSoundDevice(nullptr);
-  SetTextureLoaderMode(TextureLoaderMode::Threads);
+  testing_support::RemoveGameForTest();
   std::filesystem::current_path(previous_);
   // The data set is large and made again each run; the pictures stay.
   if (!HasFailure()) {

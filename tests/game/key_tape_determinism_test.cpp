@@ -1,0 +1,192 @@
+// One key tape, one trace: the real game on the generated data set, from the
+// title through a new game, a walk, a talk that ends in a battle fought by
+// the decide key, and the main menu, run twice from a clean start (a new
+// game state, an empty save folder, the same seed) in one process. Every
+// frame of both runs must draw the same: the recorder's calls (state,
+// target, vertices, clears) and the texts, folded into one hash per frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_scene.h"
+#include "battle/battle_state.h"
+#include "game/game_frame.h"
+#include "host/key_codes.h"
+#include "host/render_device.h"
+#include "support/data_set_game.h"
+#include "support/scratch_folder.h"
+#include "ui/menu_service.h"
+
+namespace {
+
+using testing_support::DataSetGame;
+using testing_support::FrameDriver;
+using testing_support::TapeEvent;
+
+// FNV-1a over what a frame shows.
+class FrameHash {
+ public:
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      hash_ ^= bytes[i];
+      hash_ *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void Add(T value) {
+    Add(&value, sizeof value);
+  }
+  void Add(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(bits);
+  }
+  uint64_t Value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 14695981039346656037ull;
+};
+
+uint64_t HashFrame(FrameDriver& driver) {
+  FrameHash h;
+  for (const host::RecordingDevice::Call& call : driver.Recorder()->Calls()) {
+    h.Add(static_cast<int>(call.op));
+    h.Add(call.target);
+    h.Add(call.color);
+    if (call.op != host::RecordingDevice::Op::Draw) continue;
+    const host::DrawState& s = call.state;
+    h.Add(static_cast<int>(s.src_blend));
+    h.Add(static_cast<int>(s.dst_blend));
+    h.Add(static_cast<int>(s.color_op));
+    h.Add(static_cast<int>(s.cull));
+    h.Add(static_cast<int>(s.address));
+    h.Add(s.texture);
+    for (const host::Vertex& v : call.v) {
+      h.Add(v.x);
+      h.Add(v.y);
+      h.Add(v.z);
+      h.Add(v.rhw);
+      h.Add(v.color);
+      h.Add(v.u);
+      h.Add(v.v);
+    }
+  }
+  for (const FrameDriver::Text& t : driver.DrawnTexts()) {
+    h.Add(t.x);
+    h.Add(t.y);
+    h.Add(t.slot);
+    h.Add(t.colour);
+    h.Add(t.text.data(), t.text.size());
+  }
+  return h.Value();
+}
+
+// The tape: taps and holds at fixed frames.
+class TapeWriter {
+ public:
+  // Presses `key` at `frame` for `frames` frames; returns the frame after.
+  int Hold(int frame, uint8_t key, int frames) {
+    events_.push_back({frame, key, true});
+    events_.push_back({frame + frames, key, false});
+    return frame + frames;
+  }
+  int Tap(int frame, uint8_t key) { return Hold(frame, key, 2) + 1; }
+  std::vector<TapeEvent> Events() const { return events_; }
+
+ private:
+  std::vector<TapeEvent> events_;
+};
+
+std::vector<TapeEvent> ScriptedTape(int* length) {
+  TapeWriter w;
+  int f = 60;                        // the title's list takes input
+  f = w.Tap(f, host::key::C) + 20;   // New Game: the difficulty
+  f = w.Tap(f, host::key::C) + 20;   // Normal: the save slots
+  f = w.Tap(f, host::key::C) + 100;  // start afresh: the first map fades in
+  // From (4, 5) left to column 2, down to the person at (2, 8), and talk.
+  f = w.Hold(f, host::key::Left, 28) + 40;
+  f = w.Hold(f, host::key::Down, 120) + 20;
+  f = w.Tap(f, host::key::C) + 30;  // the greeting
+  f = w.Tap(f, host::key::C) + 30;  // the choice
+  f = w.Tap(f, host::key::C) + 30;  // the first answer fights
+  // The battle: the decide key every few frames picks commands and targets
+  // until the battle ends. The party falls in its seventh round and the game
+  // goes back to the title, where the same taps start a new game.
+  for (int i = 0; i < 400; ++i) f = w.Tap(f, host::key::C) + 6;
+  f += 200;
+  f = w.Tap(f, host::key::X) + 30;  // the main menu
+  f = w.Tap(f, host::key::Down) + 10;
+  f = w.Tap(f, host::key::Down) + 10;
+  f = w.Tap(f, host::key::Z) + 40;
+  *length = f;
+  return w.Events();
+}
+
+struct TapeRun {
+  std::vector<uint64_t> frames;
+  std::vector<int> scenes;
+  bool battle_ended = false;  // won or lost
+  bool menu_opened = false;
+};
+
+TapeRun PlayTape(const std::vector<TapeEvent>& tape, int length, bool write_data_set) {
+  // A clean start: no settings or slots left by a run before.
+  std::filesystem::remove_all("save");
+  std::filesystem::create_directories("save");
+  DataSetGame::Options options;
+  options.write_data_set = write_data_set;
+  DataSetGame game(options);
+  TapeRun run;
+  EXPECT_TRUE(game.Ok()) << game.Error();
+  if (!game.Ok()) return run;
+  FrameDriver& driver = game.Driver();
+  driver.SetTape(tape);
+  for (int frame = 1; frame <= length; ++frame) {
+    driver.Step(1);
+    run.frames.push_back(HashFrame(driver));
+    run.scenes.push_back(SceneState);
+    if (SceneState == kSceneBattle && (BattleScene.State == BattleStateId::Victory ||
+                                       BattleScene.State == BattleStateId::Defeat)) {
+      run.battle_ended = true;
+    }
+    if (FindOpenMenu(MenuType::StartMenu) != nullptr) run.menu_opened = true;
+  }
+  return run;
+}
+
+class KeyTapeDeterminism : public ScratchFolderTest {};
+
+TEST_F(KeyTapeDeterminism, OneTapeRunTwiceDrawsTheSameFrames) {
+  int length = 0;
+  const std::vector<TapeEvent> tape = ScriptedTape(&length);
+  const TapeRun first = PlayTape(tape, length, true);
+  const TapeRun second = PlayTape(tape, length, false);
+  ASSERT_EQ(first.frames.size(), static_cast<size_t>(length));
+  ASSERT_EQ(second.frames.size(), first.frames.size());
+
+  // The tape reaches what it is meant to: the field, a battle fought to its
+  // end, the field again, and the main menu.
+  auto reached = [&](int scene) {
+    return std::find(first.scenes.begin(), first.scenes.end(), scene) != first.scenes.end();
+  };
+  EXPECT_TRUE(reached(kSceneField));
+  EXPECT_TRUE(reached(kSceneBattle));
+  EXPECT_TRUE(first.battle_ended);
+  EXPECT_EQ(first.scenes.back(), kSceneField);
+  EXPECT_TRUE(first.menu_opened);
+
+  for (size_t i = 0; i < first.frames.size(); ++i) {
+    ASSERT_EQ(first.frames[i], second.frames[i])
+        << "frame " << i + 1 << " differs (scene " << first.scenes[i] << " then "
+        << second.scenes[i] << ")";
+  }
+}
+
+}  // namespace
