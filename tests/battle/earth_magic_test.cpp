@@ -185,7 +185,11 @@ TEST_F(EarthMagic, GravityStreaksAndTheRocksCrash) {
   ScriptRandom(std::vector<double>(40000, 1.5));
   const Trace gravity = Play(79, kMember);
   std::vector<int32_t> streaks, want;
-  for (const std::string& row : gravity.Of({"effect"})) streaks.push_back(Trace::FrameOf(row));
+  for (const std::string& row : gravity.Of({"effect"})) {
+    streaks.push_back(Trace::FrameOf(row));
+    EXPECT_NE(row.find("FallParticle front"), std::string::npos) << row;
+    EXPECT_NE(row.find("img 35 life 20"), std::string::npos) << row;
+  }
   for (int32_t f = 2; f <= 62; f += 2) want.push_back(f);
   EXPECT_EQ(streaks, want);
   Fresh();
@@ -195,6 +199,17 @@ TEST_F(EarthMagic, GravityStreaksAndTheRocksCrash) {
   for (int32_t f : rock.Frames("se"))
     if (f >= 88) crashes.push_back(f);
   EXPECT_EQ(crashes, (std::vector<int32_t>{88, 92, 96}));
+  // The gathered rock waits until frame 56, then rises 40 a frame.
+  std::vector<int32_t> rise;
+  for (const std::string& row : rock.Of({"at"})) {
+    const int32_t f = Trace::FrameOf(row);
+    if (f <= 71) rise.push_back(std::stoi(row.substr(row.find(',') + 1)));
+    if (f <= 71) {
+      EXPECT_GE(f, 56) << row;
+    }
+  }
+  ASSERT_GE(rise.size(), 2u);
+  EXPECT_EQ(rise[1], rise[0] - 40);
 }
 
 // The rising walls: four dust puffs a frame, one under each wall, and each
