@@ -12,8 +12,10 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "host/opaque_texels.h"
 #include "host/window.h"
 
 namespace host {
@@ -272,6 +274,8 @@ struct OpenBatch {
   // and the pixels their boxes cover.
   uint32_t untextured_lead = 0;
   double untextured_lead_area = 0;
+  // Every strip is in normal blending and gives alpha 255 at each of its pixels.
+  bool opaque = true;
 };
 
 // Untextured strips covering this much go to the colour-only shader, at the
@@ -427,6 +431,16 @@ class GLExecutor {
     UseProgram(was ? was : program_);
   }
   void ApplyBatch(const BatchState& batch);
+  // One and zero is no blending at all: the renderer then neither reads
+  // the target nor blends.
+  void SetBlend(BlendFactor src, BlendFactor dst) {
+    if (src == BlendFactor::One && dst == BlendFactor::Zero) {
+      gl_.Disable(GL_BLEND);
+      return;
+    }
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(BlendEnum(src), BlendEnum(dst));
+  }
   void Create(const Command& c);
   void Destroy(TextureId id);
   void Fill(TextureId id, uint32_t argb);
@@ -602,7 +616,7 @@ void GLExecutor::BindTarget(TextureId target) {
 
 void GLExecutor::ApplyBatch(const BatchState& b) {
   if (!blend_known_ || b.src_blend != blend_.src_blend || b.dst_blend != blend_.dst_blend) {
-    gl_.BlendFunc(BlendEnum(b.src_blend), BlendEnum(b.dst_blend));
+    SetBlend(b.src_blend, b.dst_blend);
     blend_ = b;
     blend_known_ = true;
   }
@@ -716,7 +730,7 @@ bool GLExecutor::WarmUpStep(int step) {
     gl_.BindTexture(GL_TEXTURE_2D, back_texture_);
     const bool textured = step < kTexturedSteps;
     const auto& blend = kBlends[textured ? step / kSamplers : step - kTexturedSteps];
-    gl_.BlendFunc(BlendEnum(blend[0]), BlendEnum(blend[1]));
+    SetBlend(blend[0], blend[1]);
     gl_.BindSampler(0, samplers_[textured ? step % kSamplers : 0]);
     UseProgram(textured ? program_ : colour_program_);
     gl_.DrawArrays(GL_TRIANGLES, 0, textured ? 6 : 3);
@@ -882,14 +896,21 @@ class GLRenderDevice final : public RenderDevice {
  private:
   struct TextureInfo {
     bool live = false;
-    bool render_target = false;
+    bool render_target = false;  // what is drawn into it is not followed
     int width = 0, height = 0;
+    OpaqueTexels opaque;
   };
   const TextureInfo* Find(TextureId id) const {
     if (id == kNoTexture || id > textures_.size()) return nullptr;
     const TextureInfo& t = textures_[id - 1];
     return t.live ? &t : nullptr;
   }
+  TextureInfo* Find(TextureId id) {
+    return const_cast<TextureInfo*>(std::as_const(*this).Find(id));
+  }
+  // Whether the strip, drawn in the current state, is in normal blending
+  // and leaves alpha 255 at each pixel it covers.
+  bool StripOpaque(const Vertex (&v)[4]) const;
   Command& Push(Command::Kind kind) {
     CloseBatches();
     Command& c = recording_.commands.emplace_back();
@@ -1093,7 +1114,9 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     batch->bounds = box;
     batch->untextured_lead = 0;
     batch->untextured_lead_area = 0;
+    batch->opaque = true;
   }
+  if (batch->opaque && !StripOpaque(v)) batch->opaque = false;
   if (!textured && batch->state.texture == kNoTexture) {
     batch->untextured_lead += 3 * static_cast<uint32_t>(shape.count);
     batch->untextured_lead_area += static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
@@ -1119,6 +1142,34 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   if (recording_.vertices.size() + open_vertices_ >= kSubmitVertices) Submit(false);
 }
 
+bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {
+  if (state_.src_blend != BlendFactor::SrcAlpha || state_.dst_blend != BlendFactor::InvSrcAlpha) {
+    return false;
+  }
+  for (const Vertex& p : v) {
+    if ((p.color >> 24) != 0xFF) return false;
+  }
+  if (state_.texture == kNoTexture) return true;
+  const TextureInfo* t = Find(state_.texture);
+  if (!t || t->render_target) return false;
+  // The texels nearest sampling can reach: every pixel centre's coordinates
+  // lie within the corners' (an edge's own texel included), with a little
+  // room for rounding. Beyond the texture, any texel can be reached.
+  float u0 = v[0].u, u1 = v[0].u, v0 = v[0].v, v1 = v[0].v;
+  for (const Vertex& p : v) {
+    u0 = std::min(u0, p.u);
+    u1 = std::max(u1, p.u);
+    v0 = std::min(v0, p.v);
+    v1 = std::max(v1, p.v);
+  }
+  constexpr double kRoom = 1.0 / 256;
+  const auto texel = [](double at) {
+    return at > -1e9 && at < 1e9 ? static_cast<int>(std::floor(at)) : -1;
+  };
+  return t->opaque.AllOpaque(texel(u0 * t->width - kRoom), texel(v0 * t->height - kRoom),
+                             texel(u1 * t->width + kRoom), texel(v1 * t->height + kRoom));
+}
+
 void GLRenderDevice::CloseBatches() {
   auto draw = [this](const BatchState& state, bool colour_only, uint32_t first, uint32_t count) {
     Command& c = recording_.commands.emplace_back();
@@ -1134,6 +1185,12 @@ void GLRenderDevice::CloseBatches() {
     const auto first = static_cast<uint32_t>(recording_.vertices.size());
     const auto count = static_cast<uint32_t>(b.vertices.size());
     recording_.vertices.insert(recording_.vertices.end(), b.vertices.begin(), b.vertices.end());
+    // With alpha 255 everywhere, normal blending gives the strips' own
+    // colour: the renderer need not read what lies beneath.
+    if (b.opaque) {
+      b.state.src_blend = BlendFactor::One;
+      b.state.dst_blend = BlendFactor::Zero;
+    }
     if (b.state.texture == kNoTexture) {
       draw(b.state, true, first, count);
     } else if (b.untextured_lead > 0 && b.untextured_lead_area >= kColourOnlyArea) {
@@ -1163,7 +1220,8 @@ TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_targe
     textures_.emplace_back();
     id = static_cast<TextureId>(textures_.size());
   }
-  textures_[id - 1] = TextureInfo{true, render_target, width, height};
+  textures_[id - 1] = TextureInfo{true, render_target, width, height, {}};
+  if (!render_target) textures_[id - 1].opaque.Reset(width, height);
   Command& c = Push(Command::Kind::Create);
   c.id = id;
   c.w = width;
@@ -1174,12 +1232,13 @@ TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_targe
 
 bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h,
                                    const uint32_t* argb, int stride) {
-  const TextureInfo* t = Find(texture);
+  TextureInfo* t = Find(texture);
   if (!t || x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height ||
       stride < w) {
     return false;
   }
   if (w == 0 || h == 0) return true;
+  if (!t->render_target) t->opaque.Set(x, y, w, h, argb, stride);
   const size_t first = recording_.texels.size();
   for (int row = 0; row < h; ++row) {
     const uint32_t* src = argb + static_cast<size_t>(row) * stride;
@@ -1197,7 +1256,9 @@ bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h
 }
 
 bool GLRenderDevice::FillTexture(TextureId texture, uint32_t argb) {
-  if (!Find(texture)) return false;
+  TextureInfo* t = Find(texture);
+  if (!t) return false;
+  if (!t->render_target) t->opaque.Fill(argb);
   Command& c = Push(Command::Kind::Fill);
   c.id = texture;
   c.color = argb;

@@ -82,6 +82,11 @@ std::unique_ptr<Window> Window::Create(const std::string& caption, bool fullscre
     // heap for all is 2.5 MB less at the field's peak, at no measurable cost
     // per frame or at start-up. A user's own choice stands here too.
     if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 1);
+    // The renderer allocates and frees several megabytes a frame: given back
+    // to the system each time, they cost a tenth of the frame in page
+    // faults. Kept, they stay within what the busiest frame already holds.
+    if (!std::getenv("MALLOC_TRIM_THRESHOLD_")) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    if (!std::getenv("MALLOC_MMAP_THRESHOLD_")) mallopt(M_MMAP_THRESHOLD, 32 << 20);
     if (!g_gl_library_held) g_gl_library_held = SDL_GL_LoadLibrary(nullptr) == 0;
     flags |= SDL_WINDOW_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

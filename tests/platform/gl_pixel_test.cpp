@@ -493,6 +493,62 @@ TEST_P(GLPixelTest, ALargeUntexturedLeadDrawsAloneWithTheSamePixels) {
   SetRenderTargetSurface();
 }
 
+// Normal blending of wholly opaque texels is drawn without blending: the
+// same pixels, so only see-through texels drawn as if opaque would show.
+TEST_P(GLPixelTest, NormalBlendingBlendsEverySeeThroughTexel) {
+  constexpr uint32_t kRed = 0xFFFF0000, kGlass = 0x80FFFFFF, kBackground = 0xFF0000FF;
+  // Left two columns opaque red, right two see-through white.
+  const std::vector<uint32_t> texels = {kRed, kRed, kGlass, kGlass, kRed, kRed, kGlass, kGlass};
+  const uint32_t glass_over = ExpectedBlend(BlendNormal, kGlass, 0xFFFFFFFF, kBackground);
+  const uint32_t faded_red = ExpectedBlend(BlendNormal, kRed, 0x80FFFFFF, kBackground);
+  auto near = [](uint32_t got, uint32_t want) {
+    for (int s = 0; s < 32; s += 8) {
+      if (std::abs(static_cast<int>((got >> s) & 0xFF) - static_cast<int>((want >> s) & 0xFF)) > 1) {
+        return false;
+      }
+    }
+    return true;
+  };
+  struct Case {
+    const char* name;
+    int flip, src_x, src_w;
+    uint32_t corners;
+    uint32_t left, right;  // the first and last pixel drawn
+  };
+  const Case cases[] = {
+      {"opaque texels", 0, 0, 2, 0xFFFFFFFF, kRed, kRed},
+      {"see-through texels", 0, 2, 2, 0xFFFFFFFF, glass_over, glass_over},
+      {"opaque texels faded by the corners", 0, 0, 2, 0x80FFFFFF, faded_red, faded_red},
+      {"both, mirrored", kFlipHorizontal, 0, 4, 0xFFFFFFFF, glass_over, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextureView tex = Texture(4, 2, texels);
+    dev->Clear(kBackground);
+    ASSERT_TRUE(SetBlendMode(BlendNormal));
+    ASSERT_TRUE(DrawTextureStretched(c.flip, c.src_x, 0, c.src_w, 2, 10, 10, c.src_w, 2, c.corners,
+                                     c.corners, c.corners, c.corners, tex));
+    EXPECT_TRUE(near(Pixel(10, 10), c.left)) << std::hex << Pixel(10, 10) << " want " << c.left;
+    EXPECT_TRUE(near(Pixel(9 + c.src_w, 11), c.right))
+        << std::hex << Pixel(9 + c.src_w, 11) << " want " << c.right;
+    dev->DestroyTexture(tex.texture);
+  }
+  // What a texture holds now counts, not what it held.
+  TextureView tex = Texture(4, 2, texels);
+  const std::vector<uint32_t> glass(8, kGlass);
+  ASSERT_TRUE(dev->UploadTexture(tex.texture, 0, 0, 2, 2, glass.data(), 2));
+  dev->Clear(kBackground);
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 2, 2, 10, 10));
+  EXPECT_TRUE(near(Pixel(10, 10), glass_over)) << "uploaded see-through";
+  ASSERT_TRUE(dev->FillTexture(tex.texture, kGlass));
+  dev->Clear(kBackground);
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 4, 2, 10, 10));
+  EXPECT_TRUE(near(Pixel(10, 10), glass_over)) << "filled see-through";
+  ASSERT_TRUE(dev->FillTexture(tex.texture, kRed));
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 4, 2, 10, 10));
+  EXPECT_EQ(Pixel(13, 11), kRed) << "filled opaque";
+}
+
 TEST_P(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
   TextureView tex = Texture(64, 32, {});
   ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
