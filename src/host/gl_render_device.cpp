@@ -45,6 +45,7 @@ namespace {
   X(DrawArrays)                                     \
   X(GetError)                                         \
   X(Finish)                                             \
+  X(Flush)                                              \
   X(ActiveTexture)                               \
   X(GenBuffers)                                     \
   X(DeleteBuffers)                               \
@@ -334,6 +335,11 @@ constexpr uint32_t kMaxDrawVertices = 3 * 16384;
 // so many vertices, or so many texels to upload (a picture uploaded in
 // bands then never has its texels in memory whole beside the texture).
 constexpr size_t kSubmitVertices = 1 << 20;
+
+// The software renderer bins a frame's triangles until it is told to
+// draw: a busy battle's frame held 9 MB of bins at once. Drawing every
+// few hundred strips keeps that down at no measurable cost.
+constexpr uint32_t kFlushVertices = 1536;
 constexpr size_t kSubmitTexels = 64 * 1024;
 
 GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
@@ -804,6 +810,7 @@ void GLExecutor::Execute(const CommandList& list) {
     gl_.BufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(GLVertex),
                    list.vertices.data(), GL_STREAM_DRAW);
   }
+  uint32_t flush_vertices = 0;
   for (const Command& c : list.commands) {
     switch (c.kind) {
       case Command::Kind::Draw:
@@ -812,6 +819,11 @@ void GLExecutor::Execute(const CommandList& list) {
         for (uint32_t done = 0; done < c.count; done += kMaxDrawVertices) {
           gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first + done),
                          static_cast<GLsizei>(std::min(c.count - done, kMaxDrawVertices)));
+        }
+        flush_vertices += c.count;
+        if (flush_vertices >= kFlushVertices) {
+          gl_.Flush();
+          flush_vertices = 0;
         }
         break;
       case Command::Kind::Clear:
