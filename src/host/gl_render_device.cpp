@@ -192,7 +192,8 @@ void main() {
 }
 )";
 
-// Pictures of a side up to this share layer arrays, so many a layer array.
+// Pictures whose sides are at most kLayeredSide share layer arrays of at
+// most kArrayLayers layers; larger ones keep textures of their own.
 constexpr int kLayeredSide = 256;
 constexpr int kArrayLayers = 64;
 
@@ -396,8 +397,8 @@ GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
-// The vertex shader (the common one unless given) with the given fragment shader; 0 and `error` set when
-// either does not compile or they do not link.
+// The vertex shader (the common one unless given) with the given fragment
+// shader; 0 and `error` set when either does not compile or they do not link.
 GLuint Link(GL& gl, const char* fragment_source, std::string* error,
             const char* vertex_source = kVertexShader) {
   GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertex_source, error);
