@@ -83,7 +83,11 @@ namespace {
   X(GenSamplers)                                   \
   X(DeleteSamplers)                             \
   X(BindSampler)                                   \
-  X(SamplerParameteri)
+  X(SamplerParameteri)                       \
+  X(TexImage3D)                                     \
+  X(TexSubImage3D)                               \
+  X(CopyTexSubImage3D)                       \
+  X(FramebufferTextureLayer)
 
 struct GL {
 #define TAVROSIL_GL_FIELD(name) decltype(&gl##name) name = nullptr;
@@ -155,6 +159,47 @@ void main() {
 }
 )";
 
+// Pictures of one size share a layer array (see "Layer arrays" below); these
+// are the shaders above with the vertex's layer picking the picture. The
+// layer's texels are sampled exactly as a texture of its own would be.
+constexpr const char* kLayerVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 uv;
+layout(location = 3) in vec2 mode;
+layout(location = 4) in float layer;
+uniform vec4 to_ndc;
+out vec4 v_color;
+out vec2 v_uv;
+flat out vec2 v_mode;
+flat out float v_layer;
+void main() {
+  gl_Position = vec4((position + 0.5) * to_ndc.xy + to_ndc.zw, 0.5, 1.0);
+  v_color = color;
+  v_uv = uv;
+  v_mode = mode;
+  v_layer = layer;
+}
+)";
+
+constexpr const char* kLayerFragmentShader = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+flat in vec2 v_mode;
+flat in float v_layer;
+uniform sampler2DArray tex;
+out vec4 frag;
+void main() {
+  vec4 t = v_mode.x != 0.0 ? texture(tex, vec3(v_uv, v_layer)) : vec4(1.0);
+  frag = v_mode.y != 0.0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
+}
+)";
+
+// Pictures whose sides are at most kLayeredSide share layer arrays of at
+// most kArrayLayers layers; larger ones keep textures of their own.
+constexpr int kLayeredSide = 256;
+constexpr int kArrayLayers = 64;
+
 GLenum BlendEnum(BlendFactor f) {
   switch (f) {
     case BlendFactor::Zero: return GL_ZERO;
@@ -173,7 +218,9 @@ struct GLVertex {
   float x, y;
   uint32_t color;  // 0xAARRGGBB: bytes B, G, R, A in memory
   float u, v;
-  uint8_t textured, vertex_color_only, unused[2];
+  uint8_t textured, vertex_color_only;
+  uint8_t layer;  // a picture's layer in its layer array
+  uint8_t unused = 0;
 };
 static_assert(sizeof(GLVertex) == 24);
 
@@ -183,6 +230,7 @@ struct BatchState {
   BlendFactor dst_blend = BlendFactor::Zero;
   AddressMode address = AddressMode::Wrap;  // with a texture only
   TextureId texture = kNoTexture;           // none while the batch has only untextured strips
+  int array = -1;                           // the texture's layer array, if it has one
 };
 
 // Twice the signed area of the triangle as GL sees it (window rows go the
@@ -298,6 +346,7 @@ struct Command {
   int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read; Present: the drawable size
   uint32_t color = 0;          // Clear, Fill
   uint32_t* out = nullptr;     // Read
+  int array = -1, layer = 0;   // Create: a picture's place in a layer array
 };
 
 // Empties a list for reuse. Storage four times what the list last held
@@ -358,10 +407,11 @@ GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
-// The vertex shader with the given fragment shader; 0 and `error` set when
-// either does not compile or they do not link.
-GLuint Link(GL& gl, const char* fragment_source, std::string* error) {
-  GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexShader, error);
+// The vertex shader (the common one unless given) with the given fragment
+// shader; 0 and `error` set when either does not compile or they do not link.
+GLuint Link(GL& gl, const char* fragment_source, std::string* error,
+            const char* vertex_source = kVertexShader) {
+  GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertex_source, error);
   if (!vs) return 0;
   GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment_source, error);
   if (!fs) {
@@ -414,9 +464,11 @@ class GLExecutor {
     GLuint name = 0;
     GLuint framebuffer = 0;  // render targets only
     int width = 0, height = 0;
+    int array = -1, layer = 0;  // a picture in a layer array has no name of its own
   };
   Texture* Find(TextureId id) {
-    return id != kNoTexture && id <= textures_.size() && textures_[id - 1].name
+    return id != kNoTexture && id <= textures_.size() &&
+                   (textures_[id - 1].name || textures_[id - 1].array >= 0)
                ? &textures_[id - 1]
                : nullptr;
   }
@@ -432,6 +484,8 @@ class GLExecutor {
     const GLuint was = current_program_;
     UseProgram(colour_program_);
     gl_.Uniform4f(u_colour_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
+    UseProgram(layer_program_);
+    gl_.Uniform4f(u_layer_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
     UseProgram(program_);
     gl_.Uniform4f(u_to_ndc_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
     UseProgram(was ? was : program_);
@@ -447,6 +501,10 @@ class GLExecutor {
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(BlendEnum(src), BlendEnum(dst));
   }
+  // Layer arrays: the storage of pictures of one size.
+  void CreateLayer(const Command& c);
+  void AttachLayer(const Texture& t);
+  bool WarmUpLayerStep(int step);
   void Create(const Command& c);
   void Destroy(TextureId id);
   void Fill(TextureId id, uint32_t argb);
@@ -462,6 +520,14 @@ class GLExecutor {
   GLenum clip_origin_ = GL_LOWER_LEFT;
   GLuint program_ = 0, colour_program_ = 0, vao_ = 0, vbo_ = 0;
   GLuint current_program_ = 0;
+  GLuint layer_program_ = 0;
+  GLint u_layer_to_ndc_ = -1;
+  struct LayerArray {
+    GLuint name = 0;
+    int width = 0, height = 0, layers = 0;
+  };
+  std::vector<LayerArray> arrays_;
+  GLuint bound_array_ = 0;  // 0 when unknown
   GLuint samplers_[3] = {};
   GLint u_to_ndc_ = -1, u_tex_ = -1, u_colour_to_ndc_ = -1;
   GLuint back_texture_ = 0, back_framebuffer_ = 0;
@@ -514,6 +580,11 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
   if (!program_) return false;
   colour_program_ = Link(gl_, kColourFragmentShader, error);
   if (!colour_program_) return false;
+  layer_program_ = Link(gl_, kLayerFragmentShader, error, kLayerVertexShader);
+  if (!layer_program_) return false;
+  u_layer_to_ndc_ = gl_.GetUniformLocation(layer_program_, "to_ndc");
+  UseProgram(layer_program_);
+  gl_.Uniform1i(gl_.GetUniformLocation(layer_program_, "tex"), 0);
   u_to_ndc_ = gl_.GetUniformLocation(program_, "to_ndc");
   u_tex_ = gl_.GetUniformLocation(program_, "tex");
   u_colour_to_ndc_ = gl_.GetUniformLocation(colour_program_, "to_ndc");
@@ -536,6 +607,9 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
   gl_.EnableVertexAttribArray(3);
   gl_.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(GLVertex),
                           reinterpret_cast<void*>(offsetof(GLVertex, textured)));
+  gl_.EnableVertexAttribArray(4);
+  gl_.VertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(GLVertex),
+                          reinterpret_cast<void*>(offsetof(GLVertex, layer)));
 
   gl_.GenSamplers(3, samplers_);
   const GLint wraps[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
@@ -592,6 +666,10 @@ void GLExecutor::Shutdown() {
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
     if (program_) gl_.DeleteProgram(program_);
     if (colour_program_) gl_.DeleteProgram(colour_program_);
+    if (layer_program_) gl_.DeleteProgram(layer_program_);
+    for (LayerArray& a : arrays_) {
+      if (a.name) gl_.DeleteTextures(1, &a.name);
+    }
   }
   SDL_GL_MakeCurrent(window_.Sdl(), nullptr);
   SDL_GL_DeleteContext(context_);
@@ -629,7 +707,13 @@ void GLExecutor::ApplyBatch(const BatchState& b) {
   // A batch without a texture samples nothing: whatever is bound may stay.
   const Texture* t = Find(b.texture);
   if (!t) return;
-  if (t->name != bound_texture_) {
+  if (t->array >= 0) {
+    const GLuint name = arrays_[t->array].name;
+    if (name != bound_array_) {
+      gl_.BindTexture(GL_TEXTURE_2D_ARRAY, name);
+      bound_array_ = name;
+    }
+  } else if (t->name != bound_texture_) {
     gl_.BindTexture(GL_TEXTURE_2D, t->name);
     bound_texture_ = t->name;
   }
@@ -642,6 +726,10 @@ void GLExecutor::ApplyBatch(const BatchState& b) {
 
 void GLExecutor::Create(const Command& c) {
   if (c.id > textures_.size()) textures_.resize(c.id);
+  if (c.array >= 0) {
+    CreateLayer(c);
+    return;
+  }
   Texture t;
   t.width = c.w;
   t.height = c.h;
@@ -668,7 +756,7 @@ void GLExecutor::Destroy(TextureId id) {
   Texture* t = Find(id);
   if (!t) return;
   if (t->framebuffer) gl_.DeleteFramebuffers(1, &t->framebuffer);
-  gl_.DeleteTextures(1, &t->name);
+  if (t->name) gl_.DeleteTextures(1, &t->name);
   *t = Texture{};
   bound_texture_ = 0;
   if (target_ == id) BindTarget(kNoTexture);
@@ -678,7 +766,11 @@ void GLExecutor::Fill(TextureId id, uint32_t argb) {
   Texture* t = Find(id);
   if (!t) return;
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fill_framebuffer_);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+  if (t->array >= 0) {
+    AttachLayer(*t);
+  } else {
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+  }
   if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     gl_.Viewport(0, 0, t->width, t->height);
     gl_.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
@@ -689,18 +781,123 @@ void GLExecutor::Fill(TextureId id, uint32_t argb) {
   BindTarget(target_);
 }
 
-bool GLExecutor::WarmUpStep(int step) {
-  static constexpr BlendFactor kBlends[][2] = {
-      {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha}, {BlendFactor::One, BlendFactor::Zero},
-      {BlendFactor::SrcAlpha, BlendFactor::One},       {BlendFactor::InvSrcAlpha, BlendFactor::SrcAlpha},
-      {BlendFactor::Zero, BlendFactor::InvSrcColor},
+// The blends the game uses, each warmed with each address mode.
+constexpr BlendFactor kBlends[][2] = {
+    {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha}, {BlendFactor::One, BlendFactor::Zero},
+    {BlendFactor::SrcAlpha, BlendFactor::One},       {BlendFactor::InvSrcAlpha, BlendFactor::SrcAlpha},
+    {BlendFactor::Zero, BlendFactor::InvSrcColor},
+};
+constexpr int kSamplers = 3;  // one per address mode
+constexpr int kBlendCount = static_cast<int>(std::size(kBlends));
+
+// ---- Layer arrays ----------------------------------------------------------
+// Pictures of one size (a side up to kLayeredSide) are layers of one array
+// texture, so that strips from several of them share a draw call: a map's
+// chip sheets are drawn interleaved wherever one sheet's blocks stand in
+// front of another's. The layer program samples a layer exactly as the
+// common one samples a texture of its own (the same coordinates, nearest
+// texel, the sampler's address mode); the layer rides on each vertex.
+
+void GLExecutor::AttachLayer(const Texture& t) {
+  gl_.FramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, arrays_[t.array].name, 0,
+                              t.layer);
+}
+
+void GLExecutor::CreateLayer(const Command& c) {
+  if (static_cast<size_t>(c.array) >= arrays_.size()) arrays_.resize(c.array + 1);
+  LayerArray& a = arrays_[c.array];
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fill_framebuffer_);
+  if (c.layer >= a.layers) {
+    // The array grows to just the layers in use, its pictures copied over:
+    // the old and the new array stand side by side for a moment, and a
+    // doubled array would keep memory nobody uses.
+    LayerArray grown{0, c.w, c.h, c.layer + 1};
+    gl_.GenTextures(1, &grown.name);
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, grown.name);
+    gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, c.w, c.h, grown.layers, 0, GL_BGRA,
+                   GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    for (int layer = 0; layer < a.layers; ++layer) {
+      gl_.FramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, a.name, 0, layer);
+      gl_.CopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, 0, 0, c.w, c.h);
+    }
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (a.name) gl_.DeleteTextures(1, &a.name);
+    a = grown;
+  }
+  Texture t;
+  t.width = c.w;
+  t.height = c.h;
+  t.array = c.array;
+  t.layer = c.layer;
+  textures_[c.id - 1] = t;
+  // A reused layer still holds its last picture: start transparent black,
+  // as a fresh texture does.
+  AttachLayer(t);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    gl_.ClearColor(0, 0, 0, 0);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  bound_array_ = 0;
+  BindTarget(target_);
+}
+
+// The layer program with each blend and address mode, as WarmUpStep warms
+// the common one. False once every step has been made.
+bool GLExecutor::WarmUpLayerStep(int step) {
+  if (step < 0 || step >= kBlendCount * kSamplers) return false;
+  GLuint array = 0, target = 0, framebuffer = 0;
+  gl_.GenTextures(1, &array);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, array);
+  gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 8, 8, 1, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.GenTextures(1, &target);
+  gl_.BindTexture(GL_TEXTURE_2D, target);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.GenFramebuffers(1, &framebuffer);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+  gl_.Viewport(0, 0, 8, 8);
+  SetTargetSize(8, 8);
+  SetClipOrigin(GL_LOWER_LEFT);
+  gl_.ClearColor(0, 0, 0, 0);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  const GLVertex v[3] = {
+      {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, 0, 0},
+      {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, 0, 0},
+      {0, 4, 0xFFFFFFFF, 0, 1, 1, 1, 0, 0},
   };
-  constexpr int kSamplers = 3;  // one per address mode
-  constexpr int kBlendCount = static_cast<int>(std::size(kBlends));
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, array);
+  const auto& blend = kBlends[step / kSamplers];
+  SetBlend(blend[0], blend[1]);
+  gl_.BindSampler(0, samplers_[step % kSamplers]);
+  UseProgram(layer_program_);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  UseProgram(program_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.DeleteFramebuffers(1, &framebuffer);
+  gl_.DeleteTextures(1, &target);
+  gl_.DeleteTextures(1, &array);
+  gl_.Finish();
+  blend_known_ = sampler_known_ = false;
+  bound_texture_ = bound_array_ = 0;
+  BindTarget(target_);
+  return step + 1 < kBlendCount * kSamplers;
+}
+// ---- end of layer arrays ---------------------------------------------------
+
+bool GLExecutor::WarmUpStep(int step) {
   // Each blend with each address mode, then each blend in the colour-only program.
   constexpr int kTexturedSteps = kBlendCount * kSamplers;
   constexpr int kDrawSteps = kTexturedSteps + kBlendCount;
-  if (step < 0 || step > kDrawSteps) return false;
+  if (step < 0) return false;
+  if (step > kDrawSteps) return WarmUpLayerStep(step - kDrawSteps - 1);
   if (step == kDrawSteps) {
     // Drawing straight into the window needs no copy (and a copy now
     // would land in the frame being drawn there).
@@ -749,7 +946,7 @@ bool GLExecutor::WarmUpStep(int step) {
   blend_known_ = sampler_known_ = false;
   bound_texture_ = 0;
   BindTarget(target_);
-  return step < kDrawSteps;
+  return true;  // the layer arrays' steps follow
 }
 
 void GLExecutor::Present(int w, int h) {
@@ -815,7 +1012,9 @@ void GLExecutor::Execute(const CommandList& list) {
     switch (c.kind) {
       case Command::Kind::Draw:
         ApplyBatch(c.batch);
-        UseProgram(c.colour_only ? colour_program_ : program_);
+        UseProgram(c.colour_only        ? colour_program_
+                   : c.batch.array >= 0 ? layer_program_
+                                        : program_);
         for (uint32_t done = 0; done < c.count; done += kMaxDrawVertices) {
           gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first + done),
                          static_cast<GLsizei>(std::min(c.count - done, kMaxDrawVertices)));
@@ -834,7 +1033,12 @@ void GLExecutor::Execute(const CommandList& list) {
       case Command::Kind::SetTarget: BindTarget(c.id); break;
       case Command::Kind::Create: Create(c); break;
       case Command::Kind::Upload:
-        if (Texture* t = Find(c.id)) {
+        if (Texture* t = Find(c.id); t && t->array >= 0) {
+          gl_.BindTexture(GL_TEXTURE_2D_ARRAY, arrays_[t->array].name);
+          gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, c.x, c.y, t->layer, c.w, c.h, 1, GL_BGRA,
+                            GL_UNSIGNED_INT_8_8_8_8_REV, list.texels.data() + c.first);
+          bound_array_ = 0;
+        } else if (t) {
           gl_.BindTexture(GL_TEXTURE_2D, t->name);
           gl_.TexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.w, c.h, GL_BGRA,
                             GL_UNSIGNED_INT_8_8_8_8_REV, list.texels.data() + c.first);
@@ -894,6 +1098,7 @@ class GLRenderDevice final : public RenderDevice {
   void Clear(uint32_t argb) override;
   void DrawStrip(const Vertex (&v)[4]) override;
   TextureId CreateTexture(int width, int height, bool render_target) override;
+  TextureId CreatePictureTexture(int width, int height) override;
   bool UploadTexture(TextureId texture, int x, int y, int w, int h, const uint32_t* argb,
                      int stride) override;
   bool FillTexture(TextureId texture, uint32_t argb) override;
@@ -910,7 +1115,13 @@ class GLRenderDevice final : public RenderDevice {
     bool live = false;
     bool render_target = false;  // what is drawn into it is not followed
     int width = 0, height = 0;
-    OpaqueTexels opaque;
+    int array = -1, layer = 0;  // a picture's place in a layer array
+    OpaqueTexels opaque = {};
+  };
+  // A layer array: pictures of one size, a layer each.
+  struct LayerArrayUse {
+    int width = 0, height = 0;
+    std::vector<bool> used;  // by layer
   };
   const TextureInfo* Find(TextureId id) const {
     if (id == kNoTexture || id > textures_.size()) return nullptr;
@@ -944,6 +1155,8 @@ class GLRenderDevice final : public RenderDevice {
   TextureId target_ = kNoTexture;
   std::vector<TextureInfo> textures_;
   std::vector<TextureId> free_ids_;
+  std::vector<LayerArrayUse> arrays_;
+  TextureId NewTextureId(const TextureInfo& info);
   CommandList recording_;
   std::vector<OpenBatch> open_;  // the first open_count_ are in use; the rest keep their storage
   size_t open_count_ = 0, open_vertices_ = 0;
@@ -1103,12 +1316,16 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   // long as it overlaps no strip of the batches after that one: then no
   // pixel sees the drawing in another order.
   const bool textured = state_.texture != kNoTexture;
+  const TextureInfo* texture = textured ? Find(state_.texture) : nullptr;
+  const int array = texture ? texture->array : -1;
+  const uint8_t layer = texture && array >= 0 ? static_cast<uint8_t>(texture->layer) : 0;
   OpenBatch* batch = nullptr;
   for (size_t n = open_count_; n > 0 && open_count_ - n < kBatchLookBack; --n) {
     OpenBatch& b = open_[n - 1];
     if (b.state.src_blend == state_.src_blend && b.state.dst_blend == state_.dst_blend &&
         (!textured || b.state.texture == kNoTexture ||
-         (b.state.texture == state_.texture && b.state.address == state_.address))) {
+         (b.state.address == state_.address && b.state.array == array &&
+          (array >= 0 || b.state.texture == state_.texture)))) {
       batch = &b;
       break;
     }
@@ -1136,6 +1353,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   if (textured && batch->state.texture == kNoTexture) {
     batch->state.texture = state_.texture;
     batch->state.address = state_.address;
+    batch->state.array = array;
   }
   batch->shapes.push_back(shape);
   batch->bounds.Add(box);
@@ -1147,7 +1365,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
       const Vertex& p = v[i];
       batch->vertices.push_back(GLVertex{p.x, p.y, p.color, p.u, p.v,
                                          static_cast<uint8_t>(textured ? 1 : 0),
-                                         vertex_color_only, {0, 0}});
+                                         vertex_color_only, layer, 0});
     }
     open_vertices_ += 3;
   }
@@ -1208,6 +1426,7 @@ void GLRenderDevice::CloseBatches() {
     } else if (b.untextured_lead > 0 && b.untextured_lead_area >= kColourOnlyArea) {
       BatchState lead = b.state;
       lead.texture = kNoTexture;
+      lead.array = -1;
       draw(lead, true, first, b.untextured_lead);
       draw(b.state, false, first + b.untextured_lead, count - b.untextured_lead);
     } else {
@@ -1220,10 +1439,7 @@ void GLRenderDevice::CloseBatches() {
   open_vertices_ = 0;
 }
 
-TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_target) {
-  if (width <= 0 || height <= 0 || width > max_texture_size_ || height > max_texture_size_) {
-    return kNoTexture;
-  }
+TextureId GLRenderDevice::NewTextureId(const TextureInfo& info) {
   TextureId id;
   if (!free_ids_.empty()) {
     id = free_ids_.back();
@@ -1232,8 +1448,48 @@ TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_targe
     textures_.emplace_back();
     id = static_cast<TextureId>(textures_.size());
   }
-  textures_[id - 1] = TextureInfo{true, render_target, width, height, {}};
-  if (!render_target) textures_[id - 1].opaque.Reset(width, height);
+  textures_[id - 1] = info;
+  if (!info.render_target) textures_[id - 1].opaque.Reset(info.width, info.height);
+  return id;
+}
+
+TextureId GLRenderDevice::CreatePictureTexture(int width, int height) {
+  if (width <= 0 || height <= 0 || width > kLayeredSide || height > kLayeredSide) {
+    return CreateTexture(width, height, false);
+  }
+  // The first free layer of an array of this size; a new array when all are full.
+  size_t a = 0, layer = 0;
+  for (; a < arrays_.size(); ++a) {
+    LayerArrayUse& use = arrays_[a];
+    if (use.width != width || use.height != height) continue;
+    layer = std::find(use.used.begin(), use.used.end(), false) - use.used.begin();
+    if (layer < kArrayLayers) break;
+  }
+  if (a == arrays_.size()) {
+    arrays_.push_back(LayerArrayUse{width, height, {}});
+    layer = 0;
+  }
+  std::vector<bool>& used = arrays_[a].used;
+  if (layer == used.size()) used.push_back(true);
+  used[layer] = true;
+  TextureInfo info{true, false, width, height};
+  info.array = static_cast<int>(a);
+  info.layer = static_cast<int>(layer);
+  const TextureId id = NewTextureId(info);
+  Command& c = Push(Command::Kind::Create);
+  c.id = id;
+  c.w = width;
+  c.h = height;
+  c.array = info.array;
+  c.layer = info.layer;
+  return id;
+}
+
+TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_target) {
+  if (width <= 0 || height <= 0 || width > max_texture_size_ || height > max_texture_size_) {
+    return kNoTexture;
+  }
+  const TextureId id = NewTextureId(TextureInfo{true, render_target, width, height});
   Command& c = Push(Command::Kind::Create);
   c.id = id;
   c.w = width;
@@ -1278,7 +1534,9 @@ bool GLRenderDevice::FillTexture(TextureId texture, uint32_t argb) {
 }
 
 void GLRenderDevice::DestroyTexture(TextureId texture) {
-  if (!Find(texture)) return;
+  const TextureInfo* t = Find(texture);
+  if (!t) return;
+  if (t->array >= 0) arrays_[t->array].used[t->layer] = false;
   textures_[texture - 1] = TextureInfo{};
   free_ids_.push_back(texture);
   if (state_.texture == texture) state_.texture = kNoTexture;

@@ -99,6 +99,12 @@ class RenderDevice {
   // render-target texture starts transparent black. kNoTexture on failure
   // (zero or negative size, larger than MaxTextureSize, out of memory).
   virtual TextureId CreateTexture(int width, int height, bool render_target) = 0;
+  // The same for a picture that is only uploaded and drawn (never a target):
+  // the device may keep pictures of one size together, so that drawing from
+  // several of them costs no more draw calls than drawing from one.
+  virtual TextureId CreatePictureTexture(int width, int height) {
+    return CreateTexture(width, height, false);
+  }
   // Writes a rectangle of texels; `argb` holds h rows of `stride` texels, the
   // top row first. False when the rectangle is not inside the texture.
   virtual bool UploadTexture(TextureId texture, int x, int y, int w, int h,

@@ -175,7 +175,7 @@ void UploadLocked(TextureRecord& record) {
   host::RenderDevice* device = Framework.Device();
   if (!device) return;  // stays waiting until there is a device
   if (record.Texture == host::kNoTexture) {
-    record.Texture = device->CreateTexture(record.Width, record.Height, false);
+    record.Texture = device->CreatePictureTexture(record.Width, record.Height);
   }
   if (record.Texture != host::kNoTexture) {
     const int band = static_cast<int>(

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "host/gl_render_device.h"
@@ -547,6 +548,90 @@ TEST_P(GLPixelTest, NormalBlendingBlendsEverySeeThroughTexel) {
   ASSERT_TRUE(dev->FillTexture(tex.texture, kRed));
   ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 4, 2, 10, 10));
   EXPECT_EQ(Pixel(13, 11), kRed) << "filled opaque";
+}
+
+// Pictures of one size share a draw call however they interleave, and every
+// pixel is the one a texture of its own gives: stretched, past the edges in
+// each address mode, over one another, at a translucent vertex colour.
+TEST_P(GLPixelTest, PicturesOfOneSizeShareADrawCallWithTheirOwnTexels) {
+  constexpr int kPictures = 3, kSide = 16;
+  std::vector<uint32_t> texels[kPictures];
+  for (int n = 0; n < kPictures; ++n) {
+    texels[n] = NumberedTexels(kSide, kSide);
+    for (uint32_t& t : texels[n]) t ^= static_cast<uint32_t>(n + 1) * 0x00404040u;
+  }
+  auto scene = [&](bool pictures) {
+    TextureView tex[kPictures];
+    for (int n = 0; n < kPictures; ++n) {
+      const host::TextureId id = pictures ? dev->CreatePictureTexture(kSide, kSide)
+                                          : dev->CreateTexture(kSide, kSide, false);
+      EXPECT_TRUE(dev->UploadTexture(id, 0, 0, kSide, kSide, texels[n].data(), kSide));
+      tex[n] = TextureView{id, kSide, kSide, false};
+    }
+    dev->Clear(0);
+    SetBlendMode(BlendNormal);
+    const host::AddressMode modes[] = {host::AddressMode::Wrap, host::AddressMode::Mirror,
+                                       host::AddressMode::Clamp};
+    for (int m = 0; m < 3; ++m) {
+      dev->SetAddressMode(modes[m]);
+      for (int k = 0; k < 6; ++k) {
+        const uint32_t colour = k % 2 ? 0xC0FFFFFF : 0xFFFFFFFF;
+        DrawTextureStretched(0, -8 + 3 * k, -5 + 2 * k, 24, 20, 10 + 13 * k + 200 * m, 10 + 7 * k,
+                             37.5, 31, colour, colour, colour, colour, tex[k % kPictures]);
+      }
+    }
+    dev->SetAddressMode(host::AddressMode::Wrap);
+    dev->Present();
+    const int draws = dev->DrawCallsLastFrame();
+    std::vector<uint32_t> shot = Read(0, 0, 640, 100);
+    for (const TextureView& t : tex) dev->DestroyTexture(t.texture);
+    return std::make_pair(draws, shot);
+  };
+  const auto [own_draws, own] = scene(false);
+  const auto [shared_draws, shared] = scene(true);
+  EXPECT_GT(own_draws, 3);
+  EXPECT_EQ(shared_draws, 3) << "one draw call an address mode";
+  int wrong = 0;
+  for (size_t i = 0; i < own.size(); ++i) wrong += own[i] != shared[i];
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NE(own[40 * 640 + 40], 0u) << "the scene was drawn";
+}
+
+// Pictures keep their texels while more of their size arrive (past one
+// array's 64), when one of them is filled, and when a destroyed one's place
+// goes to a new picture.
+TEST_P(GLPixelTest, PicturesKeepTheirTexelsAsOthersComeAndGo) {
+  constexpr int kPictures = 70;
+  std::vector<host::TextureId> ids;
+  auto colour = [](int n) { return 0xFF000000u | static_cast<uint32_t>(n * 0x030507 + 0x102030); };
+  auto create = [&](int n) {
+    const host::TextureId id = dev->CreatePictureTexture(2, 2);
+    EXPECT_NE(id, host::kNoTexture);
+    const std::vector<uint32_t> texels(4, colour(n));
+    EXPECT_TRUE(dev->UploadTexture(id, 0, 0, 2, 2, texels.data(), 2));
+    return id;
+  };
+  SetBlendMode(BlendOpaque);
+  auto draw = [&](int n) {
+    DrawTextureStretched(0, 0, 0, 2, 2, (n % 35) * 4, (n / 35) * 4, 2, 2, 0xFFFFFFFF, 0xFFFFFFFF,
+                         0xFFFFFFFF, 0xFFFFFFFF, TextureView{ids[n], 2, 2, false});
+  };
+  // Drawn as they come: the later ones grow the array under the earlier ones' strips.
+  for (int n = 0; n < kPictures; ++n) {
+    ids.push_back(create(n));
+    draw(n);
+  }
+  ASSERT_TRUE(dev->FillTexture(ids[5], 0xFF00FF00));
+  dev->DestroyTexture(ids[3]);
+  ids[3] = create(100);
+  for (int n = 0; n < kPictures; ++n) draw(n);
+  dev->Present();
+  const std::vector<uint32_t> shot = Read(0, 0, 140, 8);
+  for (int n = 0; n < kPictures; ++n) {
+    const uint32_t want = n == 5 ? 0xFF00FF00u : colour(n == 3 ? 100 : n);
+    EXPECT_EQ(shot[(n / 35) * 4 * 140 + (n % 35) * 4 + 1], want) << "picture " << n;
+  }
+  for (host::TextureId id : ids) dev->DestroyTexture(id);
 }
 
 TEST_P(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {

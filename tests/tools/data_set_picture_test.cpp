@@ -166,10 +166,10 @@ TEST_F(DataSetGame, StartsAndGoesToTheFirstMap) {
 
 // A walk over the first map, a key held at a time for two seconds each way
 // round: every frame of it, scrolling and the leader's steps included, keeps
-// to 20 draw calls. Off until the renderer meets it: where the wall crosses
-// the view its chips and the ground's, each on a sheet of its own, overlap
-// in drawing order, and such frames take 21 to 34 draw calls.
-TEST_F(DataSetGame, DISABLED_AWalkOverTheFirstMapKeepsEveryFrameTo20DrawCalls) {
+// to 20 draw calls. Where the wall crosses the view its chips and the
+// ground's, each on a sheet of its own, overlap in drawing order: the sheets
+// must share their draw calls.
+TEST_F(DataSetGame, AWalkOverTheFirstMapKeepsEveryFrameTo20DrawCalls) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   driver.Step(2);
