@@ -198,7 +198,7 @@ void main() {
 // Pictures whose sides are at most kLayeredSide share layer arrays of at
 // most kArrayLayers layers; larger ones keep textures of their own.
 constexpr int kLayeredSide = 256;
-constexpr int kArrayLayers = 64;
+constexpr int kArrayLayers = 16;
 
 GLenum BlendEnum(BlendFactor f) {
   switch (f) {
