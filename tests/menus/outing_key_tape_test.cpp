@@ -71,7 +71,7 @@ class OutingKeyTape : public DataSetGameTapeTest {
     const std::string first = Replaced(datagen::kFirstMapEvents, "MapTitle\nEnd\ntalk:",
                                        "MapTitle\nOpenMenu 0\nEnd\ntalk:");
     const std::string second =
-        Replaced(datagen::kSecondMapEvents, "home:\nReturnVillage 1", "home:\nNextMonth\nReturnVillage 0");
+        Replaced(datagen::kSecondMapEvents, "NextMonth\nReturnVillage 1", "NextMonth\nReturnVillage 0");
     ASSERT_NE(first, datagen::kFirstMapEvents);
     ASSERT_NE(second, datagen::kSecondMapEvents);
     ASSERT_TRUE(WriteEvents(datagen::kFirstMapNumber, first));

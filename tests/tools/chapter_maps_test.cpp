@@ -240,6 +240,20 @@ TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
   ASSERT_TRUE(MapMessages[0].Visible) << "the person speaks first";
   EXPECT_EQ(SceneState, kSceneField);
   keys_.Tap(host::key::C);
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneBattle; }, 200)) << "then the boss comes";
+  EXPECT_EQ(BattleRequest.Party, datagen::kEndingBossParty);
+  // A scripted battle: the party cannot win it, and its defeat goes on with the event.
+  ASSERT_TRUE(keys_.StepUntil(
+      [&] {
+        if (driver_->FrameNumber() % 6 == 0) keys_.Tap(host::key::C, 0);
+        return SceneState == kSceneField && !SceneChangeFade.Active && !BattleOutFade.Active;
+      },
+      6000))
+      << "back on the field after the boss";
+  EXPECT_NE(SceneState, kSceneTitle) << "no game over";
+  ASSERT_TRUE(keys_.StepUntil([] { return MapMessages[0].Visible; }, 200)) << "the person's last words";
+  driver_->Step(20);
+  keys_.Tap(host::key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
   EXPECT_EQ(GameState.ProgressFlags & 1, 1) << "the normal ending is marked seen";
   EXPECT_EQ(GameState.CurrentMonth, -1) << "the chapter is closed";

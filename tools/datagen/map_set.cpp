@@ -62,6 +62,7 @@ SetObj 6 6 2 3 0 16 0 50 1 2 0
 MapTitle
 End
 home:
+NextMonth
 ReturnVillage 1
 End
 )";
@@ -87,6 +88,30 @@ End
 sell:
 Sell 1
 Stop 0
+End
+home:
+ReturnVillage 1
+End
+)";
+
+// The person (sprite 20) and the door home (sprite 50) stand on the ground
+// of level 0, where the party lands as it arrives.
+const char* const kTrueEndEvents = R"(title "約束の丘"
+trigger LoadMap 0 0 arrive
+trigger Talk 1 -1 talk
+trigger Hit 0 2 home
+arrive:
+SetObj 1 4 2 1 0 16 0 20 1 2 0
+SetObj 2 2 5 1 0 16 0 50 1 2 0
+MapTitle
+End
+talk:
+Stop 2
+SetMes "ここから、また始まる。" 0 ObjX[1] ObjY[1] ObjZ[1] 0 0
+Wait 0
+DelMes 0
+Stop 0
+TrueEnd
 End
 home:
 ReturnVillage 1
@@ -125,6 +150,13 @@ MapBuilder WeaponShopMap() {
   return map;
 }
 
+MapBuilder TrueEndMap() {
+  MapBuilder map(8, 8, 0);
+  for (int x = 1; x < map.sizeX; ++x)
+    for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 0, kGroundChip + (x + y) % 2);
+  return map;
+}
+
 namespace {
 
 bool WriteMap(const std::filesystem::path& root, int number, const MapBuilder& map,
@@ -151,7 +183,8 @@ bool WriteMapSet(const std::filesystem::path& root) {
   std::filesystem::create_directories(root / "data" / "event", ec);
   if (!WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) ||
       !WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents) ||
-      !WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents)) {
+      !WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents) ||
+      !WriteMap(root, kTrueEndMapNumber, TrueEndMap(), kTrueEndEvents)) {
     return false;
   }
   for (const ChapterMap& map : ChapterMaps()) {

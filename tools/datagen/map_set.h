@@ -6,6 +6,8 @@
 // treasure box, a save point and a door to a second small map. The second map
 // holds a wandering field enemy in a walled pen and a door back to the village.
 // The weapon shop the village sends the party to: its keeper sells and buys.
+// The map the game goes to after both endings have been seen: a person whose
+// words run the true ending, and a door home to the village.
 // The other chapters' start maps are chapter_maps'.
 
 #include <filesystem>
@@ -17,6 +19,7 @@ namespace datagen {
 inline constexpr int kFirstMapNumber = 2;  // the first chapter starts here at (4, 5, 3)
 inline constexpr int kSecondMapNumber = 3;  // the door of the first map leads to (2, 2, 3)
 inline constexpr int kWeaponShopMapNumber = 52;  // the village's weapon shop: (5, 3, 2)
+inline constexpr int kTrueEndMapNumber = 648;    // arrived at (2, 2, 0), on the ground of level 0
 
 // Map object numbers of the first map's events.
 inline constexpr int kPersonObject = 1;     // at (2, 8)
@@ -30,6 +33,9 @@ inline constexpr int kReturnDoorObject = 6;  // at (6, 2)
 // And of the weapon shop's.
 inline constexpr int kShopKeeperObject = 7;  // at (5, 5), two rows below the arrival
 inline constexpr int kShopDoorObject = 8;    // at (2, 3)
+// And of the map after both endings.
+inline constexpr int kTrueEndPersonObject = 1;  // at (4, 2)
+inline constexpr int kTrueEndDoorObject = 2;    // at (2, 5)
 // Flags the person's lines set, so that one sees which line ran.
 inline constexpr int kGreetingFlag = 10;  // 1 once the greeting is done
 inline constexpr int kAnswerFlag = 11;    // 1: the chat line; 2: after the battle
@@ -42,10 +48,12 @@ inline constexpr int32_t kWallChip = 100;
 MapBuilder FirstMap();
 MapBuilder SecondMap();
 MapBuilder WeaponShopMap();
+MapBuilder TrueEndMap();
 // The maps' event scripts, in the assembler's language.
 extern const char* const kFirstMapEvents;
 extern const char* const kSecondMapEvents;
 extern const char* const kWeaponShopEvents;
+extern const char* const kTrueEndEvents;
 
 // Writes "root/data/mapdata/mapdata%04d" and "root/data/event/event%04d" of
 // these maps and of the chapter maps (the folders are made).
