@@ -31,6 +31,7 @@
 #include "game/global_settings.h"
 #include "game/save_slots.h"
 #include "menus/diary_menus.h"
+#include "menus/month_start_menus.h"
 #include "game/scene_service.h"
 #include "game/village_scene.h"
 #include "host/key_codes.h"
@@ -59,11 +60,33 @@ class ChapterMaps : public DataSetGameTapeTest {
     RequestMapChange(SceneChangeFade, -1, 0, 0, 0, 0);
     ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneVillage; }, 200));
     driver_->Step(20);
+    const bool afresh = GameState.CurrentMonth != row;
     GoToDestination(row);
     ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField; }, 200));
-    driver_->Step(60);
+    if (afresh) {
+      ASSERT_TRUE(keys_.StepUntil([] { return FindOpenMenu(MenuType::MonthStartMenu) != nullptr; }, 100))
+          << "a chapter entered afresh opens its month start";
+      EXPECT_FALSE(SceneChangeFade.Active) << "over the map faded in";
+      Depart();
+    } else {
+      driver_->Step(60);
+      EXPECT_EQ(MenuRoot->Child, nullptr) << "the chapter in progress shows no month start again";
+    }
     ASSERT_EQ(FieldMap.number, DestinationTable[row].StartMap);
     ASSERT_NE(FieldLeader(), nullptr);
+  }
+
+  // The month start's "出発する！", by keys.
+  void Depart() {
+    auto* month_start = dynamic_cast<CMonthStartMenu*>(FindOpenMenu(MenuType::MonthStartMenu));
+    ASSERT_NE(month_start, nullptr);
+    driver_->Step(20);
+    for (int i = 0; i < 8 && month_start->ChoiceList.GetSelected()->Value != CMonthStartMenu::kDepart; ++i)
+      keys_.Tap(host::key::Down);
+    ASSERT_EQ(month_start->ChoiceList.GetSelected()->Value, CMonthStartMenu::kDepart);
+    keys_.Tap(host::key::C);
+    driver_->Step(40);
+    ASSERT_EQ(MenuRoot->Child, nullptr) << "every menu closed";
   }
 
 };

@@ -112,7 +112,8 @@ std::string ChapterMapEvents(const ChapterMap& map) {
     if (IsEndingChapter(s.chapter)) {
       events += Format("SetObj %d %d %d %d 0 16 0 20 1 2 0\n", kEndingPersonObject, s.x + 1, s.y - 1, s.z);
     }
-    events += "MapTitle\nEnd\n";
+    // The month start once the map has faded in: the fade stands still under a menu.
+    events += "MapTitle\nWait 1\nOpenMenu 0\nEnd\n";
   }
   events += "home:\nNextMonth\nReturnVillage 1\nEnd\n";
   if (ending) {

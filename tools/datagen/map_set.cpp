@@ -10,7 +10,8 @@
 namespace datagen {
 
 // Object 1 is the person (sprite 20), 2 the box (treasure row 0), 3 the door
-// (sprite 50), 4 the save point. The leader is object 0, so walking into the
+// (sprite 50), 4 the save point. A chapter entered afresh opens its month
+// start once the map has faded in (the wait lets the fade run first). The leader is object 0, so walking into the
 // door raises Hit 0 3.
 const char* const kFirstMapEvents = R"(title "はじまりの広場"
 trigger LoadMap 0 0 arrive
@@ -22,6 +23,8 @@ SetBox 2 4 10 3 0 0
 SetObj 3 8 1 3 0 16 0 50 1 2 0
 SetSavePoint 4 1 10 3
 MapTitle
+Wait 1
+OpenMenu 0
 End
 talk:
 Stop 2
