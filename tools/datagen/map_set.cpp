@@ -98,12 +98,14 @@ End
 )";
 
 // The person (sprite 20) and the door home (sprite 50) stand on the ground
-// of level 0, where the party lands as it arrives.
+// of level 0. The game sends the party to level 0 itself, inside that ground,
+// where it would fall through: the arrival puts the leader on top of it.
 const char* const kTrueEndEvents = R"(title "約束の丘"
 trigger LoadMap 0 0 arrive
 trigger Talk 1 -1 talk
 trigger Hit 0 2 home
 arrive:
+SetObjPos 0 2 2 1
 SetObj 1 4 2 1 0 16 0 20 1 2 0
 SetObj 2 2 5 1 0 16 0 50 1 2 0
 MapTitle
