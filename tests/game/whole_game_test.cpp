@@ -337,7 +337,7 @@ void WholeGame::Depart(bool change_members) {
   driver_->Step(40);
   ASSERT_EQ(MenuRoot->Child, nullptr) << "set out";
   char name[32];
-  std::snprintf(name, sizeof name, "chapter%02d", GameState.CurrentMonth);
+  std::snprintf(name, sizeof name, "chapter%02d%s", GameState.CurrentMonth, GameState.Difficulty ? "_hard" : "");
   Mark(name);
 }
 
@@ -528,11 +528,12 @@ void CleanSaves() {
 
 TEST_F(WholeGame, PlayedByKeysFromTheTitleThroughBothEndingsTheSameEveryRun) {
   CleanSaves();
-  std::vector<uint64_t> first;
+  std::vector<uint64_t> first, first_states;
   {
     FrameTrace trace(*driver_);
     PlayTheWholeGame();
     first = trace.Frames();
+    first_states = trace.States();
   }
   if (HasFatalFailure()) return;
   const std::vector<TapeEvent> tape = keys_.Events();
@@ -567,8 +568,11 @@ TEST_F(WholeGame, PlayedByKeysFromTheTitleThroughBothEndingsTheSameEveryRun) {
     ASSERT_TRUE(game.Ok()) << game.Error();
     std::filesystem::create_directories(pictures);
     game.Driver().SetTape(tape);
+    FrameTrace trace(game.Driver());
     for (const auto& [frame, name] : marks_) {
       game.Driver().Step(frame - game.Driver().FrameNumber());
+      for (size_t i = 0; i < trace.States().size(); ++i)
+        ASSERT_EQ(trace.States()[i], first_states[i]) << "frame " << i + 1 << " differs on the software renderer";
       const std::string path = (std::filesystem::path(pictures) / (name + ".bmp")).string();
       std::string error;
       EXPECT_TRUE(game.Driver().SaveFrameBmp(path, &error)) << error;

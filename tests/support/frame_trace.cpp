@@ -104,7 +104,6 @@ FrameTrace::~FrameTrace() {
 
 void FrameTrace::Record(FrameDriver& driver) {
   Hash h;
-  h.Add(HashFrameDrawing(driver));
   h.Add(heard.data(), heard.size() * sizeof heard[0]);
   heard.clear();
   const GameStateRecord& s = GameState;
@@ -124,6 +123,8 @@ void FrameTrace::Record(FrameDriver& driver) {
     h.Add(name, std::strlen(name));
     h.Add(menu->State);
   }
+  states_.push_back(h.Value());
+  h.Add(HashFrameDrawing(driver));
   frames_.push_back(h.Value());
   scenes_.push_back(SceneState);
 }

@@ -24,6 +24,8 @@ class FrameTrace {
   FrameTrace& operator=(const FrameTrace&) = delete;
 
   const std::vector<uint64_t>& Frames() const { return frames_; }
+  // The same without the drawing: equal on every device.
+  const std::vector<uint64_t>& States() const { return states_; }
   const std::vector<int>& Scenes() const { return scenes_; }
 
  private:
@@ -31,6 +33,7 @@ class FrameTrace {
 
   FrameDriver& driver_;
   std::vector<uint64_t> frames_;
+  std::vector<uint64_t> states_;
   std::vector<int> scenes_;  // SceneState after each frame
 };
 
