@@ -27,6 +27,7 @@
 #include "field/player_object.h"
 #include "field/scenery_objects.h"
 #include "game/game_frame.h"
+#include "game/ending_scene.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/save_slots.h"
@@ -281,6 +282,32 @@ TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
   EXPECT_EQ(GameState.ProgressFlags & 1, 1) << "the normal ending is marked seen";
   EXPECT_EQ(GameState.CurrentMonth, -1) << "the chapter is closed";
   EXPECT_EQ(GlobalSettings.SoundTestUnlocked, 1) << "the title offers the sound test from now on";
+}
+
+// Where the game goes once both endings are seen (the whole game test plays
+// there by keys): the leader stands on the ground at (2, 2), the person and
+// the door home on it too, and the door leads to the village.
+TEST_F(ChapterMaps, TheMapAfterBothEndingsHasGroundAndADoorHome) {
+  ASSERT_TRUE(Start()) << driver_->Error();
+  GameState.ProgressFlags = 3;
+  LeaveEnding(false);
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField && !SceneChangeFade.Active; }, 200));
+  ASSERT_EQ(FieldMap.number, datagen::kTrueEndMapNumber);
+  driver_->Step(30);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), 2);
+  EXPECT_EQ(leader->GetTileY(), 2);
+  EXPECT_DOUBLE_EQ(leader->z, 16.0) << "standing on the ground, not falling through it";
+  EXPECT_TRUE(StandsOnTheGround(2, 2, 1));
+  for (int n : {datagen::kTrueEndPersonObject, datagen::kTrueEndDoorObject}) {
+    const CMapObject* object = MapObjectAt(n);
+    ASSERT_NE(object, nullptr) << "object " << n;
+    EXPECT_TRUE(StandsOnTheGround(object->GetTileX(), object->GetTileY(), Trunc(object->z + 8) / 16))
+        << "object " << n;
+  }
+  keys_.HoldUntil(host::key::Down, [] { return SceneState == kSceneVillage; }, 40);
+  EXPECT_EQ(SceneState, kSceneVillage) << "the door leads home";
 }
 
 TEST_F(ChapterMaps, PicturesOfEveryChaptersArrival) {
