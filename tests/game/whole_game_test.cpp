@@ -372,6 +372,7 @@ void WholeGame::FightTheEnemy() {
   const int32_t money = GameState.Money;
   ASSERT_TRUE(keys_.HoldUntil(key::Right, [] { return BattleInFade.Active; }, 0)) << "into the enemy";
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneBattle && Settled(); }, 100));
+  driver_->Step(40);  // the battle's own opening
   Mark("field_battle");
   // The result screen shows a victory; a defeat ends the game at the title.
   ASSERT_TRUE(TapUntil(key::C, [] { return BattleScene.State == BattleStateId::Result || SceneState == kSceneTitle; }));
@@ -444,7 +445,7 @@ void WholeGame::TheMapAfterBothEndings() {
   ASSERT_NE(leader, nullptr);
   EXPECT_EQ(leader->GetTileX(), 2);
   EXPECT_EQ(leader->GetTileY(), 2);
-  EXPECT_DOUBLE_EQ(leader->z, 16.0) << "on the ground of level 0";
+  EXPECT_DOUBLE_EQ(leader->z, 32.0) << "on the ground";
   EXPECT_EQ(MapTitle, "約束の丘");
   driver_->Step(20);
   Mark("map_after_both_endings");

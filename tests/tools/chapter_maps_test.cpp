@@ -298,8 +298,9 @@ TEST_F(ChapterMaps, TheMapAfterBothEndingsHasGroundAndADoorHome) {
   ASSERT_NE(leader, nullptr);
   EXPECT_EQ(leader->GetTileX(), 2);
   EXPECT_EQ(leader->GetTileY(), 2);
-  EXPECT_DOUBLE_EQ(leader->z, 16.0) << "standing on the ground, not falling through it";
-  EXPECT_TRUE(StandsOnTheGround(2, 2, 1));
+  EXPECT_DOUBLE_EQ(leader->z, 32.0) << "standing on the ground, not fallen through it";
+  EXPECT_TRUE(StandsOnTheGround(2, 2, 2));
+  EXPECT_FALSE(HiddenByTheMap(2, 2, 2));
   for (int n : {datagen::kTrueEndPersonObject, datagen::kTrueEndDoorObject}) {
     const CMapObject* object = MapObjectAt(n);
     ASSERT_NE(object, nullptr) << "object " << n;

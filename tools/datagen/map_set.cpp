@@ -97,17 +97,18 @@ ReturnVillage 1
 End
 )";
 
-// The person (sprite 20) and the door home (sprite 50) stand on the ground
-// of level 0. The game sends the party to level 0 itself, inside that ground,
-// where it would fall through: the arrival puts the leader on top of it.
+// The person (sprite 20) and the door home (sprite 50) stand on two levels
+// of ground (level 0 is never drawn). The game sends the party to level 0,
+// inside the ground, where it would fall through: the arrival puts the
+// leader on top of it.
 const char* const kTrueEndEvents = R"(title "約束の丘"
 trigger LoadMap 0 0 arrive
 trigger Talk 1 -1 talk
 trigger Hit 0 2 home
 arrive:
-SetObjPos 0 2 2 1
-SetObj 1 4 2 1 0 16 0 20 1 2 0
-SetObj 2 2 5 1 0 16 0 50 1 2 0
+SetObjPos 0 2 2 2
+SetObj 1 4 2 2 0 16 0 20 1 2 0
+SetObj 2 2 5 2 0 16 0 50 1 2 0
 MapTitle
 End
 talk:
@@ -158,7 +159,7 @@ MapBuilder WeaponShopMap() {
 MapBuilder TrueEndMap() {
   MapBuilder map(8, 8, 0);
   for (int x = 1; x < map.sizeX; ++x)
-    for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 0, kGroundChip + (x + y) % 2);
+    for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 1, kGroundChip + (x + y) % 2);
   return map;
 }
 

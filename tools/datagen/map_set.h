@@ -19,7 +19,7 @@ namespace datagen {
 inline constexpr int kFirstMapNumber = 2;  // the first chapter starts here at (4, 5, 3)
 inline constexpr int kSecondMapNumber = 3;  // the door of the first map leads to (2, 2, 3)
 inline constexpr int kWeaponShopMapNumber = 52;  // the village's weapon shop: (5, 3, 2)
-inline constexpr int kTrueEndMapNumber = 648;    // arrived at (2, 2, 0), set on the ground at (2, 2, 1)
+inline constexpr int kTrueEndMapNumber = 648;    // arrived at (2, 2, 0), set on the ground at (2, 2, 2)
 
 // Map object numbers of the first map's events.
 inline constexpr int kPersonObject = 1;     // at (2, 8)
