@@ -61,14 +61,6 @@
 
 namespace {
 
-// The first map as a new game's first chapter has it: in progress, with its
-// month start counted as shown, so that no menu opens over it.
-void ToTheFirstMap() {
-  GameState.CurrentMonth = 0;
-  GameState.PreviousMonth = 0;
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
-}
-
 class DataSetPicture : public ScratchFolderTest {
  protected:
   void SetUp() override {
@@ -155,7 +147,7 @@ TEST_F(DataSetGame, StartsAndGoesToTheFirstMap) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   driver.Step(2);
-  ToTheFirstMap();
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   EXPECT_EQ(SceneState, kSceneField);
   EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
@@ -181,7 +173,7 @@ TEST_F(DataSetGame, DISABLED_AWalkOverTheFirstMapKeepsEveryFrameTo20DrawCalls) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   driver.Step(2);
-  ToTheFirstMap();
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
   ASSERT_NE(FieldLeader(), nullptr);
@@ -233,7 +225,7 @@ TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
     std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
   };
   driver.Step(2);
-  ToTheFirstMap();
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
   ASSERT_NE(FieldLeader(), nullptr);
@@ -560,7 +552,7 @@ TEST_F(DataSetGame, TheFirstMapsBoxThroughItsMenus) {
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   testing_support::KeyTape keys(driver);
   driver.Step(2);
-  ToTheFirstMap();
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   ASSERT_NE(FieldLeader(), nullptr);
   GameState.Characters[GameState.PartySlots[0]].AddAbility(282);
