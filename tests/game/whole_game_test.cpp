@@ -1,17 +1,18 @@
 // The whole small game of the generated data set, played by keys alone from
 // the title: a new game on Normal, the first chapter's two maps, every page
 // of the main menu, a save at the save point and a continue from the title
-// that loads it; the village's weapon shop; the second chapter's month start
-// and member change, its box opened and its enemy beaten with the battle
-// commands the decide key picks; then every chapter of Normal in the
-// village's order up to the last, whose boss comes before the ending. The
-// ending's diary keeps the cleared game, a new game on Hard inherits it and
-// plays Hard's chapters to its own ending, and with both endings seen the
-// game goes on to the map after them, whose person runs the true ending.
+// that loads it; the village's weapon and armour shops; the second chapter's
+// month start and member change, its box opened and its enemy beaten with
+// the battle commands the decide key picks; then every chapter of Normal in
+// the village's order up to the last, whose boss comes before the ending.
+// The ending's diary keeps the cleared game, a new game on Hard inherits it
+// and plays Hard's chapters to its own ending, and with both endings seen
+// the game goes on to the map after them, whose person runs the true ending.
 //
 // The tape is played again in a fresh game and must give the same trace
 // frame by frame. With TAVROSIL_WHOLE_GAME_PICTURES set to a folder, a third
-// run on the software renderer saves the milestones' frames there.
+// run on the software renderer saves the milestones' frames there (its
+// trace of the game state must match too).
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ class WholeGame : public DataSetGameTapeTest {
   void SaveAtTheSavePoint(int32_t slot);
   void ContinueFromTheTitle();
   void FirstChapter();
-  void VisitTheWeaponShop();
+  void VisitTheShop(int32_t place_id, const datagen::ShopPlace& shop, const char* mark);
   void ToTheNextChapter(int32_t chapter);
   void Depart(bool change_members);
   void OpenTheBox();
@@ -259,27 +260,34 @@ void WholeGame::HomeThroughTheDoor(int32_t next_month) {
   EXPECT_EQ(GameState.Month, next_month) << "the village offers the next chapter";
 }
 
-// The village's weapon shop: its keeper's first answer opens the shop.
-void WholeGame::VisitTheWeaponShop() {
+// A shop of the village, open from a new game: its keeper, two rows below
+// the arrival, opens the shop with the first answer; the door home is on
+// the arrival's row.
+void WholeGame::VisitTheShop(int32_t place_id, const datagen::ShopPlace& shop, const char* mark) {
+  SCOPED_TRACE(mark);
   VillageSceneRecord& v = VillageScene;
   auto place = [&] { return VillagePlaceTable[v.PlaceRows[v.PlaceList.Cursor]].Id; };
-  for (int i = 0; i < kVillagePlaceCount && place() != 2; ++i) keys_.Tap(key::Down);
-  ASSERT_EQ(place(), 2) << "the weapon shop is listed";
+  for (int i = 0; i < kVillagePlaceCount && place() != place_id; ++i) keys_.Tap(key::Down);
+  ASSERT_EQ(place(), place_id) << "the shop is listed";
   Mark("village");
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil(OnTheField, 200));
-  ASSERT_EQ(FieldMap.number, datagen::kWeaponShopMapNumber);
+  ASSERT_EQ(FieldMap.number, shop.number) << "the village sends the party to the shop's map";
+  EXPECT_EQ(MapTitle, shop.title);
   CPlayerObject* leader = FieldLeader();
-  ASSERT_TRUE(keys_.HoldUntil(key::Down, [&] { return leader->GetTileY() == 4; }, 40));
+  ASSERT_NE(leader, nullptr);
+  ASSERT_EQ(leader->GetTileX(), shop.keeper_x);
+  ASSERT_EQ(leader->GetTileY(), shop.keeper_y - 2);
+  ASSERT_TRUE(keys_.HoldUntil(key::Down, [&] { return leader->GetTileY() == shop.keeper_y - 1; }, 40));
   keys_.Hold(key::Down, 10);
-  ASSERT_EQ(leader->GetTileY(), 4) << "the keeper at (5, 5) stands in the way";
+  ASSERT_EQ(leader->GetTileY(), shop.keeper_y - 1) << "the keeper stands in the way";
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return MapSelectWindow.Visible; }, 60)) << "buy or sell?";
   driver_->Step(10);
   keys_.Tap(key::C);  // 買う
   ASSERT_TRUE(keys_.StepUntil([] { return FindOpenMenu(MenuType::ShopMenu) != nullptr; }, 60));
   driver_->Step(30);
-  Mark("weapon_shop");
+  Mark(mark);
   CloseWithCancel(MenuType::ShopMenu);
   driver_->Step(20);
   keys_.Hold(key::Up, 10);
@@ -469,7 +477,9 @@ void WholeGame::TheMapAfterBothEndings() {
 void WholeGame::PlayTheWholeGame() {
   FirstChapter();
   if (HasFatalFailure()) return;
-  VisitTheWeaponShop();
+  VisitTheShop(2, datagen::kWeaponShop, "weapon_shop");
+  if (HasFatalFailure()) return;
+  VisitTheShop(3, datagen::kArmourShop, "armour_shop");
   if (HasFatalFailure()) return;
 
   // Normal: the second chapter played through, the others crossed.

@@ -70,32 +70,26 @@ ReturnVillage 1
 End
 )";
 
-// The keeper (sprite 20) asks whether to buy (shop list 3, the weapons) or
-// to sell, with the reserve in the grid; the door (sprite 50) leads home.
-const char* const kWeaponShopEvents = R"(title "ジョーイ工房"
-trigger LoadMap 0 0 arrive
-trigger Talk 7 -1 talk
-trigger Hit 0 8 home
-arrive:
-SetObj 7 5 5 2 0 16 0 20 1 2 0
-SetObj 8 2 3 2 0 16 0 50 1 2 0
-MapTitle
-End
-talk:
-Stop 2
-Select2 "買う\n売る" 1 ObjX[7] ObjY[7] ObjZ[7] 0 buy sell
-buy:
-Shop 3 1
-Stop 0
-End
-sell:
-Sell 1
-Stop 0
-End
-home:
-ReturnVillage 1
-End
-)";
+// The keeper (sprite 20) asks whether to buy (the shop's list) or to sell,
+// with the reserve in the grid; the door (sprite 50) leads home.
+std::string ShopEvents(const ShopPlace& shop) {
+  char arrive[160];
+  std::snprintf(arrive, sizeof arrive, "SetObj %d %d %d 2 0 16 0 20 1 2 0\nSetObj %d %d %d 2 0 16 0 50 1 2 0\n",
+                kShopKeeperObject, shop.keeper_x, shop.keeper_y, kShopDoorObject, shop.door_x, shop.door_y);
+  char buy[32];
+  std::snprintf(buy, sizeof buy, "Shop %d 1\n", shop.list);
+  return std::string("title \"") + shop.title + "\"\n" +
+         "trigger LoadMap 0 0 arrive\ntrigger Talk 7 -1 talk\ntrigger Hit 0 8 home\n"
+         "arrive:\n" + arrive + "MapTitle\nEnd\n"
+         "talk:\nStop 2\n"
+         "Select2 \"買う\\n売る\" 1 ObjX[7] ObjY[7] ObjZ[7] 0 buy sell\n"
+         "buy:\n" + buy + "Stop 0\nEnd\n"
+         "sell:\nSell 1\nStop 0\nEnd\n"
+         "home:\nReturnVillage 1\nEnd\n";
+}
+
+const ShopPlace kWeaponShop = {kWeaponShopMapNumber, "ジョーイ工房", 3, 5, 5, 2, 3};
+const ShopPlace kArmourShop = {kArmourShopMapNumber, "アイアンウォール", 4, 4, 8, 1, 6};
 
 // The person (sprite 20) and the door home (sprite 50) stand on two levels
 // of ground (level 0 is never drawn). The game sends the party to level 0,
@@ -149,7 +143,7 @@ MapBuilder SecondMap() {
   return map;
 }
 
-MapBuilder WeaponShopMap() {
+MapBuilder ShopMap() {
   MapBuilder map(10, 10, 0);
   for (int x = 1; x < map.sizeX; ++x)
     for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 1, kGroundChip + (x + y) % 2);
@@ -189,7 +183,8 @@ bool WriteMapSet(const std::filesystem::path& root) {
   std::filesystem::create_directories(root / "data" / "event", ec);
   if (!WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) ||
       !WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents) ||
-      !WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents) ||
+      !WriteMap(root, kWeaponShop.number, ShopMap(), ShopEvents(kWeaponShop)) ||
+      !WriteMap(root, kArmourShop.number, ShopMap(), ShopEvents(kArmourShop)) ||
       !WriteMap(root, kTrueEndMapNumber, TrueEndMap(), kTrueEndEvents)) {
     return false;
   }
