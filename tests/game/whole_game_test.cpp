@@ -151,6 +151,7 @@ void WholeGame::VisitTheMainMenu() {
   auto* menu = dynamic_cast<CStartMenu*>(FindOpenMenu(MenuType::StartMenu));
   ASSERT_NE(menu, nullptr) << "the menu key opens the main menu";
   driver_->Step(30);
+  EXPECT_TRUE(driver_->DrewText("装備・アイテム"));
   Mark("main_menu");
   struct Page {
     int32_t command;
@@ -188,6 +189,7 @@ void WholeGame::SaveAtTheSavePoint(int32_t slot) {
   ASSERT_NE(diary, nullptr) << "the save point opens the diary";
   EXPECT_FALSE(diary->LoadMode);
   driver_->Step(15);
+  EXPECT_TRUE(driver_->DrewText("日記を書く　（セーブ）"));
   Mark("save_point_diary");
   while (diary->SlotList.Cursor != slot) keys_.Tap(diary->SlotList.Cursor < slot ? key::Down : key::Up);
   keys_.Tap(key::C);
@@ -324,6 +326,7 @@ void WholeGame::Depart(bool change_members) {
   auto* month_start = dynamic_cast<CMonthStartMenu*>(FindOpenMenu(MenuType::MonthStartMenu));
   ASSERT_NE(month_start, nullptr);
   driver_->Step(30);
+  EXPECT_TRUE(driver_->DrewText("出発する！"));
   auto select = [&](int32_t value) {
     for (int i = 0; i < 8 && month_start->ChoiceList.GetSelected()->Value != value; ++i) keys_.Tap(key::Down);
     ASSERT_EQ(month_start->ChoiceList.GetSelected()->Value, value);
@@ -381,6 +384,7 @@ void WholeGame::FightTheEnemy() {
   ASSERT_TRUE(keys_.HoldUntil(key::Right, [] { return BattleInFade.Active; }, 0)) << "into the enemy";
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneBattle && Settled(); }, 100));
   driver_->Step(40);  // the battle's own opening
+  EXPECT_TRUE(driver_->DrewText("戦う")) << "the party's commands";
   Mark("field_battle");
   // The result screen shows a victory; a defeat ends the game at the title.
   ASSERT_TRUE(TapUntil(key::C, [] { return BattleScene.State == BattleStateId::Result || SceneState == kSceneTitle; }));
@@ -404,6 +408,7 @@ void WholeGame::TheLastChaptersBossAndEnding(int32_t chapter) {
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return MapMessages[0].Visible; }, 60)) << "the person speaks";
   driver_->Step(20);
+  EXPECT_TRUE(driver_->DrewText("最後の敵が来る！"));
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneBattle && Settled(); }, 200)) << "the boss";
   EXPECT_EQ(BattleRequest.Party, datagen::kEndingBossParty);
@@ -412,7 +417,9 @@ void WholeGame::TheLastChaptersBossAndEnding(int32_t chapter) {
   ASSERT_TRUE(TapUntil(key::C, OnTheField, 6000)) << "the boss battle ends";
   EXPECT_EQ(FieldMap.number, row.StartMap) << "a scripted defeat: the event goes on";
   ASSERT_TRUE(keys_.StepUntil([] { return MapMessages[0].Visible; }, 200)) << "the last words";
-  driver_->Step(20);
+  driver_->Step(40);  // typed a character at a time
+  EXPECT_TRUE(driver_->DrewText("長い一年だった。ありがとう。"));
+
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
   EXPECT_EQ(EndingScene.EndingStage, 0);
@@ -463,6 +470,7 @@ void WholeGame::TheMapAfterBothEndings() {
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return MapMessages[0].Visible; }, 60)) << "the person speaks";
   driver_->Step(20);
+  EXPECT_TRUE(driver_->DrewText("ここから、また始まる。"));
   keys_.Tap(key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneEnding && EndingScene.EndingStage == 3; }, 120))
       << "the true ending";
