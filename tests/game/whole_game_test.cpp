@@ -62,11 +62,14 @@ const std::vector<int32_t> kHardChapters = {0, 1, 3, 4, 6, 7, 9, 10, 11, 13, 15,
 bool Settled() { return !SceneChangeFade.Active && !BattleInFade.Active && !BattleOutFade.Active; }
 bool OnTheField() { return SceneState == kSceneField && Settled(); }
 bool InTheVillage() { return SceneState == kSceneVillage && Settled(); }
-bool AtTheTitle() { return SceneState == kSceneTitle && Settled() && TitleListActive && TitleScene.TitleFrame > 45; }
+bool AtTheTitle() {
+  return SceneState == kSceneTitle && Settled() && TitleListActive && TitleScene.TitleFrame > 45;
+}
 
 class WholeGame : public DataSetGameTapeTest {
  protected:
   void SetUp() override {
+    keep_pictures_ = false;  // they go where TAVROSIL_WHOLE_GAME_PICTURES says
     DataSetGameTapeTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Start(FrameDriver::Device::Recorder)) << driver_->Error();
@@ -85,7 +88,7 @@ class WholeGame : public DataSetGameTapeTest {
     return done();
   }
 
-  // Down (Z to close) until a menu of the type is gone.
+  // The cancel key tapped until a menu of the type is gone.
   void CloseWithCancel(MenuType type) {
     ASSERT_TRUE(TapUntil(key::Z, [&] { return FindOpenMenu(type) == nullptr; }, 200, 20))
         << "the cancel key closes menu " << static_cast<int>(type);
