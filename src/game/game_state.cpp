@@ -88,6 +88,10 @@ void StartAtFirstDestination() {
     GameState.PartySlots[slot] = member;
   }
   GameState.CurrentMonth = 0;
+  // The first chapter counts as shown, as on the program's first new game
+  // (the record starts zeroed): a mended fault, where the chapter an earlier
+  // game of the session left behind opened the month start on the first map.
+  GameState.PreviousMonth = 0;
   SetPointerCursorTarget(640, 480);
 }
 

@@ -21,12 +21,23 @@ uint32_t FramesToMs(int32_t frames) {
 
 }  // namespace
 
+namespace {
+SoundCallObserver sound_call_observer = nullptr;
+void Heard(char kind, int32_t number) {
+  if (sound_call_observer != nullptr) sound_call_observer(kind, number);
+}
+}  // namespace
+
+void SetSoundCallObserver(SoundCallObserver observer) { sound_call_observer = observer; }
+
 void PlaySE(int32_t n) {
   if (n < 0 || n > kLastSoundEffect || !GameState.SoundEffectsOn) return;
+  Heard('S', n);
   VeskSound_Play(static_cast<SoundNumber>(n + kFirstSoundEffectNumber), false);
 }
 
 void PlayBGM(int32_t track, bool force) {
+  Heard('M', track);
   if (track < 1 || track >= kTrackCount) {
     VeskSound_Stop(kMusicNumber);
     GameState.CurrentBGM = track;
@@ -47,6 +58,7 @@ void PlayBGM(int32_t track, bool force) {
 }
 
 void FadeOutBGM(int32_t frames) {
+  Heard('F', frames);
   const int32_t from = VeskSound_GetVolume(kMusicNumber);
   VeskSound_SetFadeOut(kMusicNumber, from, FramesToMs(frames));
   GameState.CurrentBGM = 0;

@@ -33,5 +33,11 @@ void SetBGMVolume(int32_t percent, int32_t frames);
 // one draw of the random stream; -1 when count is 0 or less.
 int32_t PickRandomMaxIndex(int32_t count, const int32_t* values);
 
+// Tests: hears every sound effect played ('S', its number), every track
+// asked for ('M', the track) and every fade-out ('F', its frames); null for
+// none, as in the game.
+using SoundCallObserver = void (*)(char kind, int32_t number);
+void SetSoundCallObserver(SoundCallObserver observer);
+
 // The sound library's per-frame update of every sound number in use.
 void UpdateSoundBuffers();

@@ -171,6 +171,21 @@ TEST_F(NewGameState, FirstDestinationByDifficulty) {
   }
 }
 
+// What an earlier game of the session left in PreviousMonth (a chapter, or
+// -1 after a chapter closed) must not make the first chapter differ from a
+// fresh start's, where the first map opens no month start.
+TEST_F(NewGameState, TheFirstChapterCountsAsShownWhateverAnEarlierGameLeft) {
+  for (int32_t left : {0, -1, 5}) {
+    SCOPED_TRACE(left);
+    SetUp();
+    GameState.PreviousMonth = left;
+    NewGame(GameState);
+    StartAtFirstDestination();
+    EXPECT_EQ(GameState.CurrentMonth, 0);
+    EXPECT_EQ(GameState.PreviousMonth, GameState.CurrentMonth);
+  }
+}
+
 TEST(BattleCursor, CodesAddressTheRememberedInts) {
   struct Case {
     uint32_t code;

@@ -2,14 +2,14 @@
 // title through a new game, a walk, a talk that ends in a battle fought by
 // the decide key, and the main menu, run twice from a clean start (a new
 // game state, an empty save folder, the same seed) in one process. Every
-// frame of both runs must draw the same: the recorder's calls (state,
-// target, vertices, clears) and the texts, folded into one hash per frame.
+// frame of both runs must give the same trace (support/frame_trace.h): what
+// it draws, the sounds it asks for and where the game stands. The whole
+// game's tape is run twice the same way (tests/game/whole_game_test.cpp).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@
 #include "battle/battle_state.h"
 #include "game/game_frame.h"
 #include "host/key_codes.h"
-#include "host/render_device.h"
 #include "support/data_set_game.h"
+#include "support/frame_trace.h"
 #include "support/scratch_folder.h"
 #include "ui/menu_service.h"
 
@@ -28,65 +28,6 @@ namespace {
 using testing_support::DataSetGame;
 using testing_support::FrameDriver;
 using testing_support::TapeEvent;
-
-// FNV-1a over what a frame shows.
-class FrameHash {
- public:
-  void Add(const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      hash_ ^= bytes[i];
-      hash_ *= 1099511628211ull;
-    }
-  }
-  template <typename T>
-  void Add(T value) {
-    Add(&value, sizeof value);
-  }
-  void Add(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    Add(bits);
-  }
-  uint64_t Value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 14695981039346656037ull;
-};
-
-uint64_t HashFrame(FrameDriver& driver) {
-  FrameHash h;
-  for (const host::RecordingDevice::Call& call : driver.Recorder()->Calls()) {
-    h.Add(static_cast<int>(call.op));
-    h.Add(call.target);
-    h.Add(call.color);
-    if (call.op != host::RecordingDevice::Op::Draw) continue;
-    const host::DrawState& s = call.state;
-    h.Add(static_cast<int>(s.src_blend));
-    h.Add(static_cast<int>(s.dst_blend));
-    h.Add(static_cast<int>(s.color_op));
-    h.Add(static_cast<int>(s.cull));
-    h.Add(static_cast<int>(s.address));
-    h.Add(s.texture);
-    for (const host::Vertex& v : call.v) {
-      h.Add(v.x);
-      h.Add(v.y);
-      h.Add(v.z);
-      h.Add(v.rhw);
-      h.Add(v.color);
-      h.Add(v.u);
-      h.Add(v.v);
-    }
-  }
-  for (const FrameDriver::Text& t : driver.DrawnTexts()) {
-    h.Add(t.x);
-    h.Add(t.y);
-    h.Add(t.slot);
-    h.Add(t.colour);
-    h.Add(t.text.data(), t.text.size());
-  }
-  return h.Value();
-}
 
 // The tape: taps and holds at fixed frames.
 class TapeWriter {
@@ -148,16 +89,17 @@ TapeRun PlayTape(const std::vector<TapeEvent>& tape, int length, bool write_data
   if (!game.Ok()) return run;
   FrameDriver& driver = game.Driver();
   driver.SetTape(tape);
+  testing_support::FrameTrace trace(driver);
   for (int frame = 1; frame <= length; ++frame) {
     driver.Step(1);
-    run.frames.push_back(HashFrame(driver));
-    run.scenes.push_back(SceneState);
     if (SceneState == kSceneBattle && (BattleScene.State == BattleStateId::Victory ||
                                        BattleScene.State == BattleStateId::Defeat)) {
       run.battle_ended = true;
     }
     if (FindOpenMenu(MenuType::StartMenu) != nullptr) run.menu_opened = true;
   }
+  run.frames = trace.Frames();
+  run.scenes = trace.Scenes();
   return run;
 }
 

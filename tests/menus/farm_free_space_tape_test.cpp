@@ -41,7 +41,7 @@ class FarmAndFreeSpaceTape : public DataSetGameTapeTest {
   bool Start() {
     if (!DataSetGameTapeTest::Start(FrameDriver::Device::SoftwareGL)) return false;
     driver_->Step(2);
-    RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+    testing_support::GoToTheFirstMap();
     driver_->Step(60);
     return true;
   }

@@ -59,7 +59,7 @@ class ItemMenusTape : public DataSetGameTapeTest {
 
 void ItemMenusTape::RunTheTape() {
   driver_->Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  testing_support::GoToTheFirstMap();
   driver_->Step(60);
   ASSERT_EQ(SceneState, kSceneField);
   // What the tape needs that a new game does not give: a wounded member, and

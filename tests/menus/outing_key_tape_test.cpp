@@ -3,9 +3,8 @@
 // chapter again and its first map opens the month start, whose preparation
 // opens the main menu; after setting out, the menu key opens the main menu
 // and a member's status screen is paged through. The maps' events are the
-// generated ones but for two lines: the first map's arrival asks for the
-// month start, and the second map's door closes the chapter and asks the
-// question instead of going home at once.
+// generated ones but for one line: the second map's door asks the question
+// instead of going home at once.
 //
 // Run on the recorder and once more on the software renderer, which saves
 // the frames it shows (pictures/outing_*.bmp in the test working folder) to
@@ -68,13 +67,9 @@ class OutingKeyTape : public DataSetGameTapeTest {
     DataSetGameTapeTest::SetUp();
   }
   void ChangeDataSet() override {
-    const std::string first = Replaced(datagen::kFirstMapEvents, "MapTitle\nEnd\ntalk:",
-                                       "MapTitle\nOpenMenu 0\nEnd\ntalk:");
     const std::string second =
-        Replaced(datagen::kSecondMapEvents, "home:\nReturnVillage 1", "home:\nNextMonth\nReturnVillage 0");
-    ASSERT_NE(first, datagen::kFirstMapEvents);
+        Replaced(datagen::kSecondMapEvents, "NextMonth\nReturnVillage 1", "NextMonth\nReturnVillage 0");
     ASSERT_NE(second, datagen::kSecondMapEvents);
-    ASSERT_TRUE(WriteEvents(datagen::kFirstMapNumber, first));
     ASSERT_TRUE(WriteEvents(datagen::kSecondMapNumber, second));
   }
   // Pictures only on the software renderer, kept beside the test's folder

@@ -6,9 +6,11 @@
 
 #include "battle/battle_scene.h"
 #include "datagen/data_set.h"
+#include "datagen/map_set.h"
 #include "game/game_frame.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
+#include "game/scene_service.h"
 #include "game/start_up.h"
 #include "host/sound_device.h"
 #include "menu_recorder.h"
@@ -37,6 +39,12 @@ void InstallGameForTest() {
   ResetBattleSceneCounters();
   InitPointerCursor();  // its sparkles draw from the stream every sixth frame
   InstallGameShell();
+}
+
+void GoToTheFirstMap() {
+  GameState.CurrentMonth = 0;
+  GameState.PreviousMonth = 0;
+  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
 }
 
 void RemoveGameForTest() {

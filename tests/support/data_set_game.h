@@ -26,6 +26,11 @@ namespace testing_support {
 void InstallGameForTest();
 void RemoveGameForTest();
 
+// Sends the party to the first map's start as a new game's first chapter
+// has it: in progress, its month start counted as shown, so that no menu
+// opens over the map.
+void GoToTheFirstMap();
+
 class DataSetGame {
  public:
   struct Options {

@@ -167,6 +167,7 @@ void FrameDriver::Step(int frames) {
       if (e.frame == frame_) input_->SetKey(e.code, e.down);
     }
     StepGameFrame(true);
+    if (after_frame_) after_frame_(*this);
   }
 }
 

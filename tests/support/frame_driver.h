@@ -9,6 +9,7 @@
 // together asks to keep them (KeepFrames).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ class FrameDriver {
   void SetTape(std::vector<TapeEvent> tape) { tape_ = std::move(tape); }
   // Runs `frames` frames, each drawn.
   void Step(int frames = 1);
+  // Called after every frame is drawn (null: nothing), for a trace of them.
+  void AfterEachFrame(std::function<void(FrameDriver&)> call) { after_frame_ = std::move(call); }
   int FrameNumber() const { return frame_; }
 
   // True: the next frames add their recorded calls and drawn texts to those
@@ -95,6 +98,7 @@ class FrameDriver {
   bool recorder_ = true;
   bool keep_frames_ = false;
   std::vector<Text> texts_;
+  std::function<void(FrameDriver&)> after_frame_;
 };
 
 }  // namespace testing_support

@@ -51,6 +51,9 @@ class KeyTape {
 
   void Save(const std::string& file);
 
+  // Every event played so far, for playing the same tape again.
+  const std::vector<TapeEvent>& Events() const { return tape_; }
+
  private:
   void Press(uint8_t key, bool down, int frame = 1);
 

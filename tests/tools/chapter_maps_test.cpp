@@ -27,10 +27,12 @@
 #include "field/player_object.h"
 #include "field/scenery_objects.h"
 #include "game/game_frame.h"
+#include "game/ending_scene.h"
 #include "game/game_state.h"
 #include "game/global_settings.h"
 #include "game/save_slots.h"
 #include "menus/diary_menus.h"
+#include "menus/month_start_menus.h"
 #include "game/scene_service.h"
 #include "game/village_scene.h"
 #include "host/key_codes.h"
@@ -59,11 +61,33 @@ class ChapterMaps : public DataSetGameTapeTest {
     RequestMapChange(SceneChangeFade, -1, 0, 0, 0, 0);
     ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneVillage; }, 200));
     driver_->Step(20);
+    const bool afresh = GameState.CurrentMonth != row;
     GoToDestination(row);
     ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField; }, 200));
-    driver_->Step(60);
+    if (afresh) {
+      ASSERT_TRUE(keys_.StepUntil([] { return FindOpenMenu(MenuType::MonthStartMenu) != nullptr; }, 100))
+          << "a chapter entered afresh opens its month start";
+      EXPECT_FALSE(SceneChangeFade.Active) << "over the map faded in";
+      Depart();
+    } else {
+      driver_->Step(60);
+      EXPECT_EQ(MenuRoot->Child, nullptr) << "the chapter in progress shows no month start again";
+    }
     ASSERT_EQ(FieldMap.number, DestinationTable[row].StartMap);
     ASSERT_NE(FieldLeader(), nullptr);
+  }
+
+  // The month start's "出発する！", by keys.
+  void Depart() {
+    auto* month_start = dynamic_cast<CMonthStartMenu*>(FindOpenMenu(MenuType::MonthStartMenu));
+    ASSERT_NE(month_start, nullptr);
+    driver_->Step(20);
+    for (int i = 0; i < 8 && month_start->ChoiceList.GetSelected()->Value != CMonthStartMenu::kDepart; ++i)
+      keys_.Tap(host::key::Down);
+    ASSERT_EQ(month_start->ChoiceList.GetSelected()->Value, CMonthStartMenu::kDepart);
+    keys_.Tap(host::key::C);
+    driver_->Step(40);
+    ASSERT_EQ(MenuRoot->Child, nullptr) << "every menu closed";
   }
 
 };
@@ -240,10 +264,51 @@ TEST_F(ChapterMaps, TheLastChaptersPersonEndsTheGame) {
   ASSERT_TRUE(MapMessages[0].Visible) << "the person speaks first";
   EXPECT_EQ(SceneState, kSceneField);
   keys_.Tap(host::key::C);
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneBattle; }, 200)) << "then the boss comes";
+  EXPECT_EQ(BattleRequest.Party, datagen::kEndingBossParty);
+  // A scripted battle: the party cannot win it, and its defeat goes on with the event.
+  ASSERT_TRUE(keys_.StepUntil(
+      [&] {
+        if (driver_->FrameNumber() % 6 == 0) keys_.Tap(host::key::C, 0);
+        return SceneState == kSceneField && !SceneChangeFade.Active && !BattleOutFade.Active;
+      },
+      6000))
+      << "back on the field after the boss";
+  EXPECT_NE(SceneState, kSceneTitle) << "no game over";
+  ASSERT_TRUE(keys_.StepUntil([] { return MapMessages[0].Visible; }, 200)) << "the person's last words";
+  driver_->Step(20);
+  keys_.Tap(host::key::C);
   ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneEnding; }, 120)) << "the ending begins";
   EXPECT_EQ(GameState.ProgressFlags & 1, 1) << "the normal ending is marked seen";
   EXPECT_EQ(GameState.CurrentMonth, -1) << "the chapter is closed";
   EXPECT_EQ(GlobalSettings.SoundTestUnlocked, 1) << "the title offers the sound test from now on";
+}
+
+// Where the game goes once both endings are seen (the whole game test plays
+// there by keys): the leader stands on the ground at (2, 2), the person and
+// the door home on it too, and the door leads to the village.
+TEST_F(ChapterMaps, TheMapAfterBothEndingsHasGroundAndADoorHome) {
+  ASSERT_TRUE(Start()) << driver_->Error();
+  GameState.ProgressFlags = 3;
+  LeaveEnding(false);
+  ASSERT_TRUE(keys_.StepUntil([] { return SceneState == kSceneField && !SceneChangeFade.Active; }, 200));
+  ASSERT_EQ(FieldMap.number, datagen::kTrueEndMapNumber);
+  driver_->Step(30);
+  CPlayerObject* leader = FieldLeader();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->GetTileX(), 2);
+  EXPECT_EQ(leader->GetTileY(), 2);
+  EXPECT_DOUBLE_EQ(leader->z, 32.0) << "standing on the ground, not fallen through it";
+  EXPECT_TRUE(StandsOnTheGround(2, 2, 2));
+  EXPECT_FALSE(HiddenByTheMap(2, 2, 2));
+  for (int n : {datagen::kTrueEndPersonObject, datagen::kTrueEndDoorObject}) {
+    const CMapObject* object = MapObjectAt(n);
+    ASSERT_NE(object, nullptr) << "object " << n;
+    EXPECT_TRUE(StandsOnTheGround(object->GetTileX(), object->GetTileY(), Trunc(object->z + 8) / 16))
+        << "object " << n;
+  }
+  keys_.HoldUntil(host::key::Down, [] { return SceneState == kSceneVillage; }, 40);
+  EXPECT_EQ(SceneState, kSceneVillage) << "the door leads home";
 }
 
 TEST_F(ChapterMaps, PicturesOfEveryChaptersArrival) {

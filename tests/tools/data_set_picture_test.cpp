@@ -147,7 +147,7 @@ TEST_F(DataSetGame, StartsAndGoesToTheFirstMap) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   EXPECT_EQ(SceneState, kSceneField);
   EXPECT_EQ(FieldMap.number, datagen::kFirstMapNumber);
@@ -173,7 +173,7 @@ TEST_F(DataSetGame, AWalkOverTheFirstMapKeepsEveryFrameTo20DrawCalls) {
   testing_support::FrameDriver driver(GLDriver());
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
   ASSERT_NE(FieldLeader(), nullptr);
@@ -225,7 +225,7 @@ TEST_F(DataSetGame, ThePersonOfTheFirstMapAndTheSecondMap) {
     std::printf("picture: %s\n", std::filesystem::absolute(name).c_str());
   };
   driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   ASSERT_EQ(FieldMap.number, datagen::kFirstMapNumber);
   ASSERT_NE(FieldLeader(), nullptr);
@@ -552,7 +552,7 @@ TEST_F(DataSetGame, TheFirstMapsBoxThroughItsMenus) {
   if (!driver.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << driver.Error();
   testing_support::KeyTape keys(driver);
   driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   ASSERT_NE(FieldLeader(), nullptr);
   GameState.Characters[GameState.PartySlots[0]].AddAbility(282);

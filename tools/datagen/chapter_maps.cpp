@@ -39,6 +39,8 @@ int32_t TerraceChip(size_t strip) { return kLedgeChip + static_cast<int32_t>(str
 
 }  // namespace
 
+bool IsEndingChapter(int32_t chapter) { return chapter == kEndingChapter || chapter == kNormalEndingChapter; }
+
 std::vector<ChapterMap> ChapterMaps() {
   std::vector<ChapterMap> maps;
   for (int32_t row = 0; row < kDestinations; ++row) {
@@ -84,7 +86,7 @@ std::string ChapterMapEvents(const ChapterMap& map) {
   std::string events = "trigger LoadMap 0 0 arrive\n";
   events += Format("trigger Hit 0 %d home\n", kChapterDoorObject);
   const bool ending = std::any_of(map.strips.begin(), map.strips.end(),
-                                  [](const ChapterStrip& s) { return s.chapter == kEndingChapter; });
+                                  [](const ChapterStrip& s) { return IsEndingChapter(s.chapter); });
   if (ending) events += Format("trigger Talk %d -1 ending\n", kEndingPersonObject);
   const int32_t ground = GroundLevel(map);
   events += "arrive:\n";
@@ -107,16 +109,20 @@ std::string ChapterMapEvents(const ChapterMap& map) {
     // Standing still and looking for nobody: the party walks up to it.
     events += Format("SetEne %d %d %d %d 0 16 0 0 0 %d 0 1 %d 0\n", kChapterEnemyObject,
                      s.x + kChapterEnemyDistance, s.y, s.z, s.enemy_type, s.chapter);
-    if (s.chapter == kEndingChapter) {
+    if (IsEndingChapter(s.chapter)) {
       events += Format("SetObj %d %d %d %d 0 16 0 20 1 2 0\n", kEndingPersonObject, s.x + 1, s.y - 1, s.z);
     }
-    events += "MapTitle\nEnd\n";
+    // The month start once the map has faded in: the fade stands still under a menu.
+    events += "MapTitle\nWait 1\nOpenMenu 0\nEnd\n";
   }
-  events += "home:\nReturnVillage 1\nEnd\n";
+  events += "home:\nNextMonth\nReturnVillage 1\nEnd\n";
   if (ending) {
+    const std::string at = Format("ObjX[%d] ObjY[%d] ObjZ[%d]", kEndingPersonObject, kEndingPersonObject,
+                                  kEndingPersonObject);
     events += "ending:\nStop 2\n";
-    events += Format("SetMes \"長い一年だった。ありがとう。\" 0 ObjX[%d] ObjY[%d] ObjZ[%d] 0 0\n",
-                     kEndingPersonObject, kEndingPersonObject, kEndingPersonObject);
+    events += "SetMes \"最後の敵が来る！\" 0 " + at + " 0 0\nWait 0\nDelMes 0\n";
+    events += Format("Battle %d\n", kEndingBossParty);
+    events += "SetMes \"長い一年だった。ありがとう。\" 0 " + at + " 0 0\n";
     events += "Wait 0\nDelMes 0\nStop 0\nEnding\nEnd\n";
   }
   return events;

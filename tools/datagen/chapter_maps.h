@@ -6,9 +6,12 @@
 // around its entry, at the entry's level: the door home to its left, the save
 // point above the entry, a box of the chapter's own without lock or trap
 // below it and a field enemy of the chapter's own types standing still three tiles to the right.
-// The last chapter's strip also holds a person whose words end the game.
-// Chapters sharing a map share its file; the event branches on the chapter,
-// and takes away the terraces of the other chapters that enter higher up.
+// The door home closes the chapter, so that the village offers the next one.
+// The last month's chapters (the last of each difficulty's order) also hold a
+// person who sends the party against a boss and whose words then end the
+// game. Chapters sharing a map share its file; the event branches on the
+// chapter, and takes away the terraces of the other chapters that enter
+// higher up.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +30,14 @@ inline constexpr int kChapterEnemyObject = 4;      // at (entry x + 3, entry y)
 inline constexpr int kEndingPersonObject = 5;      // at (entry x + 1, entry y - 1)
 inline constexpr int kChapterEnemyDistance = 3;
 
-// The chapter whose person runs the ending: the last month's story.
+// The chapters whose person runs the ending: the last month's stories, the
+// last chapter of Hard (17) and of Normal (16).
 inline constexpr int32_t kEndingChapter = 17;
+inline constexpr int32_t kNormalEndingChapter = 16;
+bool IsEndingChapter(int32_t chapter);
+// The boss the ending person's party fights first: the enemy party row of a
+// scripted battle whose defeat goes on with the event (battle flag 0x1).
+inline constexpr int32_t kEndingBossParty = 24;
 
 // One chapter's strip on its map.
 struct ChapterStrip {

@@ -10,7 +10,8 @@
 namespace datagen {
 
 // Object 1 is the person (sprite 20), 2 the box (treasure row 0), 3 the door
-// (sprite 50), 4 the save point. The leader is object 0, so walking into the
+// (sprite 50), 4 the save point. A chapter entered afresh opens its month
+// start once the map has faded in (the wait lets the fade run first). The leader is object 0, so walking into the
 // door raises Hit 0 3.
 const char* const kFirstMapEvents = R"(title "はじまりの広場"
 trigger LoadMap 0 0 arrive
@@ -22,6 +23,8 @@ SetBox 2 4 10 3 0 0
 SetObj 3 8 1 3 0 16 0 50 1 2 0
 SetSavePoint 4 1 10 3
 MapTitle
+Wait 1
+OpenMenu 0
 End
 talk:
 Stop 2
@@ -62,31 +65,53 @@ SetObj 6 6 2 3 0 16 0 50 1 2 0
 MapTitle
 End
 home:
+NextMonth
 ReturnVillage 1
 End
 )";
 
-// The keeper (sprite 20) asks whether to buy (shop list 3, the weapons) or
-// to sell, with the reserve in the grid; the door (sprite 50) leads home.
-const char* const kWeaponShopEvents = R"(title "ジョーイ工房"
+// The keeper (sprite 20) asks whether to buy (the shop's list) or to sell,
+// with the reserve in the grid; the door (sprite 50) leads home.
+std::string ShopEvents(const ShopPlace& shop) {
+  char arrive[160];
+  std::snprintf(arrive, sizeof arrive, "SetObj %d %d %d 2 0 16 0 20 1 2 0\nSetObj %d %d %d 2 0 16 0 50 1 2 0\n",
+                kShopKeeperObject, shop.keeper_x, shop.keeper_y, kShopDoorObject, shop.door_x, shop.door_y);
+  char buy[32];
+  std::snprintf(buy, sizeof buy, "Shop %d 1\n", shop.list);
+  return std::string("title \"") + shop.title + "\"\n" +
+         "trigger LoadMap 0 0 arrive\ntrigger Talk 7 -1 talk\ntrigger Hit 0 8 home\n"
+         "arrive:\n" + arrive + "MapTitle\nEnd\n"
+         "talk:\nStop 2\n"
+         "Select2 \"買う\\n売る\" 1 ObjX[7] ObjY[7] ObjZ[7] 0 buy sell\n"
+         "buy:\n" + buy + "Stop 0\nEnd\n"
+         "sell:\nSell 1\nStop 0\nEnd\n"
+         "home:\nReturnVillage 1\nEnd\n";
+}
+
+const ShopPlace kWeaponShop = {kWeaponShopMapNumber, "ジョーイ工房", 3, 5, 5, 2, 3};
+const ShopPlace kArmourShop = {kArmourShopMapNumber, "アイアンウォール", 4, 4, 8, 1, 6};
+
+// The person (sprite 20) and the door home (sprite 50) stand on two levels
+// of ground (level 0 is never drawn). The game sends the party to level 0,
+// inside the ground, where it would fall through: the arrival puts the
+// leader on top of it.
+const char* const kTrueEndEvents = R"(title "約束の丘"
 trigger LoadMap 0 0 arrive
-trigger Talk 7 -1 talk
-trigger Hit 0 8 home
+trigger Talk 1 -1 talk
+trigger Hit 0 2 home
 arrive:
-SetObj 7 5 5 2 0 16 0 20 1 2 0
-SetObj 8 2 3 2 0 16 0 50 1 2 0
+SetObjPos 0 2 2 2
+SetObj 1 4 2 2 0 16 0 20 1 2 0
+SetObj 2 2 5 2 0 16 0 50 1 2 0
 MapTitle
 End
 talk:
 Stop 2
-Select2 "買う\n売る" 1 ObjX[7] ObjY[7] ObjZ[7] 0 buy sell
-buy:
-Shop 3 1
+SetMes "ここから、また始まる。" 0 ObjX[1] ObjY[1] ObjZ[1] 0 0
+Wait 0
+DelMes 0
 Stop 0
-End
-sell:
-Sell 1
-Stop 0
+TrueEnd
 End
 home:
 ReturnVillage 1
@@ -118,8 +143,15 @@ MapBuilder SecondMap() {
   return map;
 }
 
-MapBuilder WeaponShopMap() {
+MapBuilder ShopMap() {
   MapBuilder map(10, 10, 0);
+  for (int x = 1; x < map.sizeX; ++x)
+    for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 1, kGroundChip + (x + y) % 2);
+  return map;
+}
+
+MapBuilder TrueEndMap() {
+  MapBuilder map(8, 8, 0);
   for (int x = 1; x < map.sizeX; ++x)
     for (int y = 1; y < map.sizeY; ++y) map.Column(x, y, 0, 1, kGroundChip + (x + y) % 2);
   return map;
@@ -151,7 +183,9 @@ bool WriteMapSet(const std::filesystem::path& root) {
   std::filesystem::create_directories(root / "data" / "event", ec);
   if (!WriteMap(root, kFirstMapNumber, FirstMap(), kFirstMapEvents) ||
       !WriteMap(root, kSecondMapNumber, SecondMap(), kSecondMapEvents) ||
-      !WriteMap(root, kWeaponShopMapNumber, WeaponShopMap(), kWeaponShopEvents)) {
+      !WriteMap(root, kWeaponShop.number, ShopMap(), ShopEvents(kWeaponShop)) ||
+      !WriteMap(root, kArmourShop.number, ShopMap(), ShopEvents(kArmourShop)) ||
+      !WriteMap(root, kTrueEndMapNumber, TrueEndMap(), kTrueEndEvents)) {
     return false;
   }
   for (const ChapterMap& map : ChapterMaps()) {
