@@ -27,6 +27,7 @@
 #include "host/window.h"
 #include "platform/entry.h"
 #include "platform/framework.h"
+#include "support/data_set_game.h"
 #include "support/gl_test_device.h"
 
 namespace {
@@ -171,7 +172,7 @@ void BM_FieldPeakMemory(benchmark::State& state) {
       std::string error;
       if (!StartGame(StartOptions{}, &error)) return -1.0;
       for (int i = 0; i < 30; ++i) StepGameFrame(true);
-      RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+      testing_support::GoToTheFirstMap();
       for (int i = 0; i < 120; ++i) StepGameFrame(true);
       WaitForPresented();
       if (SceneState != kSceneField) return -1.0;

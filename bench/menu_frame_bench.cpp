@@ -28,6 +28,7 @@
 #include "platform/game_hooks.h"
 #include "platform/texture_cache.h"
 #include "sound/sound_calls.h"
+#include "support/data_set_game.h"
 #include "support/frame_driver.h"
 #include "support/gl_test_device.h"
 #include "support/menu_recorder.h"
@@ -57,7 +58,7 @@ std::string OpenTheMenus(FrameDriver& driver) {
     driver.Step(settle);
   };
   driver.Step(2);
-  RequestMapChange(SceneChangeFade, datagen::kFirstMapNumber, 4, 5, 3, 3);
+  testing_support::GoToTheFirstMap();
   driver.Step(60);
   if (SceneState != kSceneField) return "the game did not reach the field";
   tap(host::key::X, 20);  // the main menu
