@@ -132,7 +132,10 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The title left alone for two seconds in the game's own frame loop: the
+// The title left alone for two seconds in the game's own frame loop, once
+// it is idle: its fade-in over (the list answers from frame 41) and the
+// start-up's one-time work behind it done (the render thread compiles the
+// shader variants in spare frame time over the first seconds). The
 // process's CPU time over the wall time, in cores.
 void BM_IdleTitleCores(benchmark::State& state) {
   double cores = 0;
@@ -140,7 +143,7 @@ void BM_IdleTitleCores(benchmark::State& state) {
     cores = InChild([] {
       std::string error;
       if (!StartGame(StartOptions{}, &error)) return -1.0;
-      for (int i = 0; i < 30; ++i) StepGameFrame(true);  // past the first frames' loading
+      for (int i = 0; i < 120; ++i) StepGameFrame(true);
       WaitForPresented();
       const double cpu = ProcessCpuSeconds();
       const auto start = Now();
