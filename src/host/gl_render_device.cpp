@@ -1289,6 +1289,13 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     kept[t] = !Culled(state_.cull, Winding(v[i[0]], v[i[1]], v[i[2]]));
   }
   if (!kept[0] && !kept[1]) return;
+  // Weighted by a source alpha of 0 at every corner, the strip adds nothing
+  // (a fading effect's last frames): the renderer need not shade it.
+  if (state_.src_blend == BlendFactor::SrcAlpha &&
+      (state_.dst_blend == BlendFactor::One || state_.dst_blend == BlendFactor::InvSrcAlpha) &&
+      std::all_of(std::begin(v), std::end(v), [](const Vertex& p) { return (p.color >> 24) == 0; })) {
+    return;
+  }
   StripShape shape;
   for (int t = 0; t < 2; ++t) {
     if (!kept[t]) continue;

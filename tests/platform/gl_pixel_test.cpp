@@ -320,6 +320,33 @@ TEST_P(GLPixelTest, EachBlendModeGivesItsPixel) {
   }
 }
 
+// At alpha 0 in every corner a strip leaves the target as it was in the
+// modes weighted by source alpha, and costs no draw call there; the other
+// modes still draw it.
+TEST_P(GLPixelTest, AStripOfAlphaZeroDrawsOnlyWhereItsModeIgnoresAlpha) {
+  const uint32_t kTexel = 0xFFC08040, kClear = 0x00FF80FF, kBackground = 0xFF2060A0;
+  TextureView tex = Texture(4, 4, std::vector<uint32_t>(16, kTexel));
+  struct Case {
+    int mode;
+    int draw_calls;
+  } cases[] = {{BlendNormal, 0}, {BlendOpaque, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    dev->Clear(kBackground);
+    dev->Present();
+    dev->Clear(kBackground);
+    ASSERT_TRUE(SetBlendMode(c.mode));
+    DrawTextureStretched(0, 0, 0, 4, 4, 10, 10, 4, 4, kClear, kClear, kClear, kClear, tex);
+    const uint32_t got = Pixel(11, 11), want = ExpectedBlend(c.mode, kTexel, kClear, kBackground);
+    for (int s = 0; s < 32; s += 8) {
+      EXPECT_NEAR(static_cast<int>((got >> s) & 0xFF), static_cast<int>((want >> s) & 0xFF), 1)
+          << std::hex << got << " want " << want;
+    }
+    dev->Present();
+    EXPECT_EQ(dev->DrawCallsLastFrame(), c.draw_calls);
+  }
+}
+
 TEST_P(GLPixelTest, UntexturedDrawingCountsAsWhiteTexture) {
   SetBlendMode(BlendOpaque);
   FillGradientRect(0, 0, 2, 2, 0x80336699, 0x80336699, 0x80336699, 0x80336699);
