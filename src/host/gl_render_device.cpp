@@ -793,8 +793,8 @@ constexpr int kBlendCount = static_cast<int>(std::size(kBlends));
 // ---- Layer arrays ----------------------------------------------------------
 // Pictures of one size (a side up to kLayeredSide) are layers of one array
 // texture, so that strips from several of them share a draw call: a map's
-// chip sheets are drawn interleaved wherever one sheet's blocks stand in
-// front of another's. The layer program samples a layer exactly as the
+// chip sheets are drawn interleaved wherever one sheet's blocks lie
+// before another's. The layer program samples a layer exactly as the
 // common one samples a texture of its own (the same coordinates, nearest
 // texel, the sampler's address mode); the layer rides on each vertex.
 
