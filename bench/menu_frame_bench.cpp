@@ -10,30 +10,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "covered_pixels.h"
 #include "datagen/data_set.h"
-#include "datagen/map_set.h"
 #include "game/game_frame.h"
-#include "game/global_settings.h"
 #include "game/scene_service.h"
-#include "game/start_up.h"
 #include "host/key_codes.h"
-#include "host/sound_device.h"
 #include "menus/help_popups.h"
-#include "platform/framework.h"
-#include "platform/game_hooks.h"
-#include "platform/texture_cache.h"
-#include "sound/sound_calls.h"
 #include "support/data_set_game.h"
 #include "support/frame_driver.h"
 #include "support/gl_test_device.h"
 #include "support/menu_recorder.h"
-#include "support/shell_log.h"
-#include "support/test_pattern_hooks.h"
 #include "ui/menu_service.h"
 
 namespace {
@@ -90,15 +79,7 @@ void WithTheMenusOpen(benchmark::State& state, enum FrameDriver::Device device,
   if (!datagen::WriteDataSet(".", options)) {
     state.SkipWithError("the data set could not be written");
   } else {
-    host::InstallSoundDevice(std::make_shared<host::FakeSoundDevice>());
-    ResetSoundLibrary();
-    SetTextureLoaderMode(TextureLoaderMode::Synchronous);
-    InitGlobalSettings();
-    ResetGameFrame();
-    ResetSceneTrace();
-    ResetMenusForTest();
-    Framework.Fullscreen = false;
-    InstallGameShell();
+    testing_support::InstallGameForTest();
     {
       FrameDriver::Options driver_options;
       driver_options.device = device;
@@ -111,11 +92,7 @@ void WithTheMenusOpen(benchmark::State& state, enum FrameDriver::Device device,
         state.counters["menus"] = OpenMenus();
       }
     }
-    ResetMenusForTest();
-    SetGameHooks(TestPatternHooks());
-    ResetSoundLibrary();
-    host::InstallSoundDevice(nullptr);
-    SetTextureLoaderMode(TextureLoaderMode::Threads);
+    testing_support::RemoveGameForTest();
   }
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
