@@ -31,9 +31,7 @@ constexpr int32_t kGem = 288;   // + month
 constexpr int32_t kStar = 301;  // + month
 
 void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 
 void ClearBoard(CPlayerData& m) {
@@ -59,10 +57,7 @@ class Removal : public ::testing::Test {
   void TearDown() override {
     ResetMenusForTest();
     ResetInput();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     InitPointerCursor();
     GameState = {};
@@ -319,10 +314,7 @@ class RemovalDrawing : public GoldenDrawFixture {
   }
   void TearDown() override {
     ResetMenusForTest();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     FakeRecordSources().ItemIconSheet(ItemTable[kGem]->Icon / 64).Release();
     GameState = {};
     GoldenDrawFixture::TearDown();

@@ -77,10 +77,7 @@ inline void SetUpWorld() {
 inline void TearDownWorld() {
   ResetMenusForTest();
   ResetInput();
-  for (CCharaDataWindowMenu& panel : MemberPanels) {
-    panel.Destroy();
-    panel.Visible = false;
-  }
+  ForgetMemberPanels();
   InstallBoardSkillTable(nullptr);
   SetTextureLoaderMode(TextureLoaderMode::Threads);
   InitPointerCursor();
@@ -89,9 +86,7 @@ inline void TearDownWorld() {
 
 // One frame of the chain with a logical key pressed (-1 none).
 inline void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 inline void Frames(int n) {
   for (int i = 0; i < n; ++i) Frame();

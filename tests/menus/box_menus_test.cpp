@@ -66,10 +66,7 @@ class BoxMenus : public GoldenDrawFixture {
     DefineBox(0, 0, 0, 0, {});
     ResetMenusForTest();
     ResetInput();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     InitPointerCursor();
     GameState = {};
     GoldenDrawFixture::TearDown();
@@ -90,9 +87,7 @@ class BoxMenus : public GoldenDrawFixture {
   }
   static CPlayerData& Member(int32_t slot) { return GameState.Characters[GameState.PartySlots[slot]]; }
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   template <class Menu>
   static Menu* Open(MenuType type, int32_t parameter, CMenuData* parent = MenuRoot) {

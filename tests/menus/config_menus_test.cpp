@@ -34,9 +34,7 @@ namespace {
 
 // One frame of the chain with a logical key pressed (-1 none).
 void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 
 // The settings file as the next start-up would read it.

@@ -20,9 +20,7 @@
 namespace {
 
 void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 
 // Boxes of the table with exactly this lock mask, the first `count` of them.

@@ -50,10 +50,7 @@ class Farm : public GoldenDrawFixture {
     ResetMenusForTest();
     ResetInput();
     InitPointerCursor();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     GameState = {};
     GoldenDrawFixture::TearDown();
   }
@@ -67,9 +64,7 @@ class Farm : public GoldenDrawFixture {
     return dynamic_cast<CSeedMenu*>(OpenMenu(MenuType::SeedMenu, MenuRoot, 256));
   }
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static std::vector<int32_t> RowItems(const CListWindow& list) {
     std::vector<int32_t> items;

@@ -25,18 +25,9 @@ namespace {
 
 using Sounds = std::vector<int32_t>;
 
-void ForgetPanels() {
-  for (CCharaDataWindowMenu& panel : MemberPanels) {
-    panel.Destroy();
-    panel.Visible = false;
-  }
-}
-
 // One frame of the chain with a logical key pressed (-1 none).
 void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 
 // A chapter's fixed slots and barred characters for the test's length.
@@ -77,7 +68,7 @@ class PartyMenus : public ::testing::Test {
   void TearDown() override {
     ResetMenusForTest();
     ResetInput();
-    ForgetPanels();
+    ForgetMemberPanels();
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     InitPointerCursor();
     GameState = {};
@@ -518,7 +509,7 @@ class PartyMenuDrawing : public GoldenDrawFixture {
   }
   void TearDown() override {
     ResetMenusForTest();
-    ForgetPanels();
+    ForgetMemberPanels();
     GameState = {};
     GoldenDrawFixture::TearDown();
   }

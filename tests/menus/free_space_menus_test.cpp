@@ -115,9 +115,7 @@ class FreeSpace : public GoldenDrawFixture {
     return dynamic_cast<CFreeSpaceMenu*>(OpenMenu(MenuType::FreeSpaceMenu, MenuRoot, member_index));
   }
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static std::vector<CElement*> Rows(const CFreeSpaceMenu& menu) {
     return std::vector<CElement*>(menu.SlotList.Rows.begin(), menu.SlotList.Rows.begin() + menu.SlotList.Count);

@@ -96,9 +96,7 @@ class HelpPopups : public GoldenDrawFixture {
   }
   // One frame of the chain with a logical key pressed (-1 none).
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static void ExpectCentred(const CPlaneWindow& window, int32_t w, int32_t h) {
     EXPECT_EQ(window.Width, w);

@@ -32,10 +32,7 @@ class ItemMenuState : public ::testing::Test {
   void TearDown() override {
     ResetMenusForTest();
     ResetInput();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     InitPointerCursor();
     GameState = {};
@@ -43,9 +40,7 @@ class ItemMenuState : public ::testing::Test {
 
   // One frame of the chain with a logical key pressed (-1 none).
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

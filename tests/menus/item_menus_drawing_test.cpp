@@ -36,10 +36,7 @@ class ItemMenuDrawing : public GoldenDrawFixture {
   }
   void TearDown() override {
     ResetMenusForTest();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     GameState = {};
     GoldenDrawFixture::TearDown();
   }

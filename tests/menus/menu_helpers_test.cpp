@@ -11,6 +11,7 @@
 #include "menus/member_selector.h"
 #include "platform/input.h"
 #include "platform/texture_cache.h"
+#include "support/menu_recorder.h"
 #include "support/sound_effect_log.h"
 #include "ui/chara_data_windows.h"
 #include "ui/golden_draws.h"
@@ -29,10 +30,7 @@ class MenuHelpers : public ::testing::Test {
   void TearDown() override {
     GameState = {};
     ResetInput();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     SetTextureLoaderMode(TextureLoaderMode::Threads);
   }
   static std::vector<int32_t> ItemsOf(const CListWindow& list) {
@@ -188,10 +186,7 @@ class MemberSelectorDrawing : public GoldenDrawFixture {
   }
   void TearDown() override {
     SystemSheet.Release();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     GameState = {};
     GoldenDrawFixture::TearDown();
   }

@@ -39,10 +39,7 @@ class MonthStartMenus : public GoldenDrawFixture {
     ResetMenusForTest();
     ResetInput();
     ResetGameFrame();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     InitPointerCursor();
     BGMRestartCountdown = 0;
     GameState = {};
@@ -54,9 +51,7 @@ class MonthStartMenus : public GoldenDrawFixture {
     return static_cast<Menu*>(OpenMenu(type, MenuRoot, 0));
   }
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

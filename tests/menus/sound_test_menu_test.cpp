@@ -27,9 +27,7 @@
 namespace {
 
 void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 
 class SoundTestMenu : public GoldenDrawFixture {

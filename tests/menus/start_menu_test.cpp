@@ -38,10 +38,7 @@ class StartMenu : public ::testing::Test {
   void TearDown() override {
     ResetMenusForTest();
     ResetInput();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     SetTextureLoaderMode(TextureLoaderMode::Threads);
     InitPointerCursor();
     GameState = {};
@@ -52,9 +49,7 @@ class StartMenu : public ::testing::Test {
   }
   // One frame of the chain with a logical key pressed (-1 none).
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static std::vector<int32_t> Ids(const CStartMenu& menu) {
     std::vector<int32_t> ids;
@@ -313,10 +308,7 @@ class StartMenuDrawing : public GoldenDrawFixture {
   }
   void TearDown() override {
     ResetMenusForTest();
-    for (CCharaDataWindowMenu& panel : MemberPanels) {
-      panel.Destroy();
-      panel.Visible = false;
-    }
+    ForgetMemberPanels();
     GameState = {};
     MapTitle.clear();
     GoldenDrawFixture::TearDown();

@@ -105,9 +105,7 @@ class StatusMenus : public GoldenDrawFixture {
     return static_cast<Menu*>(OpenMenu(type, MenuRoot, parameter));
   }
   static void Frame(int key = -1) {
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-    MenuRoot->Update();
-    if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+    UpdateMenusWithKey(key);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

@@ -27,9 +27,7 @@ inline void ResetTradeState(int32_t money) {
 
 // One frame of the chain with a logical key pressed (-1 none).
 inline void Frame(int key = -1) {
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 1;
-  MenuRoot->Update();
-  if (key >= 0) GameSystem.VirtualKeyCounters[key] = 0;
+  UpdateMenusWithKey(key);
 }
 
 // The ItemIds of a list's rows.

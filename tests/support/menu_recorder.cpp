@@ -4,6 +4,7 @@
 #include "menus/menu_factory.h"
 #include "platform/input.h"
 #include "support/shell_log.h"
+#include "ui/chara_data_windows.h"
 
 namespace {
 
@@ -28,6 +29,21 @@ void UpdateMenusWithKeys(std::initializer_list<int> keys) {
   for (int key : keys) GameSystem.VirtualKeyCounters[key] = 1;
   MenuRoot->Update();
   for (int key : keys) GameSystem.VirtualKeyCounters[key] = 0;
+}
+
+void UpdateMenusWithKey(int key) {
+  if (key < 0) {
+    UpdateMenusWithKeys();
+  } else {
+    UpdateMenusWithKeys({key});
+  }
+}
+
+void ForgetMemberPanels() {
+  for (CCharaDataWindowMenu& panel : MemberPanels) {
+    panel.Destroy();
+    panel.Visible = false;
+  }
 }
 
 bool TraceMenu::Update() {

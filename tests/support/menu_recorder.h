@@ -24,6 +24,12 @@ const std::vector<OpenMenuCall>& OpenMenuCalls();
 // One update of the chain with these logical keys pressed on this frame
 // (counter 1) and let go after it.
 void UpdateMenusWithKeys(std::initializer_list<int> keys = {});
+// The same with one key, or none when it is negative.
+void UpdateMenusWithKey(int key);
+
+// Lets the member panels' pictures go and hides the panels, as a menu test
+// leaves them for the next.
+void ForgetMemberPanels();
 
 // Logs "menu <name> update" (with " input" when it is the top menu) and
 // "menu <name> draw"; cancel does nothing, tests close it themselves.
