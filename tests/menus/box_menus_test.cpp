@@ -1043,6 +1043,31 @@ TEST_F(BoxOpeningDrawing, TheBoxStaysClosedUntilFrame90) {
                SpriteAt(128, 64, 64, 64, X(190), Y(90), 128, 128, 0xFFFFFFFF, 2, &m->ActorTexture)});
 }
 
+TEST_F(BoxOpeningDrawing, TheBoxShowsItsOpenPictureFromFrame90) {
+  CBoxOpenMenu* m = PlayTo(-1, 90);
+  TakeDraws();
+  m->Draw();
+  const auto drawn = TakeDraws();
+  ASSERT_GE(drawn.size(), 2u);
+  const auto expected = Replay({SpriteAt(0, 64, 64, 64, X(240), Y(80), 128, 128, 0xFFFFFFFF, 0, &m->BoxTexture)});
+  ASSERT_EQ(expected.size(), 1u);
+  const auto& box = drawn[drawn.size() - 2];  // the window, the box, then the opener
+  EXPECT_EQ(box.state, expected[0].state);
+  EXPECT_EQ(std::memcmp(box.v, expected[0].v, sizeof expected[0].v), 0) << "the open box";
+}
+
+TEST_F(BoxOpeningDrawing, ASprungTrapShowsFromFrame90) {
+  CBoxOpenMenu* m = PlayTo(0, 89);
+  ASSERT_TRUE(m->TrapTriggered);
+  TakeDraws();
+  m->Draw();
+  const size_t before = TakeDraws().size();
+  Frame();
+  ASSERT_EQ(m->Frame, 90);
+  m->Draw();
+  EXPECT_EQ(TakeDraws().size(), before + 2) << "the arrow and its launcher";
+}
+
 TEST_F(BoxOpeningDrawing, TheStrongBombGrowsAndFades) {
   CBoxOpenMenu* m = PlayTo(3, 124);
   // Half-size 640 x 4 / 16 = 160; alpha 12 x 255 / 16 = 191.

@@ -59,6 +59,7 @@ TEST_F(Storehouse, TheWindowsWaitOffTheScreen) {
   EXPECT_EQ(menu->HelpWindow.X, -330);
   EXPECT_EQ(menu->HelpWindow.ItemId, ItemId::None);
   EXPECT_EQ(menu->CompareWindow.X, -330);
+  EXPECT_EQ(menu->CompareWindow.Y, 20) << "it slides in level, to y 20";
 }
 
 // The grid, the row and the stored item are chosen one after the other;
