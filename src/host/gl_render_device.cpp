@@ -117,7 +117,11 @@ struct GL {
 // integers; GL puts them on halves, hence the +0.5. Screen row 0 maps to GL
 // row 0 of every framebuffer, so a render-target texture holds its top row at
 // v = 0 like every uploaded texture; only presenting flips the picture.
-constexpr const char* kVertexShader = R"(#version 330 core
+//
+// Pictures of one size share a layer array (see "Layer arrays" below): with
+// LAYERED defined, the shaders take the picture's layer from the vertex and
+// sample the layer's texels exactly as a texture of its own.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
@@ -126,22 +130,36 @@ uniform vec4 to_ndc;  // scale x, scale y, offset x, offset y
 out vec4 v_color;
 out vec2 v_uv;
 flat out vec2 v_mode;
+#ifdef LAYERED
+layout(location = 4) in float layer;
+flat out float v_layer;
+#endif
 void main() {
   gl_Position = vec4((position + 0.5) * to_ndc.xy + to_ndc.zw, 0.5, 1.0);
   v_color = color;
   v_uv = uv;
   v_mode = mode;
+#ifdef LAYERED
+  v_layer = layer;
+#endif
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec4 v_color;
 in vec2 v_uv;
 flat in vec2 v_mode;
+#ifdef LAYERED
+flat in float v_layer;
+uniform sampler2DArray tex;
+#define SAMPLE texture(tex, vec3(v_uv, v_layer))
+#else
 uniform sampler2D tex;
+#define SAMPLE texture(tex, v_uv)
+#endif
 out vec4 frag;
 void main() {
-  vec4 t = v_mode.x != 0.0 ? texture(tex, v_uv) : vec4(1.0);
+  vec4 t = v_mode.x != 0.0 ? SAMPLE : vec4(1.0);
   frag = v_mode.y != 0.0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
 }
 )";
@@ -150,48 +168,12 @@ void main() {
 // lookup the renderer makes for every fragment whether used or not. The
 // test of the mode keeps it off the software renderer's shortcut for a bare
 // colour, which rounds gradients in the window's framebuffer otherwise.
-constexpr const char* kColourFragmentShader = R"(#version 330 core
+constexpr const char* kColourFragmentShader = R"(
 in vec4 v_color;
 flat in vec2 v_mode;
 out vec4 frag;
 void main() {
   frag = v_mode.x == 0.0 ? v_color : vec4(0.0);
-}
-)";
-
-// Pictures of one size share a layer array (see "Layer arrays" below); these
-// are the shaders above with the vertex's layer picking the picture. The
-// layer's texels are sampled exactly as a texture of its own would be.
-constexpr const char* kLayerVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec4 color;
-layout(location = 2) in vec2 uv;
-layout(location = 3) in vec2 mode;
-layout(location = 4) in float layer;
-uniform vec4 to_ndc;
-out vec4 v_color;
-out vec2 v_uv;
-flat out vec2 v_mode;
-flat out float v_layer;
-void main() {
-  gl_Position = vec4((position + 0.5) * to_ndc.xy + to_ndc.zw, 0.5, 1.0);
-  v_color = color;
-  v_uv = uv;
-  v_mode = mode;
-  v_layer = layer;
-}
-)";
-
-constexpr const char* kLayerFragmentShader = R"(#version 330 core
-in vec4 v_color;
-in vec2 v_uv;
-flat in vec2 v_mode;
-flat in float v_layer;
-uniform sampler2DArray tex;
-out vec4 frag;
-void main() {
-  vec4 t = v_mode.x != 0.0 ? texture(tex, vec3(v_uv, v_layer)) : vec4(1.0);
-  frag = v_mode.y != 0.0 ? vec4(v_color.rgb, t.a * v_color.a) : t * v_color;
 }
 )";
 
@@ -391,9 +373,10 @@ constexpr size_t kSubmitVertices = 1 << 20;
 constexpr uint32_t kFlushVertices = 1536;
 constexpr size_t kSubmitTexels = 64 * 1024;
 
-GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
+GLuint Compile(GL& gl, GLenum kind, const char* source, bool layered, std::string* error) {
   GLuint shader = gl.CreateShader(kind);
-  gl.ShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {"#version 330 core\n", layered ? "#define LAYERED\n" : "", source};
+  gl.ShaderSource(shader, 3, parts, nullptr);
   gl.CompileShader(shader);
   GLint ok = 0;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -407,13 +390,13 @@ GLuint Compile(GL& gl, GLenum kind, const char* source, std::string* error) {
   return shader;
 }
 
-// The vertex shader (the common one unless given) with the given fragment
-// shader; 0 and `error` set when either does not compile or they do not link.
-GLuint Link(GL& gl, const char* fragment_source, std::string* error,
-            const char* vertex_source = kVertexShader) {
-  GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertex_source, error);
+// The vertex shader with the given fragment shader, both for layer arrays
+// when `layered`; 0 and `error` set when either does not compile or they do
+// not link.
+GLuint Link(GL& gl, const char* fragment_source, bool layered, std::string* error) {
+  GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexShader, layered, error);
   if (!vs) return 0;
-  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment_source, error);
+  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment_source, layered, error);
   if (!fs) {
     gl.DeleteShader(vs);
     return 0;
@@ -576,11 +559,11 @@ bool GLExecutor::Init(SDL_GLContext context, std::string* error) {
     into_window_ = IntoWindow(w, h);
   }
 
-  program_ = Link(gl_, kFragmentShader, error);
+  program_ = Link(gl_, kFragmentShader, false, error);
   if (!program_) return false;
-  colour_program_ = Link(gl_, kColourFragmentShader, error);
+  colour_program_ = Link(gl_, kColourFragmentShader, false, error);
   if (!colour_program_) return false;
-  layer_program_ = Link(gl_, kLayerFragmentShader, error, kLayerVertexShader);
+  layer_program_ = Link(gl_, kFragmentShader, true, error);
   if (!layer_program_) return false;
   u_layer_to_ndc_ = gl_.GetUniformLocation(layer_program_, "to_ndc");
   UseProgram(layer_program_);
