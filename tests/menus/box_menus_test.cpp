@@ -36,6 +36,7 @@ struct Text {
   int x, y;
   uint32_t colour;
   std::string text;
+  int slot = 0;
 };
 std::vector<Text>& Texts() {
   static std::vector<Text> texts;
@@ -57,7 +58,7 @@ class BoxMenus : public GoldenDrawFixture {
     for (CPlayerData& member : GameState.Characters) member.Abilities[0] = -1;
     Saved = GameState;
     DrawnTextObserver = [](const DrawnText& t) {
-      Texts().push_back({t.X, t.Y, t.Colour, t.Text});
+      Texts().push_back({t.X, t.Y, t.Colour, t.Text, t.Slot});
     };
   }
   void TearDown() override {
@@ -235,6 +236,46 @@ TEST_F(BoxMenus, TheInfoNamesEachLockInItsColour) {
   for (const Text& t : texts) bullets += t.text == "・" ? 1 : 0;
   EXPECT_EQ(bullets, 3);
   EXPECT_EQ(Find(texts, "罠は仕掛けられていません。"), nullptr) << "nobody senses traps";
+}
+
+// Every line of a sensed trap's description, in the window's own font; a
+// trap no stat disarms shows dashes for its difficulty.
+TEST_F(BoxMenus, ASensedTrapsLinesStandInPlace) {
+  Member(0).AddAbility(kSense);
+  struct Line {
+    const char* text;
+    int x, y;  // in the window's client, the trap's name at y 60
+  };
+  const Line lines[] = {{"鈍足ガス", 20, 60},         {"の罠が仕掛けられています。", 70, 80},
+                        {"・効果", 30, 110},          {"・解除に必要なパラメーター", 30, 170},
+                        {"最大SP", 50, 190},          {"・解除難度", 30, 215}};
+  for (bool undisarmable : {false, true}) {
+    SCOPED_TRACE(undisarmable);
+    const int32_t stat = TrapKindTable[6].TestedStat;
+    if (undisarmable) TrapKindTable[6].TestedStat = 7;
+    DefineBox(0, 6, 12, 1, {});
+    auto* menu = Open<CBoxStartMenu>(MenuType::BoxStartMenu, kBox);
+    menu->InfoWindow.FinishOpening();
+    const int wx = static_cast<int>(menu->InfoWindow.X) + 16, wy = static_cast<int>(menu->InfoWindow.Y) + 16;
+    const auto texts = DrawnTexts(*menu);
+    TrapKindTable[6].TestedStat = stat;
+    for (const Line& line : lines) {
+      if (undisarmable && std::string(line.text) == "最大SP") continue;
+      const Text* t = Find(texts, line.text);
+      ASSERT_NE(t, nullptr) << line.text;
+      EXPECT_EQ(t->x, wx + line.x) << line.text;
+      EXPECT_EQ(t->y, wy + line.y) << line.text;
+      EXPECT_EQ(t->slot, 0) << line.text;
+    }
+    const Text* dashes = Find(texts, "---");
+    EXPECT_EQ(Find(texts, "★") == nullptr, undisarmable);
+    ASSERT_EQ(dashes != nullptr, undisarmable);
+    if (undisarmable) {
+      EXPECT_EQ(dashes->x, wx + 50);
+      EXPECT_EQ(dashes->y, wy + 235);
+    }
+    ResetMenusForTest();
+  }
 }
 
 TEST_F(BoxMenus, WithoutLocksTheInfoSaysSoAndTheSensedTrapIsDescribed) {

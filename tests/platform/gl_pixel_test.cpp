@@ -661,6 +661,37 @@ TEST_P(GLPixelTest, PicturesKeepTheirTexelsAsOthersComeAndGo) {
   for (host::TextureId id : ids) dev->DestroyTexture(id);
 }
 
+// Pictures of two sizes (two arrays) drawn one over the other each show
+// their own texels, and a picture not uploaded yet starts transparent black
+// even in a layer an earlier picture left.
+TEST_P(GLPixelTest, PicturesOfTwoSizesAndAFreshOneShowTheirOwnTexels) {
+  constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+  auto picture = [&](int side, uint32_t colour) {
+    const host::TextureId id = dev->CreatePictureTexture(side, side);
+    EXPECT_NE(id, host::kNoTexture);
+    const std::vector<uint32_t> texels(static_cast<size_t>(side) * side, colour);
+    EXPECT_TRUE(dev->UploadTexture(id, 0, 0, side, side, texels.data(), side));
+    return TextureView{id, side, side, false};
+  };
+  const TextureView small = picture(4, kRed), large = picture(8, kBlue);
+  SetBlendMode(BlendOpaque);
+  dev->Clear(0xFFFFFFFF);
+  ASSERT_TRUE(DrawSpriteRect(large, 0, 0, 0, 8, 8, 10, 10));
+  ASSERT_TRUE(DrawSpriteRect(small, 0, 0, 0, 4, 4, 12, 12));  // over the large one: a batch of its own
+  ASSERT_TRUE(DrawSpriteRect(large, 0, 0, 0, 8, 8, 30, 10));
+  EXPECT_EQ(Pixel(13, 13), kRed);
+  EXPECT_EQ(Pixel(10, 10), kBlue);
+  EXPECT_EQ(Pixel(31, 11), kBlue);
+  // The small one's layer given back and taken by a picture with no texels yet.
+  dev->DestroyTexture(small.texture);
+  const TextureView fresh{dev->CreatePictureTexture(4, 4), 4, 4, false};
+  ASSERT_NE(fresh.texture, host::kNoTexture);
+  ASSERT_TRUE(DrawSpriteRect(fresh, 0, 0, 0, 4, 4, 50, 10));
+  EXPECT_EQ(Pixel(51, 11), 0u);
+  dev->DestroyTexture(fresh.texture);
+  dev->DestroyTexture(large.texture);
+}
+
 TEST_P(GLPixelTest, FilledTextureHoldsTheColourEverywhere) {
   TextureView tex = Texture(64, 32, {});
   ASSERT_TRUE(dev->FillTexture(tex.texture, 0xFF20A040));
