@@ -62,6 +62,22 @@ TEST_F(Storehouse, TheWindowsWaitOffTheScreen) {
   EXPECT_EQ(menu->CompareWindow.Y, 20) << "it slides in level, to y 20";
 }
 
+// Once a member is chosen, the grid keeps its cursor while the keys move
+// through the member's rows and the storehouse's.
+TEST_F(Storehouse, OnlyTheChoiceAtHandMovesWithTheKeys) {
+  GameState.ItemStock[kSword] = 1;
+  CClosetMenu* menu = Open();
+  Frame(KeyDown);
+  ASSERT_EQ(menu->Grid.Cursor, 1);
+  Frame(KeyDecide);
+  ASSERT_EQ(menu->SelectedChar, GameState.PartySlots[1]);
+  for (int key : {KeyDown, KeyDown, KeyUp, KeyLeft, KeyRight}) Frame(key);
+  EXPECT_EQ(menu->Grid.Cursor, 1) << "choosing a row";
+  Frame(KeyDecide);
+  for (int key : {KeyDown, KeyUp, KeyDown}) Frame(key);
+  EXPECT_EQ(menu->Grid.Cursor, 1) << "choosing a stored item";
+}
+
 // The grid, the row and the stored item are chosen one after the other;
 // cancel steps back one choice, and from the grid closes the menu.
 TEST_F(Storehouse, DecideAndCancelStepThroughTheChoices) {
