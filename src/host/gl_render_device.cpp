@@ -488,6 +488,10 @@ class GLExecutor {
   void CreateLayer(const Command& c);
   void AttachLayer(const Texture& t);
   bool WarmUpLayerStep(int step);
+  // A cleared 8x8 target of the back buffer's format for a warming draw,
+  // and the way back to the state the game's lists expect.
+  void OpenScratchTarget(GLuint* texture, GLuint* framebuffer);
+  void CloseScratchTarget(GLuint texture, GLuint framebuffer);
   void Create(const Command& c);
   void Destroy(TextureId id);
   void Fill(TextureId id, uint32_t argb);
@@ -836,19 +840,7 @@ bool GLExecutor::WarmUpLayerStep(int step) {
   gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 8, 8, 1, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
-  gl_.GenTextures(1, &target);
-  gl_.BindTexture(GL_TEXTURE_2D, target);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 nullptr);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl_.GenFramebuffers(1, &framebuffer);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-  gl_.Viewport(0, 0, 8, 8);
-  SetTargetSize(8, 8);
-  SetClipOrigin(GL_LOWER_LEFT);
-  gl_.ClearColor(0, 0, 0, 0);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  OpenScratchTarget(&target, &framebuffer);
   const GLVertex v[3] = {
       {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, 0, 0},
       {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, 0, 0},
@@ -863,14 +855,8 @@ bool GLExecutor::WarmUpLayerStep(int step) {
   UseProgram(layer_program_);
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   UseProgram(program_);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl_.DeleteFramebuffers(1, &framebuffer);
-  gl_.DeleteTextures(1, &target);
   gl_.DeleteTextures(1, &array);
-  gl_.Finish();
-  blend_known_ = sampler_known_ = false;
-  bound_texture_ = bound_array_ = 0;
-  BindTarget(target_);
+  CloseScratchTarget(target, framebuffer);
   return step + 1 < kBlendCount * kSamplers;
 }
 // ---- end of layer arrays ---------------------------------------------------
@@ -881,6 +867,7 @@ bool GLExecutor::WarmUpStep(int step) {
   constexpr int kDrawSteps = kTexturedSteps + kBlendCount;
   if (step < 0) return false;
   if (step > kDrawSteps) return WarmUpLayerStep(step - kDrawSteps - 1);
+  GLuint texture = 0, framebuffer = 0;
   if (step == kDrawSteps) {
     // Drawing straight into the window needs no copy (and a copy now
     // would land in the frame being drawn there).
@@ -892,20 +879,7 @@ bool GLExecutor::WarmUpStep(int step) {
   } else {
     // One triangle textured and one untextured, sampled from the back
     // buffer's texture into a scratch target of the same format.
-    GLuint texture = 0, framebuffer = 0;
-    gl_.GenTextures(1, &texture);
-    gl_.BindTexture(GL_TEXTURE_2D, texture);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                   nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    gl_.GenFramebuffers(1, &framebuffer);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    gl_.Viewport(0, 0, 8, 8);
-    SetTargetSize(8, 8);
-    SetClipOrigin(GL_LOWER_LEFT);
-    gl_.ClearColor(0, 0, 0, 0);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    OpenScratchTarget(&texture, &framebuffer);
     const GLVertex v[6] = {
         {0, 0, 0xFFFFFFFF, 0, 0, 1, 0, {}}, {4, 0, 0xFFFFFFFF, 1, 0, 1, 0, {}},
         {0, 4, 0xFFFFFFFF, 0, 1, 1, 1, {}}, {4, 4, 0x80FFFFFF, 0, 0, 0, 0, {}},
@@ -921,15 +895,38 @@ bool GLExecutor::WarmUpStep(int step) {
     UseProgram(textured ? program_ : colour_program_);
     gl_.DrawArrays(GL_TRIANGLES, 0, textured ? 6 : 3);
     UseProgram(program_);
+  }
+  CloseScratchTarget(texture, framebuffer);
+  return true;  // the layer arrays' steps follow
+}
+
+void GLExecutor::OpenScratchTarget(GLuint* texture, GLuint* framebuffer) {
+  gl_.GenTextures(1, texture);
+  gl_.BindTexture(GL_TEXTURE_2D, *texture);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.GenFramebuffers(1, framebuffer);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *texture, 0);
+  gl_.Viewport(0, 0, 8, 8);
+  SetTargetSize(8, 8);
+  SetClipOrigin(GL_LOWER_LEFT);
+  gl_.ClearColor(0, 0, 0, 0);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+// Also after a warming step without one (0, 0).
+void GLExecutor::CloseScratchTarget(GLuint texture, GLuint framebuffer) {
+  if (framebuffer) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.DeleteFramebuffers(1, &framebuffer);
     gl_.DeleteTextures(1, &texture);
   }
   gl_.Finish();
   blend_known_ = sampler_known_ = false;
-  bound_texture_ = 0;
+  bound_texture_ = bound_array_ = 0;
   BindTarget(target_);
-  return true;  // the layer arrays' steps follow
 }
 
 void GLExecutor::Present(int w, int h) {
