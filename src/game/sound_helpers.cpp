@@ -19,13 +19,12 @@ uint32_t FramesToMs(int32_t frames) {
   return ms > 0 ? static_cast<uint32_t>(ms) : 0;  // truncated; negative frames: at once
 }
 
-}  // namespace
-
-namespace {
 SoundCallObserver sound_call_observer = nullptr;
+
 void Heard(char kind, int32_t number) {
   if (sound_call_observer != nullptr) sound_call_observer(kind, number);
 }
+
 }  // namespace
 
 void SetSoundCallObserver(SoundCallObserver observer) { sound_call_observer = observer; }
