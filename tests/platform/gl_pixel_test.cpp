@@ -577,6 +577,87 @@ TEST_P(GLPixelTest, NormalBlendingBlendsEverySeeThroughTexel) {
   EXPECT_EQ(Pixel(13, 11), kRed) << "filled opaque";
 }
 
+// The clear margins of a picture are left out in the blends a clear texel
+// leaves untouched: every pixel is the one the whole strip gives, drawn
+// from a render target that holds the same texels (the device never knows
+// what a render target holds, so it draws those strips whole). Each blend
+// mode, mirrored, stretched, shrunk, over a cell's edge, past the screen's
+// edges and at a translucent colour.
+TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
+  constexpr int kW = 48, kH = 16;
+  // Three 16x16 cells: see-through texels inside clear margins (a clear
+  // column among them), texels everywhere, none at all.
+  std::vector<uint32_t> texels(kW * kH, 0);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t n = static_cast<uint32_t>((y * kW + x) * 2654435761u >> 8) & 0xFFFFFF;
+      const uint32_t alpha = 1 + (static_cast<uint32_t>(x * 7 + y * 13) % 254);
+      const bool inside = x >= 3 && x <= 11 && y >= 2 && y <= 13 && x != 7;
+      if ((x < 16 && inside) || (x >= 16 && x < 32)) texels[y * kW + x] = alpha << 24 | n;
+    }
+  }
+  TextureView tex = Texture(kW, kH, texels);
+  TextureView copy = Texture(kW, kH, {}, true);
+  ASSERT_TRUE(SetRenderTargetTexture(copy));
+  dev->Clear(0);
+  ASSERT_TRUE(SetBlendMode(BlendOpaque));
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, kW, kH, 0, 0));
+  ASSERT_EQ(Read(0, 0, kW, kH, copy.texture), texels);
+  ASSERT_TRUE(SetRenderTargetSurface());
+
+  struct Case {
+    const char* name;
+    int flip, src_x, src_w;
+    double x, y, w, h;
+    uint32_t color;
+    bool gradient = false;
+  };
+  const Case cases[] = {
+      {"as large", 0, 0, 16, 20, 30, 16, 16, 0xFFFFFFFF},
+      {"at a translucent colour", 0, 0, 16, 20, 30, 16, 16, 0x9060C0FF},
+      {"mirrored", kFlipHorizontal | kFlipVertical, 0, 16, 20, 30, 16, 16, 0xFFFFFFFF},
+      {"stretched", 0, 0, 16, 100.25, 50.75, 23.7, 40, 0xFFFFFFFF},
+      {"shrunk", kFlipHorizontal, 0, 16, 100.25, 50.75, 7, 9, 0xC0FFFFFF},
+      {"over the cell's edge", 0, 8, 16, 200, 30, 16, 16, 0xFFFFFFFF},
+      {"past the top left corner", 0, 0, 16, -6, -5, 16, 16, 0xFFFFFFFF},
+      {"past the bottom right corner", 0, 0, 16, 630, 470, 16, 16, 0xFFFFFFFF},
+      {"the clear cell", 0, 32, 16, 300, 30, 16, 16, 0xFFFFFFFF},
+      {"the clear cell and its neighbour's edge", 0, 31, 17, 300, 30, 16, 16, 0xFFFFFFFF},
+      {"the left side through pixel centres", 0, 17, 15, 100.5, 80, 15, 14.75, 0xFFFFFFFF},
+      {"the top through pixel centres", 0, 17, 15, 100, 80.5, 15, 15, 0xFFFFFFFF},
+      {"a gradient", 0, 0, 16, 20, 80, 16, 16, 0xFFFFFFFF, true},
+  };
+  for (int mode = 0; mode <= 6; ++mode) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.name);
+      const int x0 = std::max(static_cast<int>(c.x) - 2, 0), y0 = std::max(static_cast<int>(c.y) - 2, 0);
+      const int x1 = std::min(static_cast<int>(c.x + c.w) + 3, 640);
+      const int y1 = std::min(static_cast<int>(c.y + c.h) + 3, 480);
+      std::vector<uint32_t> got[2];
+      for (int from = 0; from < 2; ++from) {
+        ASSERT_TRUE(SetBlendMode(BlendOpaque));
+        FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
+        ASSERT_TRUE(SetBlendMode(mode));
+        const uint32_t other = c.gradient ? 0x40FF2080 : c.color;
+        ASSERT_TRUE(DrawTextureStretched(c.flip, c.src_x, 0, c.src_w, kH, c.x, c.y, c.w, c.h,
+                                         c.color, other, other, c.color,
+                                         from == 0 ? tex : copy));
+        got[from] = Read(x0, y0, x1 - x0, y1 - y0);
+      }
+      int differ = 0;
+      for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
+      EXPECT_EQ(differ, 0);
+    }
+  }
+  // A strip that would show only clear texels costs no draw call.
+  dev->Present();
+  ASSERT_TRUE(SetBlendMode(BlendNormal));
+  ASSERT_TRUE(DrawTextureStretched(0, 32, 0, 16, kH, 300, 30, 16, 16, 0xFFFFFFFF, 0xFFFFFFFF,
+                                   0xFFFFFFFF, 0xFFFFFFFF, tex));
+  dev->Present();
+  EXPECT_EQ(dev->DrawCallsLastFrame(), 0);
+}
+
 // Pictures of one size share a draw call however they interleave, and every
 // pixel is the one a texture of its own gives: stretched, past the edges in
 // each address mode, over one another, at a translucent vertex colour.

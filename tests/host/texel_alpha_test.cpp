@@ -1,4 +1,4 @@
-#include "host/opaque_texels.h"
+#include "host/texel_alpha.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ namespace {
 constexpr uint32_t kOpaque = 0xFF123456, kSeeThrough = 0xFE123456, kClear = 0x00000000;
 
 // A 130x4 texture (three words a row) wholly opaque but for one texel.
-host::OpaqueTexels OpaqueButOne(int x, int y) {
-  host::OpaqueTexels t;
+host::TexelAlpha OpaqueButOne(int x, int y) {
+  host::TexelAlpha t;
   t.Reset(130, 4);
   std::vector<uint32_t> texels(130 * 4, kOpaque);
   texels[static_cast<size_t>(y) * 130 + x] = kSeeThrough;
@@ -19,7 +19,7 @@ host::OpaqueTexels OpaqueButOne(int x, int y) {
   return t;
 }
 
-TEST(OpaqueTexels, ARangeIsOpaqueOnlyWithoutASeeThroughTexel) {
+TEST(TexelAlpha, ARangeIsOpaqueOnlyWithoutASeeThroughTexel) {
   struct Case {
     const char* name;
     int hole_x, hole_y;
@@ -46,8 +46,8 @@ TEST(OpaqueTexels, ARangeIsOpaqueOnlyWithoutASeeThroughTexel) {
   }
 }
 
-TEST(OpaqueTexels, UploadsAndFillsChangeWhatIsKnown) {
-  host::OpaqueTexels t;
+TEST(TexelAlpha, UploadsAndFillsChangeWhatIsKnown) {
+  host::TexelAlpha t;
   t.Reset(8, 8);
   EXPECT_FALSE(t.AllOpaque(0, 0, 0, 0)) << "nothing uploaded yet";
   t.Fill(kOpaque);
@@ -65,6 +65,53 @@ TEST(OpaqueTexels, UploadsAndFillsChangeWhatIsKnown) {
   EXPECT_FALSE(t.AllOpaque(1, 1, 1, 1));
   t.Reset(0, 0);
   EXPECT_FALSE(t.AllOpaque(0, 0, 0, 0));
+}
+
+// A 130x4 texture, clear but for two texels (one in the last, partial word).
+TEST(TexelAlpha, TheBoxOfTexelsNotClearHoldsEveryOneInTheRange) {
+  host::TexelAlpha t;
+  t.Reset(130, 4);
+  std::vector<uint32_t> texels(130 * 4, kClear);
+  texels[1 * 130 + 70] = kSeeThrough;
+  texels[3 * 130 + 128] = 0x01000000;
+  t.Set(0, 0, 130, 4, texels.data(), 130);
+  struct Case {
+    const char* name;
+    host::TexelBox range;
+    bool found;
+    host::TexelBox box;
+  };
+  const Case cases[] = {
+      {"both", {0, 0, 129, 3}, true, {70, 1, 128, 3}},
+      {"the first alone", {60, 0, 127, 3}, true, {70, 1, 70, 1}},
+      {"the one of alpha 1 alone", {71, 2, 129, 3}, true, {128, 3, 128, 3}},
+      {"a range between them", {71, 0, 127, 3}, false, {}},
+      {"a range of rows without them", {0, 0, 129, 0}, false, {}},
+      {"a range past the edge gives itself back", {0, 0, 130, 3}, true, {0, 0, 130, 3}},
+  };
+  for (const Case& c : cases) {
+    host::TexelBox box;
+    ASSERT_EQ(t.NotClearWithin(c.range, &box), c.found) << c.name;
+    if (!c.found) continue;
+    EXPECT_EQ(box.x0, c.box.x0) << c.name;
+    EXPECT_EQ(box.y0, c.box.y0) << c.name;
+    EXPECT_EQ(box.x1, c.box.x1) << c.name;
+    EXPECT_EQ(box.y1, c.box.y1) << c.name;
+  }
+  EXPECT_TRUE(t.AllClear({71, 0, 127, 3}));
+  EXPECT_FALSE(t.AllClear({70, 1, 70, 1}));
+  EXPECT_FALSE(t.AllClear({0, 0, 130, 0})) << "past the edge";
+  EXPECT_FALSE(t.AllClear({5, 0, 4, 0})) << "an empty box";
+  // Unknown texels are not clear; a fill makes every texel one or the other.
+  t.Reset(8, 8);
+  EXPECT_FALSE(t.AllClear({0, 0, 7, 7}));
+  t.Fill(kClear);
+  EXPECT_TRUE(t.AllClear({0, 0, 7, 7}));
+  t.Fill(kSeeThrough);
+  EXPECT_FALSE(t.AllClear({3, 3, 3, 3}));
+  const uint32_t clear = kClear;
+  t.Set(3, 3, 1, 1, &clear, 1);
+  EXPECT_TRUE(t.AllClear({3, 3, 3, 3}));
 }
 
 }  // namespace
