@@ -1422,9 +1422,11 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   const int array = texture ? texture->array : -1;
   const uint8_t layer = texture && array >= 0 ? static_cast<uint8_t>(texture->layer) : 0;
   OpenBatch* batch = nullptr;
+  const bool opaque = StripOpaque(trimmed);
   for (size_t n = open_count_; n > 0 && open_count_ - n < kBatchLookBack; --n) {
     OpenBatch& b = open_[n - 1];
     if (b.state.src_blend == state_.src_blend && b.state.dst_blend == state_.dst_blend &&
+        b.opaque == opaque &&
         (!textured || b.state.texture == kNoTexture ||
          (b.state.address == state_.address && b.state.array == array &&
           (array >= 0 || b.state.texture == state_.texture)))) {
@@ -1445,9 +1447,8 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     batch->bounds = box;
     batch->untextured_lead = 0;
     batch->untextured_lead_area = 0;
-    batch->opaque = true;
+    batch->opaque = opaque;
   }
-  if (batch->opaque && !StripOpaque(trimmed)) batch->opaque = false;
   if (!textured && batch->state.texture == kNoTexture) {
     batch->untextured_lead += 3 * static_cast<uint32_t>(shape.count);
     batch->untextured_lead_area += static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);

@@ -683,7 +683,8 @@ TEST_P(GLPixelTest, PicturesOfOneSizeShareADrawCallWithTheirOwnTexels) {
     for (int m = 0; m < 3; ++m) {
       dev->SetAddressMode(modes[m]);
       for (int k = 0; k < 6; ++k) {
-        const uint32_t colour = k % 2 ? 0xC0FFFFFF : 0xFFFFFFFF;
+        // Both translucent: an opaque strip would open a batch of its own.
+        const uint32_t colour = k % 2 ? 0xC0FFFFFF : 0xF0FFFFFF;
         DrawTextureStretched(0, -8 + 3 * k, -5 + 2 * k, 24, 20, 10 + 13 * k + 200 * m, 10 + 7 * k,
                              37.5, 31, colour, colour, colour, colour, tex[k % kPictures]);
       }
