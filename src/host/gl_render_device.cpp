@@ -1493,6 +1493,25 @@ bool GLRenderDevice::TrimClearMargins(Vertex (&v)[4]) const {
       v[0].x == v[1].x || v[0].y == v[2].y) {
     return true;
   }
+  // No clear texel within a texel of the corners' coordinates: no margin
+  // to leave out (a window's stretched middle).
+  const auto reach = [](float c0, float c1, int size, int* lo, int* hi) {
+    const double a = std::min(c0, c1) * static_cast<double>(size);
+    const double b = std::max(c0, c1) * static_cast<double>(size);
+    if (!(a > -1 && b < size + 1)) return false;
+    *lo = static_cast<int>(a + 1) - 2;
+    *hi = static_cast<int>(b) + 1;
+    return true;
+  };
+  TexelBox reached;
+  if (reach(v[0].u, v[1].u, t->width, &reached.x0, &reached.x1) &&
+      reach(v[0].v, v[2].v, t->height, &reached.y0, &reached.y1)) {
+    reached.x0 = std::max(reached.x0, 0);
+    reached.y0 = std::max(reached.y0, 0);
+    reached.x1 = std::min(reached.x1, t->width - 1);
+    reached.y1 = std::min(reached.y1, t->height - 1);
+    if (!t->alpha.AnyClear(reached)) return true;
+  }
   int target_w = kBackBufferWidth, target_h = kBackBufferHeight;
   if (const TextureInfo* rt = Find(target_)) {
     target_w = rt->width;

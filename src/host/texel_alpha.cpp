@@ -98,4 +98,19 @@ bool TexelAlpha::AllClear(const TexelBox& box) const {
   return !NotClearWithin(box, &seen);
 }
 
+bool TexelAlpha::AnyClear(const TexelBox& box) const {
+  if (box.x0 < 0 || box.y0 < 0 || box.x1 >= width_ || box.y1 >= height_) return true;
+  const int w0 = box.x0 >> 6, w1 = box.x1 >> 6;
+  for (int row = box.y0; row <= box.y1; ++row) {
+    const uint64_t* bits = clear_.data() + static_cast<size_t>(row) * words_;
+    for (int w = w0; w <= w1; ++w) {
+      uint64_t ask = ~uint64_t{0};
+      if (w == w0) ask &= ~uint64_t{0} << (box.x0 & 63);
+      if (w == w1 && (box.x1 & 63) != 63) ask &= (uint64_t{1} << ((box.x1 & 63) + 1)) - 1;
+      if (bits[w] & ask) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace host

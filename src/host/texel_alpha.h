@@ -36,6 +36,9 @@ class TexelAlpha {
   // Whether every texel of `box` is known to be clear; false for a box
   // reaching outside the texture or an empty one.
   bool AllClear(const TexelBox& box) const;
+  // Whether any texel of `box` is known to be clear; true for a box
+  // reaching outside the texture.
+  bool AnyClear(const TexelBox& box) const;
 
  private:
   int width_ = 0, height_ = 0, words_ = 0;  // words_ a row

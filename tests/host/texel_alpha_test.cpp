@@ -102,6 +102,9 @@ TEST(TexelAlpha, TheBoxOfTexelsNotClearHoldsEveryOneInTheRange) {
   EXPECT_FALSE(t.AllClear({70, 1, 70, 1}));
   EXPECT_FALSE(t.AllClear({0, 0, 130, 0})) << "past the edge";
   EXPECT_FALSE(t.AllClear({5, 0, 4, 0})) << "an empty box";
+  EXPECT_TRUE(t.AnyClear({70, 1, 71, 1}));
+  EXPECT_FALSE(t.AnyClear({70, 1, 70, 1}));
+  EXPECT_TRUE(t.AnyClear({0, 0, 130, 0})) << "past the edge";
   // Unknown texels are not clear; a fill makes every texel one or the other.
   t.Reset(8, 8);
   EXPECT_FALSE(t.AllClear({0, 0, 7, 7}));
@@ -109,6 +112,7 @@ TEST(TexelAlpha, TheBoxOfTexelsNotClearHoldsEveryOneInTheRange) {
   EXPECT_TRUE(t.AllClear({0, 0, 7, 7}));
   t.Fill(kSeeThrough);
   EXPECT_FALSE(t.AllClear({3, 3, 3, 3}));
+  EXPECT_FALSE(t.AnyClear({0, 0, 7, 7}));
   const uint32_t clear = kClear;
   t.Set(3, 3, 1, 1, &clear, 1);
   EXPECT_TRUE(t.AllClear({3, 3, 3, 3}));
