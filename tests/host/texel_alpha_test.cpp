@@ -105,6 +105,14 @@ TEST(TexelAlpha, TheBoxOfTexelsNotClearHoldsEveryOneInTheRange) {
   EXPECT_TRUE(t.AnyClear({70, 1, 71, 1}));
   EXPECT_FALSE(t.AnyClear({70, 1, 70, 1}));
   EXPECT_TRUE(t.AnyClear({0, 0, 130, 0})) << "past the edge";
+  // A texel in the first column and row alone.
+  const uint32_t seen = kSeeThrough;
+  t.Set(0, 0, 1, 1, &seen, 1);
+  host::TexelBox corner;
+  ASSERT_TRUE(t.NotClearWithin({0, 0, 69, 0}, &corner));
+  EXPECT_EQ(corner.x0, 0);
+  EXPECT_EQ(corner.x1, 0);
+  EXPECT_EQ(corner.y1, 0);
   // Unknown texels are not clear; a fill makes every texel one or the other.
   t.Reset(8, 8);
   EXPECT_FALSE(t.AllClear({0, 0, 7, 7}));
