@@ -649,6 +649,25 @@ TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
       EXPECT_EQ(differ, 0);
     }
   }
+  // Turned strips, upright ones among them, the same way.
+  for (const int mode : {static_cast<int>(BlendNormal), 2}) {
+    for (const double angle : {30.0, 90.0, 180.0}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", turned by " << angle);
+      std::vector<uint32_t> got[2];
+      for (int from = 0; from < 2; ++from) {
+        ASSERT_TRUE(SetBlendMode(BlendOpaque));
+        FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
+        ASSERT_TRUE(SetBlendMode(mode));
+        ASSERT_TRUE(DrawTextureRotated(0, 0, 0, 16, kH, 400, 200, 40, 36, 0xFFFFFFFF, 0xFFFFFFFF,
+                                       0xFFFFFFFF, 0xFFFFFFFF, angle * M_PI / 180,
+                                       from == 0 ? tex : copy));
+        got[from] = Read(360, 160, 80, 80);
+      }
+      int differ = 0;
+      for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
+      EXPECT_EQ(differ, 0);
+    }
+  }
   // A strip that would show only clear texels costs no draw call.
   dev->Present();
   ASSERT_TRUE(SetBlendMode(BlendNormal));
