@@ -561,6 +561,29 @@ TEST_P(GLPixelTest, NormalBlendingBlendsEverySeeThroughTexel) {
         << std::hex << Pixel(9 + c.src_w, 11) << " want " << c.right;
     dev->DestroyTexture(tex.texture);
   }
+  {
+    // Opaque and see-through strips of one texture in one frame, each way
+    // round: each blends as it would alone.
+    SCOPED_TRACE("in one frame");
+    // Opaque texels with opaque ones all round, then see-through ones.
+    std::vector<uint32_t> wide(32, kRed);
+    for (int y = 0; y < 4; ++y) std::fill_n(wide.begin() + y * 8 + 4, 4, kGlass);
+    TextureView tex = Texture(8, 4, wide);
+    for (int first = 0; first < 2; ++first) {
+      dev->Clear(kBackground);
+      ASSERT_TRUE(SetBlendMode(BlendNormal));
+      for (int n = 0; n < 2; ++n) {
+        const int src_x = (n == first) ? 1 : 5;
+        ASSERT_TRUE(DrawTextureStretched(0, src_x, 1, 2, 2, 10 + 10 * n, 10, 2, 2, 0xFFFFFFFF,
+                                         0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, tex));
+      }
+      const uint32_t opaque_at = Pixel(first == 0 ? 10 : 20, 10);
+      const uint32_t glass_at = Pixel(first == 0 ? 20 : 10, 10);
+      EXPECT_EQ(opaque_at, kRed);
+      EXPECT_TRUE(near(glass_at, glass_over)) << std::hex << glass_at << " want " << glass_over;
+    }
+    dev->DestroyTexture(tex.texture);
+  }
   // What a texture holds now counts, not what it held.
   TextureView tex = Texture(4, 2, texels);
   const std::vector<uint32_t> glass(8, kGlass);
