@@ -19,17 +19,16 @@ struct TrimAxis {
   // A pixel at either end whose centre lies on the side's end and samples
   // a texel edge: the two texels it may take, or -1.
   int unsure[2][2] = {{-1, -1}, {-1, -1}};
-  double a, b, ta, tb;
+  double a, b;
   int size;
   double scale, offset;  // the texel coordinate at pixel p: offset + p * scale
 
   // `across`: the screen's x axis, where a pixel centre on the right-hand
   // edge is never covered (on a top or bottom edge it depends on which way
   // up the back buffer is).
-  TrimAxis(double a_, double b_, double ta_, double tb_, int size_, int target, bool across,
+  TrimAxis(double a_, double b_, double ta, double tb, int size_, int target, bool across,
            AddressMode address)
-      : a(a_), b(b_), ta(ta_), tb(tb_), size(size_),
-        scale((tb - ta) / (b - a) * size), offset(ta * size - a * scale) {
+      : a(a_), b(b_), size(size_), scale((tb - ta) / (b - a) * size), offset(ta * size - a * scale) {
     const double high = std::max(a, b);
     first = std::max(static_cast<int>(std::ceil(std::min(a, b))), 0);
     last = static_cast<int>(std::floor(high));
@@ -47,9 +46,8 @@ struct TrimAxis {
       if (!(at > -kEdge && at < size + kEdge)) return;
     }
     for (int px = first; px <= last; ++px) {
-      const double at = At(px);
-      const int below = static_cast<int>(at + 1) - 1;  // floor: at > -1
-      const double part = at - below;
+      const int below = TexelAt(px);
+      const double part = At(px) - below;
       // Where a pixel centre falls on a texel edge the narrowed strip's own
       // interpolation could round the other way.
       if (part < kEdge || part > 1 - kEdge) {
@@ -65,8 +63,8 @@ struct TrimAxis {
     const int sure_first = first + (unsure[0][0] >= 0 ? 1 : 0);
     const int sure_last = last - (unsure[1][0] >= 0 && last > first ? 1 : 0);
     if (sure_first <= sure_last) {
-      const int t0 = static_cast<int>(At(sure_first) + 1) - 1;
-      const int t1 = static_cast<int>(At(sure_last) + 1) - 1;
+      const int t0 = TexelAt(sure_first);
+      const int t1 = TexelAt(sure_last);
       texel_lo = std::min(t0, t1);
       texel_hi = std::max(t0, t1);
       if (texel_lo < 0 || texel_hi >= size) return;
@@ -77,6 +75,8 @@ struct TrimAxis {
     verdict = kTrim;
   }
   double At(double px) const { return offset + px * scale; }
+  // The texel pixel px samples (its coordinate is above -1 on the side).
+  int TexelAt(int px) const { return static_cast<int>(At(px) + 1) - 1; }
   // A texel one step past either end of the texture, as the address mode
   // reaches it.
   int Texel(int n, AddressMode address) const {
@@ -86,7 +86,7 @@ struct TrimAxis {
   }
   bool Sees(int px, int seen_lo, int seen_hi) const {
     if ((px == first && unsure[0][0] >= 0) || (px == last && unsure[1][0] >= 0)) return false;
-    const int texel = static_cast<int>(At(px) + 1) - 1;
+    const int texel = TexelAt(px);
     return texel >= seen_lo && texel <= seen_hi;
   }
   // Moves the side's ends in to half a pixel beyond the outermost pixels
@@ -136,18 +136,14 @@ bool NarrowToSeenTexels(const TexelAlpha& alpha, int width, int height, AddressM
     const double a = std::min(c0, c1) * static_cast<double>(size);
     const double b = std::max(c0, c1) * static_cast<double>(size);
     if (!(a > -1 && b < size + 1)) return false;
-    *lo = static_cast<int>(a + 1) - 2;
-    *hi = static_cast<int>(b) + 1;
+    *lo = std::max(static_cast<int>(a + 1) - 2, 0);
+    *hi = std::min(static_cast<int>(b) + 1, size - 1);
     return true;
   };
   TexelBox reached;
   if (reach(v[0].u, v[1].u, width, &reached.x0, &reached.x1) &&
-      reach(v[0].v, v[2].v, height, &reached.y0, &reached.y1)) {
-    reached.x0 = std::max(reached.x0, 0);
-    reached.y0 = std::max(reached.y0, 0);
-    reached.x1 = std::min(reached.x1, width - 1);
-    reached.y1 = std::min(reached.y1, height - 1);
-    if (!alpha.AnyClear(reached)) return true;
+      reach(v[0].v, v[2].v, height, &reached.y0, &reached.y1) && !alpha.AnyClear(reached)) {
+    return true;
   }
   const TrimAxis across(v[0].x, v[1].x, v[0].u, v[1].u, width, target_w, true, address);
   const TrimAxis down(v[0].y, v[2].y, v[0].v, v[2].v, height, target_h, false, address);

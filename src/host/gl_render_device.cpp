@@ -1116,6 +1116,11 @@ class GLRenderDevice final : public RenderDevice {
   // Whether the strip, drawn in the current state, is in normal blending
   // and leaves alpha 255 at each pixel it covers.
   bool StripOpaque(const Vertex (&v)[4]) const;
+  // Whether the blend in force leaves a pixel as it was where the source
+  // alpha is 0 (normal, additive and flat blending).
+  bool AlphaZeroChangesNothing() const;
+  // The size of the target drawn into.
+  void TargetSize(int* width, int* height) const;
   // Narrows an upright strip, drawn in a blend that a clear texel leaves
   // untouched, to the pixels that sample texels not known to be clear;
   // false when none are left.
@@ -1277,8 +1282,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   if (!kept[0] && !kept[1]) return;
   // Weighted by a source alpha of 0 at every corner, the strip adds nothing
   // (a fading effect's last frames): the renderer need not shade it.
-  if (state_.src_blend == BlendFactor::SrcAlpha &&
-      (state_.dst_blend == BlendFactor::One || state_.dst_blend == BlendFactor::InvSrcAlpha) &&
+  if (AlphaZeroChangesNothing() &&
       std::all_of(std::begin(v), std::end(v), [](const Vertex& p) { return (p.color >> 24) == 0; })) {
     return;
   }
@@ -1300,11 +1304,8 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   shape.box = box;
   // A strip wholly outside the target draws nothing (a person walking in
   // from beyond the edge): it need not end a batch either.
-  int target_w = kBackBufferWidth, target_h = kBackBufferHeight;
-  if (const TextureInfo* t = Find(target_)) {
-    target_w = t->width;
-    target_h = t->height;
-  }
+  int target_w = 0, target_h = 0;
+  TargetSize(&target_w, &target_h);
   if (!box.Overlaps(Box{0, 0, static_cast<float>(target_w), static_cast<float>(target_h)})) return;
 
   // The strip joins the latest open batch that needs no change of blend,
@@ -1369,18 +1370,23 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   if (recording_.vertices.size() + open_vertices_ >= kSubmitVertices) Submit(false);
 }
 
+bool GLRenderDevice::AlphaZeroChangesNothing() const {
+  return state_.src_blend == BlendFactor::SrcAlpha &&
+         (state_.dst_blend == BlendFactor::One || state_.dst_blend == BlendFactor::InvSrcAlpha);
+}
+
+void GLRenderDevice::TargetSize(int* width, int* height) const {
+  const TextureInfo* t = Find(target_);
+  *width = t ? t->width : kBackBufferWidth;
+  *height = t ? t->height : kBackBufferHeight;
+}
+
 bool GLRenderDevice::TrimClearMargins(Vertex (&v)[4]) const {
-  if (state_.src_blend != BlendFactor::SrcAlpha ||
-      (state_.dst_blend != BlendFactor::One && state_.dst_blend != BlendFactor::InvSrcAlpha)) {
-    return true;
-  }
+  if (!AlphaZeroChangesNothing()) return true;
   const TextureInfo* t = Find(state_.texture);
   if (!t || t->render_target) return true;
-  int target_w = kBackBufferWidth, target_h = kBackBufferHeight;
-  if (const TextureInfo* rt = Find(target_)) {
-    target_w = rt->width;
-    target_h = rt->height;
-  }
+  int target_w = 0, target_h = 0;
+  TargetSize(&target_w, &target_h);
   return NarrowToSeenTexels(t->alpha, t->width, t->height, state_.address, target_w, target_h, v);
 }
 

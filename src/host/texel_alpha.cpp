@@ -5,6 +5,18 @@
 
 namespace host {
 
+namespace {
+
+// The bits of word `w` that stand for columns x0..x1 of a row.
+uint64_t ColumnsOfWord(int w, int x0, int x1) {
+  uint64_t bits = ~uint64_t{0};
+  if (w == x0 >> 6) bits &= ~uint64_t{0} << (x0 & 63);
+  if (w == x1 >> 6 && (x1 & 63) != 63) bits &= (uint64_t{1} << ((x1 & 63) + 1)) - 1;
+  return bits;
+}
+
+}  // namespace
+
 void TexelAlpha::Reset(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
@@ -53,9 +65,7 @@ bool TexelAlpha::AllOpaque(int x0, int y0, int x1, int y1) const {
   for (int row = y0; row <= y1; ++row) {
     const uint64_t* bits = opaque_.data() + static_cast<size_t>(row) * words_;
     for (int w = w0; w <= w1; ++w) {
-      uint64_t need = ~uint64_t{0};
-      if (w == w0) need &= ~uint64_t{0} << (x0 & 63);
-      if (w == w1 && (x1 & 63) != 63) need &= (uint64_t{1} << ((x1 & 63) + 1)) - 1;
+      const uint64_t need = ColumnsOfWord(w, x0, x1);
       if ((bits[w] & need) != need) return false;
     }
   }
@@ -73,10 +83,7 @@ bool TexelAlpha::NotClearWithin(const TexelBox& range, TexelBox* box) const {
   for (int row = range.y0; row <= range.y1; ++row) {
     const uint64_t* bits = clear_.data() + static_cast<size_t>(row) * words_;
     for (int w = w0; w <= w1; ++w) {
-      uint64_t ask = ~uint64_t{0};
-      if (w == w0) ask &= ~uint64_t{0} << (range.x0 & 63);
-      if (w == w1 && (range.x1 & 63) != 63) ask &= (uint64_t{1} << ((range.x1 & 63) + 1)) - 1;
-      const uint64_t seen = ~bits[w] & ask;
+      const uint64_t seen = ~bits[w] & ColumnsOfWord(w, range.x0, range.x1);
       if (seen == 0) continue;
       found.x0 = std::min(found.x0, w * 64 + std::countr_zero(seen));
       found.x1 = std::max(found.x1, w * 64 + 63 - std::countl_zero(seen));
@@ -104,10 +111,7 @@ bool TexelAlpha::AnyClear(const TexelBox& box) const {
   for (int row = box.y0; row <= box.y1; ++row) {
     const uint64_t* bits = clear_.data() + static_cast<size_t>(row) * words_;
     for (int w = w0; w <= w1; ++w) {
-      uint64_t ask = ~uint64_t{0};
-      if (w == w0) ask &= ~uint64_t{0} << (box.x0 & 63);
-      if (w == w1 && (box.x1 & 63) != 63) ask &= (uint64_t{1} << ((box.x1 & 63) + 1)) - 1;
-      if (bits[w] & ask) return true;
+      if (bits[w] & ColumnsOfWord(w, box.x0, box.x1)) return true;
     }
   }
   return false;
