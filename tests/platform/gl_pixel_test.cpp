@@ -74,6 +74,26 @@ TEST_P(GLPixelTest, FullScreenRectCoversEveryPixelExactlyOnce) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Only one and zero turns blending off: one and one, or source alpha and
+// zero, still blend with what lies beneath.
+TEST_P(GLPixelTest, BlendFactorsBesideOneAndZeroStillBlend) {
+  struct Case {
+    BlendFactor src, dst;
+    uint32_t want;
+  } cases[] = {
+      {BlendFactor::One, BlendFactor::Zero, 0x80404040},
+      {BlendFactor::One, BlendFactor::One, 0xFF506070},
+      {BlendFactor::Zero, BlendFactor::One, 0xFF102030},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.src) << "/" << static_cast<int>(c.dst));
+    dev->Clear(0xFF102030);
+    dev->SetBlend(c.src, c.dst);
+    EXPECT_TRUE(FillGradientRect(0, 0, 4, 4, 0x80404040, 0x80404040, 0x80404040, 0x80404040));
+    EXPECT_EQ(Pixel(1, 1), c.want);
+  }
+}
+
 TEST_P(GLPixelTest, RectCoversFromFirstCornerUpToSecondExclusive) {
   SetBlendMode(BlendOpaque);
   FillGradientRect(10, 20, 30, 40, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000);
