@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -319,15 +320,18 @@ constexpr double kColourOnlyArea = kBackBufferWidth * kBackBufferHeight / 4.0;
 constexpr size_t kBatchLookBack = 16;
 
 struct Command {
-  enum class Kind : uint8_t { Draw, Clear, SetTarget, Create, Upload, Fill, Destroy, Read, Present };
+  enum class Kind : uint8_t {
+    Draw, Clear, SetTarget, Create, Upload, Fill, Destroy, Read, Present, Copy
+  };
   Kind kind = Kind::Draw;
   bool render_target = false;  // Create
   BatchState batch;            // Draw
   bool colour_only = false;    // Draw: untextured strips only, drawn without the texture lookup
-  TextureId id = kNoTexture;   // SetTarget, Create, Upload, Destroy, Read
+  TextureId id = kNoTexture;   // SetTarget, Create, Upload, Destroy, Read; Copy: the source
   uint32_t first = 0;          // Draw: first vertex; Upload: first texel in the list
   uint32_t count = 0;          // Draw: vertices, three a triangle
-  int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read; Present: the drawable size
+  int x = 0, y = 0, w = 0, h = 0;  // Create, Upload, Read, Copy; Present: the drawable size
+  int from_x = 0, from_y = 0;      // Copy: the source's corner
   uint32_t color = 0;          // Clear, Fill
   uint32_t* out = nullptr;     // Read
   int array = -1, layer = 0;   // Create: a picture's place in a layer array
@@ -460,6 +464,7 @@ class GLExecutor {
   void BindTarget(TextureId target);
   void SetClipOrigin(GLenum origin);
   void ReadBackBuffer(const Command& c);
+  void Copy(const Command& c);
   void UseProgram(GLuint program) {
     if (program != current_program_) gl_.UseProgram(program);
     current_program_ = program;
@@ -960,6 +965,26 @@ void GLExecutor::ReadBackBuffer(const Command& c) {
   }
 }
 
+// A render target's pixels onto the target one to one, as a strip in
+// replacing blending would put them, without shading a pixel.
+void GLExecutor::Copy(const Command& c) {
+  const Texture* from = Find(c.id);
+  if (!from || !from->framebuffer) return;
+  GLuint to = into_window_ ? 0 : back_framebuffer_;
+  int top = c.y, bottom = c.y + c.h;
+  if (const Texture* t = Find(target_); t && t->framebuffer) {
+    to = t->framebuffer;
+  } else if (to == 0) {
+    top = kBackBufferHeight - c.y;
+    bottom = kBackBufferHeight - c.y - c.h;
+  }
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from->framebuffer);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  gl_.BlitFramebuffer(c.from_x, c.from_y, c.from_x + c.w, c.from_y + c.h, c.x, top, c.x + c.w,
+                      bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindTarget(target_);
+}
+
 void GLExecutor::Blit(int w, int h) {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
@@ -1047,6 +1072,7 @@ void GLExecutor::Execute(const CommandList& list) {
         break;
       }
       case Command::Kind::Present: Present(c.w, c.h); break;
+      case Command::Kind::Copy: Copy(c); break;
     }
   }
 }
@@ -1125,6 +1151,9 @@ class GLRenderDevice final : public RenderDevice {
   // untouched, to the pixels that sample texels not known to be clear;
   // false when none are left.
   bool TrimClearMargins(Vertex (&v)[4]) const;
+  // Records a strip that puts a render target's pixels one to one onto
+  // the target in replacing blending as a copy; false when it is not one.
+  bool CopyInstead(const Vertex (&v)[4]);
   Command& Push(Command::Kind kind) {
     CloseBatches();
     Command& c = recording_.commands.emplace_back();
@@ -1280,6 +1309,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     kept[t] = !Culled(state_.cull, Winding(v[i[0]], v[i[1]], v[i[2]]));
   }
   if (!kept[0] && !kept[1]) return;
+  if (kept[0] && kept[1] && CopyInstead(v)) return;
   // Weighted by a source alpha of 0 at every corner, the strip adds nothing
   // (a fading effect's last frames): the renderer need not shade it.
   if (AlphaZeroChangesNothing() &&
@@ -1388,6 +1418,72 @@ bool GLRenderDevice::TrimClearMargins(Vertex (&v)[4]) const {
   int target_w = 0, target_h = 0;
   TargetSize(&target_w, &target_h);
   return NarrowToSeenTexels(t->alpha, t->width, t->height, state_.address, target_w, target_h, v);
+}
+
+bool GLRenderDevice::CopyInstead(const Vertex (&v)[4]) {
+  if (state_.src_blend != BlendFactor::One || state_.dst_blend != BlendFactor::Zero ||
+      state_.color_op != ColorOp::Modulate || state_.texture == target_) {
+    return false;
+  }
+  const TextureInfo* t = Find(state_.texture);
+  if (!t || !t->render_target) return false;
+  for (const Vertex& p : v) {
+    if (p.color != 0xFFFFFFFF) return false;
+  }
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x ||
+      v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) {
+    return false;
+  }
+  // Each pixel of the target the strip covers samples its own texel of the
+  // source, the next pixel the next texel, well away from a texel's edge.
+  int target_w = 0, target_h = 0;
+  TargetSize(&target_w, &target_h);
+  struct Run {
+    int first = 0, last = -1, texel = 0;
+  };
+  // `a` to `b`: a side's ends on one axis of the target, `ta` and `tb` the
+  // texel coordinates there. A pixel centre on the right-hand edge is
+  // never covered; on any other edge it could go either way.
+  const auto run = [](double a, double b, double ta, double tb, int size, int target, bool across,
+                      Run* r) {
+    if (!(b > a) || !(tb > ta)) return false;
+    const bool left_on_edge = a == std::floor(a) && a >= 0 && a < target;
+    const bool right_on_edge = b == std::floor(b) && b >= 0 && b < target;
+    if (left_on_edge || (right_on_edge && !across)) return false;
+    if (!(a > -(1 << 20) && b < (1 << 20))) return false;
+    r->first = std::max(static_cast<int>(std::ceil(a)), 0);
+    r->last = static_cast<int>(std::floor(b));
+    if (b == r->last) --r->last;
+    r->last = std::min(r->last, target - 1);
+    if (r->first > r->last) return true;
+    const double scale = (tb - ta) / (b - a);
+    const auto texel_at = [&](int p) { return ta + (p - a) * scale; };
+    // The renderer's coordinates, in single precision between 0 and 1, may
+    // stray by a few of their steps, in texels as many as the texture is wide.
+    const double edge = 4.0 * std::numeric_limits<float>::epsilon() * std::max(size, 256);
+    const double t0 = texel_at(r->first), t1 = texel_at(r->last);
+    const double f0 = t0 - std::floor(t0), f1 = t1 - std::floor(t1);
+    if (f0 < edge || f0 > 1 - edge || f1 < edge || f1 > 1 - edge) return false;
+    r->texel = static_cast<int>(std::floor(t0));
+    return r->texel >= 0 && std::floor(t1) < size && std::floor(t1) - r->texel == r->last - r->first;
+  };
+  Run across, down;
+  if (!run(v[0].x, v[1].x, static_cast<double>(v[0].u) * t->width,
+           static_cast<double>(v[1].u) * t->width, t->width, target_w, true, &across) ||
+      !run(v[0].y, v[2].y, static_cast<double>(v[0].v) * t->height,
+           static_cast<double>(v[2].v) * t->height, t->height, target_h, false, &down)) {
+    return false;
+  }
+  if (across.first > across.last || down.first > down.last) return true;
+  Command& c = Push(Command::Kind::Copy);
+  c.id = state_.texture;
+  c.x = across.first;
+  c.y = down.first;
+  c.w = across.last - across.first + 1;
+  c.h = down.last - down.first + 1;
+  c.from_x = across.texel;
+  c.from_y = down.texel;
+  return true;
 }
 
 bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {

@@ -390,6 +390,64 @@ TEST_P(GLPixelTest, RenderTargetSnapshotDrawnBackIsUpright) {
   EXPECT_EQ(Pixel(5, 240), 0u);
 }
 
+// A render target drawn one to one in replacing blending (the menu's
+// picture of the field) is copied rather than shaded: each case shows the
+// pixels that the same texels give from a picture of their own.
+TEST_P(GLPixelTest, ARenderTargetDrawnOneToOneShowsItsOwnPixels) {
+  std::vector<uint32_t> texels = NumberedTexels(640, 480);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = (texels[i] & 0xFFFFFF) | (i % 256) << 24;
+  TextureView tex = Texture(640, 480, texels);
+  TextureView rt = Texture(640, 480, {}, true);
+  TextureView other = Texture(256, 128, {}, true);
+  ASSERT_TRUE(SetBlendMode(BlendOpaque));
+  ASSERT_TRUE(SetRenderTargetTexture(rt));
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 640, 480, 0, 0));
+  ASSERT_EQ(Read(0, 0, 640, 480, rt.texture), texels);
+  ASSERT_TRUE(SetRenderTargetSurface());
+
+  struct Case {
+    const char* name;
+    int src_x, src_y, src_w, src_h;
+    double x, y, w, h;
+    uint32_t color;
+    bool into_other;
+  };
+  const Case cases[] = {
+      {"the whole screen", 0, 0, 640, 480, 0, 0, 640, 480, 0xFFFFFFFF, false},
+      {"a part elsewhere", 3, 5, 20, 17, 101, 53, 20, 17, 0xFFFFFFFF, false},
+      {"past the top left corner", 0, 0, 64, 64, -6, -5, 64, 64, 0xFFFFFFFF, false},
+      {"past the bottom right corner", 100, 200, 64, 64, 600, 440, 64, 64, 0xFFFFFFFF, false},
+      {"into another render target", 10, 20, 256, 128, 0, 0, 256, 128, 0xFFFFFFFF, true},
+      {"stretched", 0, 0, 64, 64, 30, 40, 80.25, 70.25, 0xFFFFFFFF, false},
+      {"half a pixel over", 0, 0, 64, 64, 30.5, 40.5, 64, 64, 0xFFFFFFFF, false},
+      {"at a colour", 0, 0, 640, 480, 0, 0, 640, 480, 0xFFC08040, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> got[2];
+    for (int from = 0; from < 2; ++from) {
+      ASSERT_TRUE(c.into_other ? SetRenderTargetTexture(other) : SetRenderTargetSurface());
+      ASSERT_TRUE(SetBlendMode(BlendOpaque));
+      FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
+      ASSERT_TRUE(DrawTextureStretched(0, c.src_x, c.src_y, c.src_w, c.src_h, c.x, c.y, c.w, c.h,
+                                       c.color, c.color, c.color, c.color,
+                                       from == 0 ? tex : rt));
+      got[from] = c.into_other ? Read(0, 0, 256, 128, other.texture) : Read(0, 0, 640, 480);
+    }
+    ASSERT_TRUE(SetRenderTargetSurface());
+    int differ = 0;
+    for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
+    EXPECT_EQ(differ, 0);
+  }
+  // The whole screen's copy takes no draw call.
+  dev->Present();
+  ASSERT_TRUE(SetBlendMode(BlendOpaque));
+  ASSERT_TRUE(DrawSpriteRect(rt, 0, 0, 0, 640, 480, 0, 0));
+  EXPECT_EQ(Read(0, 0, 640, 480), texels);
+  dev->Present();
+  EXPECT_EQ(dev->DrawCallsLastFrame(), 0);
+}
+
 TEST_P(GLPixelTest, MirroredQuadIsCulledOnlyWhereCullingIsOn) {
   TextureView tex = Texture(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
   SetBlendMode(BlendOpaque);
