@@ -115,21 +115,48 @@ struct TrimAxis {
   }
 };
 
+// An upright box whose coordinates follow its sides: v0 and v1 share a row,
+// v0 and v2 a column.
+bool Upright(const Vertex (&v)[4]) {
+  return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+         v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[2].u && v[1].u == v[3].u &&
+         v[0].x != v[1].x && v[0].y != v[2].y;
+}
+
+// The texels one axis's pixels may sample, the unsure ends' both included;
+// false when there are none.
+bool AxisTexels(const TrimAxis& axis, int* lo, int* hi) {
+  *lo = axis.texel_lo;
+  *hi = axis.texel_hi;
+  for (const auto& end : axis.unsure) {
+    for (int texel : end) {
+      if (texel < 0) continue;
+      *lo = std::min(*lo, texel);
+      *hi = std::max(*hi, texel);
+    }
+  }
+  return *lo <= *hi;
+}
+
 }  // namespace
+
+bool TexelsSampled(int width, int height, AddressMode address, int target_w, int target_h,
+                   const Vertex (&v)[4], TexelBox* box) {
+  if (!Upright(v)) return false;
+  const TrimAxis across(v[0].x, v[1].x, v[0].u, v[1].u, width, target_w, true, address);
+  const TrimAxis down(v[0].y, v[2].y, v[0].v, v[2].v, height, target_h, false, address);
+  return across.verdict == TrimAxis::kTrim && down.verdict == TrimAxis::kTrim &&
+         AxisTexels(across, &box->x0, &box->x1) && AxisTexels(down, &box->y0, &box->y1);
+}
 
 bool NarrowToSeenTexels(const TexelAlpha& alpha, int width, int height, AddressMode address,
                         int target_w, int target_h, Vertex (&v)[4]) {
   // One colour at every corner (an interpolated one could round differently
-  // across new edges), and an upright box whose coordinates follow its
-  // sides: v0 and v1 share a row, v0 and v2 a column.
+  // across new edges).
   for (const Vertex& p : v) {
     if (p.color != v[0].color) return true;
   }
-  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x ||
-      v[0].v != v[1].v || v[2].v != v[3].v || v[0].u != v[2].u || v[1].u != v[3].u ||
-      v[0].x == v[1].x || v[0].y == v[2].y) {
-    return true;
-  }
+  if (!Upright(v)) return true;
   // No clear texel within a texel of the corners' coordinates: no margin
   // to leave out (a window's stretched middle).
   const auto reach = [](float c0, float c1, int size, int* lo, int* hi) {

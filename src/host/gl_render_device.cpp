@@ -316,6 +316,12 @@ struct OpenBatch {
 // price of a draw call of their own when textured strips follow.
 constexpr double kColourOnlyArea = kBackBufferWidth * kBackBufferHeight / 4.0;
 
+// An opaque strip whose box covers less than this joins a see-through batch
+// it can reach (and is blended, to the same pixels) rather than start an
+// opaque batch of its own: a map's small solid chips would otherwise split
+// its batches.
+constexpr double kOpaqueBatchArea = kBackBufferWidth * kBackBufferHeight / 32.0;
+
 // How many open batches back a strip may go to find its own.
 constexpr size_t kBatchLookBack = 16;
 
@@ -1347,21 +1353,29 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   const int array = texture ? texture->array : -1;
   const uint8_t layer = texture && array >= 0 ? static_cast<uint8_t>(texture->layer) : 0;
   OpenBatch* batch = nullptr;
-  const bool opaque = StripOpaque(trimmed);
+  OpenBatch* blended = nullptr;  // a see-through batch an opaque strip could join
+  bool opaque = StripOpaque(trimmed);
   for (size_t n = open_count_; n > 0 && open_count_ - n < kBatchLookBack; --n) {
     OpenBatch& b = open_[n - 1];
     if (b.state.src_blend == state_.src_blend && b.state.dst_blend == state_.dst_blend &&
-        b.opaque == opaque &&
         (!textured || b.state.texture == kNoTexture ||
          (b.state.address == state_.address && b.state.array == array &&
           (array >= 0 || b.state.texture == state_.texture)))) {
-      batch = &b;
-      break;
+      if (b.opaque == opaque) {
+        batch = &b;
+        break;
+      }
+      if (opaque && !blended) blended = &b;
     }
     if (b.bounds.Overlaps(box) && std::any_of(b.shapes.begin(), b.shapes.end(),
                                               [&](const StripShape& o) { return o.Meets(shape); })) {
       break;
     }
+  }
+  if (!batch && blended &&
+      static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0) < kOpaqueBatchArea) {
+    batch = blended;
+    opaque = false;
   }
   if (!batch) {
     if (open_count_ == open_.size()) open_.emplace_back();
@@ -1496,6 +1510,12 @@ bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {
   if (state_.texture == kNoTexture) return true;
   const TextureInfo* t = Find(state_.texture);
   if (!t || t->render_target) return false;
+  int target_w = 0, target_h = 0;
+  TargetSize(&target_w, &target_h);
+  TexelBox sampled;
+  if (TexelsSampled(t->width, t->height, state_.address, target_w, target_h, v, &sampled)) {
+    return t->alpha.AllOpaque(sampled.x0, sampled.y0, sampled.x1, sampled.y1);
+  }
   // The texels nearest sampling can reach: every pixel centre's coordinates
   // lie within the corners' (an edge's own texel included), with a little
   // room for rounding. Beyond the texture, any texel can be reached.

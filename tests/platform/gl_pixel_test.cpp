@@ -60,9 +60,35 @@ class GLPixelTest : public ::testing::TestWithParam<BackBuffer> {
     return t;
   }
 
+  // A render target holding `texels`, the picture of `tex`, drawn into it
+  // one to one; the screen is the target again.
+  TextureView RenderTargetHolding(const TextureView& tex, const std::vector<uint32_t>& texels) {
+    TextureView rt = Texture(tex.width, tex.height, {}, true);
+    EXPECT_TRUE(SetRenderTargetTexture(rt));
+    dev->Clear(0);
+    EXPECT_TRUE(SetBlendMode(BlendOpaque));
+    EXPECT_TRUE(DrawSpriteRect(tex, 0, 0, 0, tex.width, tex.height, 0, 0));
+    EXPECT_EQ(Read(0, 0, tex.width, tex.height, rt.texture), texels);
+    EXPECT_TRUE(SetRenderTargetSurface());
+    return rt;
+  }
+  // A gradient over the whole target, then blend `mode` for what follows.
+  void OverGradient(int mode) {
+    ASSERT_TRUE(SetBlendMode(BlendOpaque));
+    FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
+    ASSERT_TRUE(SetBlendMode(mode));
+  }
+
   std::unique_ptr<testing_support::GLTestDevice> gl;
   host::RenderDevice* dev = nullptr;
 };
+
+// How many pixels two pictures of one area differ in.
+int Differing(const std::vector<uint32_t> (&got)[2]) {
+  int differ = 0;
+  for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
+  return differ;
+}
 
 TEST_P(GLPixelTest, FullScreenRectCoversEveryPixelExactlyOnce) {
   // Adding the same colour twice would double it, so every pixel shows how
@@ -397,13 +423,8 @@ TEST_P(GLPixelTest, ARenderTargetDrawnOneToOneShowsItsOwnPixels) {
   std::vector<uint32_t> texels = NumberedTexels(640, 480);
   for (size_t i = 0; i < texels.size(); ++i) texels[i] = (texels[i] & 0xFFFFFF) | (i % 256) << 24;
   TextureView tex = Texture(640, 480, texels);
-  TextureView rt = Texture(640, 480, {}, true);
+  TextureView rt = RenderTargetHolding(tex, texels);
   TextureView other = Texture(256, 128, {}, true);
-  ASSERT_TRUE(SetBlendMode(BlendOpaque));
-  ASSERT_TRUE(SetRenderTargetTexture(rt));
-  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, 640, 480, 0, 0));
-  ASSERT_EQ(Read(0, 0, 640, 480, rt.texture), texels);
-  ASSERT_TRUE(SetRenderTargetSurface());
 
   struct Case {
     const char* name;
@@ -427,17 +448,14 @@ TEST_P(GLPixelTest, ARenderTargetDrawnOneToOneShowsItsOwnPixels) {
     std::vector<uint32_t> got[2];
     for (int from = 0; from < 2; ++from) {
       ASSERT_TRUE(c.into_other ? SetRenderTargetTexture(other) : SetRenderTargetSurface());
-      ASSERT_TRUE(SetBlendMode(BlendOpaque));
-      FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
+      OverGradient(BlendOpaque);
       ASSERT_TRUE(DrawTextureStretched(0, c.src_x, c.src_y, c.src_w, c.src_h, c.x, c.y, c.w, c.h,
                                        c.color, c.color, c.color, c.color,
                                        from == 0 ? tex : rt));
       got[from] = c.into_other ? Read(0, 0, 256, 128, other.texture) : Read(0, 0, 640, 480);
     }
     ASSERT_TRUE(SetRenderTargetSurface());
-    int differ = 0;
-    for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(Differing(got), 0);
   }
   // The whole screen's copy takes no draw call.
   dev->Present();
@@ -684,6 +702,78 @@ TEST_P(GLPixelTest, NormalBlendingBlendsEverySeeThroughTexel) {
 // what a render target holds, so it draws those strips whole). Each blend
 // mode, mirrored, stretched, shrunk, over a cell's edge, past the screen's
 // edges and at a translucent colour.
+// A strip whose pixels sample only opaque texels is drawn without blending,
+// however near its coordinates come to see-through ones: each case shows
+// the pixels that the same texels give from a render target, which is
+// always blended.
+TEST_P(GLPixelTest, AStripOfOpaqueTexelsBesideSeeThroughOnesKeepsItsPixels) {
+  constexpr int kW = 16, kH = 8;
+  // An opaque cell (4, 2) to (11, 5) among see-through texels.
+  std::vector<uint32_t> texels = NumberedTexels(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      if (x < 4 || x > 11 || y < 2 || y > 5) texels[y * kW + x] = (texels[y * kW + x] & 0xFFFFFF) | 0x80000000;
+    }
+  }
+  TextureView tex = Texture(kW, kH, texels);
+  TextureView copy = RenderTargetHolding(tex, texels);
+
+  struct Case {
+    const char* name;
+    int flip, src_x, src_y, src_w, src_h;
+    double x, y, w, h;
+    uint32_t color;
+  };
+  const Case cases[] = {
+      {"the opaque cell", 0, 4, 2, 8, 4, 100, 100, 8, 4, 0xFFFFFFFF},
+      {"the opaque cell, its bottom off the pixel centres", 0, 4, 2, 8, 4, 100, 100, 8, 3.75,
+       0xFFFFFFFF},
+      {"a texel past each side", 0, 3, 1, 10, 6, 100, 100, 10, 6, 0xFFFFFFFF},
+      {"a texel past the left side", 0, 3, 2, 9, 4, 100, 100, 9, 3.75, 0xFFFFFFFF},
+      {"a texel past the right side", 0, 4, 2, 9, 4, 100, 100, 9, 3.75, 0xFFFFFFFF},
+      {"a texel past the top", 0, 4, 1, 8, 5, 100, 100, 8, 4.75, 0xFFFFFFFF},
+      {"a texel past the bottom", 0, 4, 2, 8, 5, 100, 100, 8, 4.75, 0xFFFFFFFF},
+      {"stretched", 0, 4, 2, 8, 4, 100.25, 100.75, 13.7, 9, 0xFFFFFFFF},
+      {"shrunk", 0, 4, 2, 8, 4, 100.25, 100.75, 5, 3, 0xFFFFFFFF},
+      {"mirrored", kFlipHorizontal | kFlipVertical, 4, 2, 8, 4, 100, 100, 8, 4, 0xFFFFFFFF},
+      {"the left side through pixel centres", 0, 4, 2, 8, 4, 100.5, 100, 8, 4, 0xFFFFFFFF},
+      {"the top through pixel centres", 0, 4, 2, 8, 4, 100, 100.5, 8, 4, 0xFFFFFFFF},
+      {"at a translucent colour", 0, 4, 2, 8, 4, 100, 100, 8, 4, 0x80FFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> got[2];
+    for (int from = 0; from < 2; ++from) {
+      OverGradient(BlendNormal);
+      ASSERT_TRUE(DrawTextureStretched(c.flip, c.src_x, c.src_y, c.src_w, c.src_h, c.x, c.y, c.w,
+                                       c.h, c.color, c.color, c.color, c.color,
+                                       from == 0 ? tex : copy));
+      got[from] = Read(96, 96, 24, 20);
+    }
+    EXPECT_EQ(Differing(got), 0);
+  }
+  // The opaque cell keeps to a batch of its own, apart from a see-through
+  // strip of the same picture. (With its bottom on pixel centres the last
+  // row might take the see-through texels below the cell.)
+  dev->Present();
+  ASSERT_TRUE(SetBlendMode(BlendNormal));
+  ASSERT_TRUE(DrawTextureStretched(0, 4, 2, 8, 4, 100, 100, 8, 3.75, 0xFFFFFFFF, 0xFFFFFFFF,
+                                   0xFFFFFFFF, 0xFFFFFFFF, tex));
+  ASSERT_TRUE(DrawSpriteRect(tex, 0, 12, 0, 4, 8, 200, 100));
+  dev->Present();
+  EXPECT_EQ(dev->DrawCallsLastFrame(), 2);
+  // After a see-through strip, a small opaque one is blended in its batch;
+  // a large one (the cell stretched) still has a batch of its own.
+  for (const double side : {8.0, 200.0}) {
+    SCOPED_TRACE(side);
+    ASSERT_TRUE(DrawSpriteRect(tex, 0, 12, 0, 4, 8, 400, 300));
+    ASSERT_TRUE(DrawTextureStretched(0, 4, 2, 8, 4, 100, 100, side, side / 2 - 0.25, 0xFFFFFFFF,
+                                     0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, tex));
+    dev->Present();
+    EXPECT_EQ(dev->DrawCallsLastFrame(), side < 100 ? 1 : 2);
+  }
+}
+
 TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
   constexpr int kW = 48, kH = 16;
   // Three 16x16 cells: see-through texels inside clear margins (a clear
@@ -698,13 +788,7 @@ TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
     }
   }
   TextureView tex = Texture(kW, kH, texels);
-  TextureView copy = Texture(kW, kH, {}, true);
-  ASSERT_TRUE(SetRenderTargetTexture(copy));
-  dev->Clear(0);
-  ASSERT_TRUE(SetBlendMode(BlendOpaque));
-  ASSERT_TRUE(DrawSpriteRect(tex, 0, 0, 0, kW, kH, 0, 0));
-  ASSERT_EQ(Read(0, 0, kW, kH, copy.texture), texels);
-  ASSERT_TRUE(SetRenderTargetSurface());
+  TextureView copy = RenderTargetHolding(tex, texels);
 
   struct Case {
     const char* name;
@@ -736,18 +820,14 @@ TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
       const int y1 = std::min(static_cast<int>(c.y + c.h) + 3, 480);
       std::vector<uint32_t> got[2];
       for (int from = 0; from < 2; ++from) {
-        ASSERT_TRUE(SetBlendMode(BlendOpaque));
-        FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
-        ASSERT_TRUE(SetBlendMode(mode));
+        OverGradient(mode);
         const uint32_t other = c.gradient ? 0x40FF2080 : c.color;
         ASSERT_TRUE(DrawTextureStretched(c.flip, c.src_x, 0, c.src_w, kH, c.x, c.y, c.w, c.h,
                                          c.color, other, other, c.color,
                                          from == 0 ? tex : copy));
         got[from] = Read(x0, y0, x1 - x0, y1 - y0);
       }
-      int differ = 0;
-      for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
-      EXPECT_EQ(differ, 0);
+      EXPECT_EQ(Differing(got), 0);
     }
   }
   // Turned strips, upright ones among them, the same way.
@@ -756,17 +836,13 @@ TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ", turned by " << angle);
       std::vector<uint32_t> got[2];
       for (int from = 0; from < 2; ++from) {
-        ASSERT_TRUE(SetBlendMode(BlendOpaque));
-        FillGradientRect(0, 0, 640, 480, 0xFF204060, 0xFFA0C0E0, 0xFF60A020, 0xFFE04080);
-        ASSERT_TRUE(SetBlendMode(mode));
+        OverGradient(mode);
         ASSERT_TRUE(DrawTextureRotated(0, 0, 0, 16, kH, 400, 200, 40, 36, 0xFFFFFFFF, 0xFFFFFFFF,
                                        0xFFFFFFFF, 0xFFFFFFFF, angle * M_PI / 180,
                                        from == 0 ? tex : copy));
         got[from] = Read(360, 160, 80, 80);
       }
-      int differ = 0;
-      for (size_t i = 0; i < got[0].size(); ++i) differ += got[0][i] != got[1][i];
-      EXPECT_EQ(differ, 0);
+      EXPECT_EQ(Differing(got), 0);
     }
   }
   // A strip that would show only clear texels costs no draw call.
