@@ -10,13 +10,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "host/clear_margins.h"
+#include "host/strip_texels.h"
 #include "host/texel_alpha.h"
 #include "host/window.h"
 
@@ -178,7 +177,6 @@ void main() {
   frag = v_mode.x == 0.0 ? v_color : vec4(0.0);
 }
 )";
-
 
 // Pictures whose sides are at most kLayeredSide share layer arrays of at
 // most kArrayLayers layers; larger ones keep textures of their own.
@@ -1444,48 +1442,17 @@ bool GLRenderDevice::CopyInstead(const Vertex (&v)[4]) {
   for (const Vertex& p : v) {
     if (p.color != 0xFFFFFFFF) return false;
   }
-  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x ||
-      v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) {
-    return false;
-  }
+  if (!Upright(v)) return false;
   // Each pixel of the target the strip covers samples its own texel of the
   // source, the next pixel the next texel, well away from a texel's edge.
   int target_w = 0, target_h = 0;
   TargetSize(&target_w, &target_h);
-  struct Run {
-    int first = 0, last = -1, texel = 0;
-  };
-  // `a` to `b`: a side's ends on one axis of the target, `ta` and `tb` the
-  // texel coordinates there. A pixel centre on the right-hand edge is
-  // never covered; on any other edge it could go either way.
-  const auto run = [](double a, double b, double ta, double tb, int size, int target, bool across,
-                      Run* r) {
-    if (!(b > a) || !(tb > ta)) return false;
-    const bool left_on_edge = a == std::floor(a) && a >= 0 && a < target;
-    const bool right_on_edge = b == std::floor(b) && b >= 0 && b < target;
-    if (left_on_edge || (right_on_edge && !across)) return false;
-    if (!(a > -(1 << 20) && b < (1 << 20))) return false;
-    r->first = std::max(static_cast<int>(std::ceil(a)), 0);
-    r->last = static_cast<int>(std::floor(b));
-    if (b == r->last) --r->last;
-    r->last = std::min(r->last, target - 1);
-    if (r->first > r->last) return true;
-    const double scale = (tb - ta) / (b - a);
-    const auto texel_at = [&](int p) { return ta + (p - a) * scale; };
-    // The renderer's coordinates, in single precision between 0 and 1, may
-    // stray by a few of their steps, in texels as many as the texture is wide.
-    const double edge = 4.0 * std::numeric_limits<float>::epsilon() * std::max(size, 256);
-    const double t0 = texel_at(r->first), t1 = texel_at(r->last);
-    const double f0 = t0 - std::floor(t0), f1 = t1 - std::floor(t1);
-    if (f0 < edge || f0 > 1 - edge || f1 < edge || f1 > 1 - edge) return false;
-    r->texel = static_cast<int>(std::floor(t0));
-    return r->texel >= 0 && std::floor(t1) < size && std::floor(t1) - r->texel == r->last - r->first;
-  };
-  Run across, down;
-  if (!run(v[0].x, v[1].x, static_cast<double>(v[0].u) * t->width,
-           static_cast<double>(v[1].u) * t->width, t->width, target_w, true, &across) ||
-      !run(v[0].y, v[2].y, static_cast<double>(v[0].v) * t->height,
-           static_cast<double>(v[2].v) * t->height, t->height, target_h, false, &down)) {
+  TexelRun across, down;
+  if (!OneTexelAPixel(v[0].x, v[1].x, static_cast<double>(v[0].u) * t->width,
+                      static_cast<double>(v[1].u) * t->width, t->width, target_w, true, &across) ||
+      !OneTexelAPixel(v[0].y, v[2].y, static_cast<double>(v[0].v) * t->height,
+                      static_cast<double>(v[2].v) * t->height, t->height, target_h, false,
+                      &down)) {
     return false;
   }
   if (across.first > across.last || down.first > down.last) return true;
@@ -1514,7 +1481,7 @@ bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {
   TargetSize(&target_w, &target_h);
   TexelBox sampled;
   if (TexelsSampled(t->width, t->height, state_.address, target_w, target_h, v, &sampled)) {
-    return t->alpha.AllOpaque(sampled.x0, sampled.y0, sampled.x1, sampled.y1);
+    return t->alpha.AllOpaque(sampled);
   }
   // The texels nearest sampling can reach: every pixel centre's coordinates
   // lie within the corners' (an edge's own texel included), with a little
@@ -1530,8 +1497,8 @@ bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {
   const auto texel = [](double at) {
     return at > -1e9 && at < 1e9 ? static_cast<int>(std::floor(at)) : -1;
   };
-  return t->alpha.AllOpaque(texel(u0 * t->width - kRoom), texel(v0 * t->height - kRoom),
-                             texel(u1 * t->width + kRoom), texel(v1 * t->height + kRoom));
+  return t->alpha.AllOpaque(TexelBox{texel(u0 * t->width - kRoom), texel(v0 * t->height - kRoom),
+                                     texel(u1 * t->width + kRoom), texel(v1 * t->height + kRoom)});
 }
 
 void GLRenderDevice::CloseBatches() {

@@ -53,19 +53,17 @@ void TexelAlpha::Fill(uint32_t argb) {
   }
 }
 
-bool TexelAlpha::AllOpaque(int x0, int y0, int x1, int y1) const {
+bool TexelAlpha::AllOpaque(TexelBox box) const {
   if (width_ == 0 || height_ == 0) return false;
-  if (x0 < 0 || y0 < 0 || x1 >= width_ || y1 >= height_ || x1 < x0 || y1 < y0) {
-    x0 = 0;
-    y0 = 0;
-    x1 = width_ - 1;
-    y1 = height_ - 1;
+  if (box.x0 < 0 || box.y0 < 0 || box.x1 >= width_ || box.y1 >= height_ || box.x1 < box.x0 ||
+      box.y1 < box.y0) {
+    box = TexelBox{0, 0, width_ - 1, height_ - 1};
   }
-  const int w0 = x0 >> 6, w1 = x1 >> 6;
-  for (int row = y0; row <= y1; ++row) {
+  const int w0 = box.x0 >> 6, w1 = box.x1 >> 6;
+  for (int row = box.y0; row <= box.y1; ++row) {
     const uint64_t* bits = opaque_.data() + static_cast<size_t>(row) * words_;
     for (int w = w0; w <= w1; ++w) {
-      const uint64_t need = ColumnsOfWord(w, x0, x1);
+      const uint64_t need = ColumnsOfWord(w, box.x0, box.x1);
       if ((bits[w] & need) != need) return false;
     }
   }

@@ -26,9 +26,9 @@ class TexelAlpha {
   void Set(int x, int y, int w, int h, const uint32_t* argb, int stride);
   // Every texel now holds one colour.
   void Fill(uint32_t argb);
-  // Whether the texels from (x0, y0) to (x1, y1), both inclusive, are all
-  // opaque; a range reaching outside the texture asks about all of it.
-  bool AllOpaque(int x0, int y0, int x1, int y1) const;
+  // Whether every texel of `box` is opaque; a box reaching outside the
+  // texture (or an empty one) asks about all of it.
+  bool AllOpaque(TexelBox box) const;
   // The smallest box holding every texel of `range` that is not known to be
   // clear; false when there is none. A range reaching outside the texture
   // (or an empty one) gives itself back whole.

@@ -41,7 +41,7 @@ TEST(TexelAlpha, ARangeIsOpaqueOnlyWithoutASeeThroughTexel) {
       {"an empty range too", 5, 3, 10, 0, 9, 0, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpaqueButOne(c.hole_x, c.hole_y).AllOpaque(c.x0, c.y0, c.x1, c.y1), c.opaque)
+    EXPECT_EQ(OpaqueButOne(c.hole_x, c.hole_y).AllOpaque({c.x0, c.y0, c.x1, c.y1}), c.opaque)
         << c.name;
   }
 }
@@ -49,22 +49,22 @@ TEST(TexelAlpha, ARangeIsOpaqueOnlyWithoutASeeThroughTexel) {
 TEST(TexelAlpha, UploadsAndFillsChangeWhatIsKnown) {
   host::TexelAlpha t;
   t.Reset(8, 8);
-  EXPECT_FALSE(t.AllOpaque(0, 0, 0, 0)) << "nothing uploaded yet";
+  EXPECT_FALSE(t.AllOpaque({0, 0, 0, 0})) << "nothing uploaded yet";
   t.Fill(kOpaque);
-  EXPECT_TRUE(t.AllOpaque(0, 0, 7, 7));
+  EXPECT_TRUE(t.AllOpaque({0, 0, 7, 7}));
   // A band of rows a stride apart replaces only its own texels.
   const uint32_t band[2 * 5] = {kOpaque, kClear, kOpaque, 0, 0, kOpaque, kOpaque, kOpaque, 0, 0};
   t.Set(2, 3, 3, 2, band, 5);
-  EXPECT_FALSE(t.AllOpaque(3, 3, 3, 3));
-  EXPECT_TRUE(t.AllOpaque(2, 4, 7, 7));
-  EXPECT_TRUE(t.AllOpaque(4, 0, 7, 7));
+  EXPECT_FALSE(t.AllOpaque({3, 3, 3, 3}));
+  EXPECT_TRUE(t.AllOpaque({2, 4, 7, 7}));
+  EXPECT_TRUE(t.AllOpaque({4, 0, 7, 7}));
   const uint32_t mend = kOpaque;
   t.Set(3, 3, 1, 1, &mend, 1);
-  EXPECT_TRUE(t.AllOpaque(0, 0, 7, 7));
+  EXPECT_TRUE(t.AllOpaque({0, 0, 7, 7}));
   t.Fill(kSeeThrough);
-  EXPECT_FALSE(t.AllOpaque(1, 1, 1, 1));
+  EXPECT_FALSE(t.AllOpaque({1, 1, 1, 1}));
   t.Reset(0, 0);
-  EXPECT_FALSE(t.AllOpaque(0, 0, 0, 0));
+  EXPECT_FALSE(t.AllOpaque({0, 0, 0, 0}));
 }
 
 // A 130x4 texture, clear but for two texels (one in the last, partial word).

@@ -1,11 +1,25 @@
-#include "host/clear_margins.h"
+#include "host/strip_texels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace host {
 
 namespace {
+
+// The pixel centres (on integers) from `first` to `last` that a side from
+// `a` to `b` may cover on a target `target` pixels long. `across`: the
+// screen's x axis, where a pixel centre on the right-hand edge is never
+// covered (on a top or bottom edge it depends on which way up the back
+// buffer is).
+void CoveredPixels(double a, double b, int target, bool across, int* first, int* last) {
+  const double high = std::max(a, b);
+  *first = std::max(static_cast<int>(std::ceil(std::min(a, b))), 0);
+  *last = static_cast<int>(std::floor(high));
+  if (across && *last == high) --*last;
+  *last = std::min(*last, target - 1);
+}
 
 // One axis of an upright strip being narrowed to the pixels that sample
 // texels not known to be clear: the pixel centres (on integers) its side
@@ -23,17 +37,11 @@ struct TrimAxis {
   int size;
   double scale, offset;  // the texel coordinate at pixel p: offset + p * scale
 
-  // `across`: the screen's x axis, where a pixel centre on the right-hand
-  // edge is never covered (on a top or bottom edge it depends on which way
-  // up the back buffer is).
+  // `across` as for CoveredPixels.
   TrimAxis(double a_, double b_, double ta, double tb, int size_, int target, bool across,
            AddressMode address)
       : a(a_), b(b_), size(size_), scale((tb - ta) / (b - a) * size), offset(ta * size - a * scale) {
-    const double high = std::max(a, b);
-    first = std::max(static_cast<int>(std::ceil(std::min(a, b))), 0);
-    last = static_cast<int>(std::floor(high));
-    if (across && last == high) --last;
-    last = std::min(last, target - 1);
+    CoveredPixels(a, b, target, across, &first, &last);
     if (first > last) {
       verdict = kNoPixel;
       return;
@@ -115,14 +123,6 @@ struct TrimAxis {
   }
 };
 
-// An upright box whose coordinates follow its sides: v0 and v1 share a row,
-// v0 and v2 a column.
-bool Upright(const Vertex (&v)[4]) {
-  return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
-         v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[2].u && v[1].u == v[3].u &&
-         v[0].x != v[1].x && v[0].y != v[2].y;
-}
-
 // The texels one axis's pixels may sample, the unsure ends' both included;
 // false when there are none.
 bool AxisTexels(const TrimAxis& axis, int* lo, int* hi) {
@@ -139,6 +139,34 @@ bool AxisTexels(const TrimAxis& axis, int* lo, int* hi) {
 }
 
 }  // namespace
+
+bool Upright(const Vertex (&v)[4]) {
+  return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+         v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[2].u && v[1].u == v[3].u &&
+         v[0].x != v[1].x && v[0].y != v[2].y;
+}
+
+bool OneTexelAPixel(double a, double b, double ta, double tb, int size, int target, bool across,
+                    TexelRun* run) {
+  if (!(b > a) || !(tb > ta)) return false;
+  const bool left_on_edge = a == std::floor(a) && a >= 0 && a < target;
+  const bool right_on_edge = b == std::floor(b) && b >= 0 && b < target;
+  if (left_on_edge || (right_on_edge && !across)) return false;
+  if (!(a > -(1 << 20) && b < (1 << 20))) return false;
+  CoveredPixels(a, b, target, across, &run->first, &run->last);
+  if (run->first > run->last) return true;
+  const double scale = (tb - ta) / (b - a);
+  const auto texel_at = [&](int p) { return ta + (p - a) * scale; };
+  // The renderer's coordinates, in single precision between 0 and 1, may
+  // stray by a few of their steps, in texels as many as the texture is wide.
+  const double edge = 4.0 * std::numeric_limits<float>::epsilon() * std::max(size, 256);
+  const double t0 = texel_at(run->first), t1 = texel_at(run->last);
+  const double f0 = t0 - std::floor(t0), f1 = t1 - std::floor(t1);
+  if (f0 < edge || f0 > 1 - edge || f1 < edge || f1 > 1 - edge) return false;
+  run->texel = static_cast<int>(std::floor(t0));
+  return run->texel >= 0 && std::floor(t1) < size &&
+         std::floor(t1) - run->texel == run->last - run->first;
+}
 
 bool TexelsSampled(int width, int height, AddressMode address, int target_w, int target_h,
                    const Vertex (&v)[4], TexelBox* box) {
