@@ -37,7 +37,16 @@ GLTestDevice::GLTestDevice(host::GLDeviceOptions options) {
   window_ = host::Window::Create("test", false, true, &error_);
   if (!window_) return;
   auto device = host::CreateGLRenderDevice(*window_, &error_, options);
-  if (!device) return;
+  if (!device) {
+    // A machine without a usable OpenGL 3.3 lets the tests skip; a device
+    // that got its context and still failed to start is a fault of ours,
+    // which would otherwise hide behind the skip.
+    const bool no_opengl_here = error_.rfind("cannot make an OpenGL", 0) == 0 ||
+                                error_.rfind("cannot use the OpenGL context", 0) == 0 ||
+                                error_.rfind("the OpenGL library lacks", 0) == 0;
+    if (!no_opengl_here) ADD_FAILURE() << "the OpenGL device did not start: " << error_;
+    return;
+  }
   ExpectBackBufferAsAsked(*device, options);
   device_ = device.get();
   if (!Framework.InitWithDevice(std::move(device), std::make_unique<host::ScriptedInput>())) {
