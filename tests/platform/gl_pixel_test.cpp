@@ -764,10 +764,10 @@ TEST_P(GLPixelTest, AStripOfOpaqueTexelsBesideSeeThroughOnesKeepsItsPixels) {
   EXPECT_EQ(dev->DrawCallsLastFrame(), 2);
   // After a see-through strip, a small opaque one is blended in its batch;
   // a large one (the cell stretched) still has a batch of its own.
-  for (const double side : {8.0, 200.0}) {
+  for (const double side : {40.0, 200.0}) {
     SCOPED_TRACE(side);
-    ASSERT_TRUE(DrawSpriteRect(tex, 0, 12, 0, 4, 8, 400, 300));
-    ASSERT_TRUE(DrawTextureStretched(0, 4, 2, 8, 4, 100, 100, side, side / 2 - 0.25, 0xFFFFFFFF,
+    ASSERT_TRUE(DrawSpriteRect(tex, 0, 12, 0, 4, 8, 20, 20));
+    ASSERT_TRUE(DrawTextureStretched(0, 4, 2, 8, 4, 560, 300, side, side / 2 - 0.25, 0xFFFFFFFF,
                                      0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, tex));
     dev->Present();
     EXPECT_EQ(dev->DrawCallsLastFrame(), side < 100 ? 1 : 2);
@@ -942,6 +942,34 @@ TEST_P(GLPixelTest, PicturesKeepTheirTexelsAsOthersComeAndGo) {
 // Pictures of two sizes (two arrays) drawn one over the other each show
 // their own texels, and a picture not uploaded yet starts transparent black
 // even in a layer an earlier picture left.
+// A frame that goes from a picture in a layer array to one of its own, to
+// untextured strips and back, each over the last, shows each as it is:
+// every draw has the shader its batch needs.
+TEST_P(GLPixelTest, EachKindOfBatchInAFrameShowsItsOwnPixels) {
+  constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+  const std::vector<uint32_t> red(16 * 16, kRed), blue(300 * 16, kBlue);
+  TextureView layered = Texture(16, 16, red);  // small enough for a layer array
+  TextureView own = Texture(300, 16, blue);     // too wide for one
+  SetBlendMode(BlendOpaque);
+  dev->Present();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    dev->Clear(0xFFFFFFFF);
+    ASSERT_TRUE(DrawSpriteRect(layered, 0, 0, 0, 16, 16, 10, 10));
+    ASSERT_TRUE(DrawSpriteRect(own, 0, 0, 0, 16, 16, 20, 10));
+    ASSERT_TRUE(FillGradientRect(30, 10, 46, 26, kGreen, kGreen, kGreen, kGreen));
+    ASSERT_TRUE(DrawSpriteRect(layered, 0, 0, 0, 16, 16, 40, 10));
+    ASSERT_TRUE(DrawSpriteRect(own, 0, 0, 0, 16, 16, 50, 10));
+    const auto row = Read(0, 12, 80, 1);
+    EXPECT_EQ(row[12], kRed);
+    EXPECT_EQ(row[22], kBlue);
+    EXPECT_EQ(row[32], kGreen);
+    EXPECT_EQ(row[42], kRed);
+    EXPECT_EQ(row[60], kBlue);
+    dev->Present();
+  }
+}
+
 TEST_P(GLPixelTest, PicturesOfTwoSizesAndAFreshOneShowTheirOwnTexels) {
   constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
   auto picture = [&](int side, uint32_t colour) {
