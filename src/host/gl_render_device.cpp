@@ -122,14 +122,18 @@ struct GL {
 // Pictures of one size share a layer array (see "Layer arrays" below): with
 // LAYERED defined, the shaders take the picture's layer from the vertex and
 // sample the layer's texels exactly as a texture of its own.
+//
+// Every strip is flat (w = 1), so colours and texture coordinates are
+// interpolated without perspective: the same values, without the software
+// renderer's divide for every pixel.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec2 mode;  // textured, vertex colour only: 0 or 1
 uniform vec4 to_ndc;  // scale x, scale y, offset x, offset y
-out vec4 v_color;
-out vec2 v_uv;
+noperspective out vec4 v_color;
+noperspective out vec2 v_uv;
 flat out vec2 v_mode;
 #ifdef LAYERED
 layout(location = 4) in float layer;
@@ -147,8 +151,8 @@ void main() {
 )";
 
 constexpr const char* kFragmentShader = R"(
-in vec4 v_color;
-in vec2 v_uv;
+noperspective in vec4 v_color;
+noperspective in vec2 v_uv;
 flat in vec2 v_mode;
 #ifdef LAYERED
 flat in float v_layer;
@@ -170,7 +174,7 @@ void main() {
 // test of the mode keeps it off the software renderer's shortcut for a bare
 // colour, which rounds gradients in the window's framebuffer otherwise.
 constexpr const char* kColourFragmentShader = R"(
-in vec4 v_color;
+noperspective in vec4 v_color;
 flat in vec2 v_mode;
 out vec4 frag;
 void main() {
