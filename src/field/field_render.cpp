@@ -344,6 +344,24 @@ void DrawTextAlpha(int x, int y, int w, int h, int slot, const char* text, int a
   DrawFontText(x, y, w, h, slot, text, WithAlpha(alpha, rgb), format);
 }
 
+// The highest level holding a picture's chip on diagonal d (0 when none):
+// the levels above it draw no cell, though objects and shadows on them still
+// take their turn. Most maps are a few levels high, and most of a frame's
+// cells would otherwise be visited only to be found empty.
+int TopLevel(const FieldMapRecord& map, int d, int x_first, int x_last) {
+  int top = 0;
+  for (int x = x_first; x <= x_last; ++x) {
+    const int32_t* column = map.cells.cell[x][d - x];
+    for (int z = 30; z > top; --z) {
+      if (column[z] >= 20) {
+        top = z;
+        break;
+      }
+    }
+  }
+  return top;
+}
+
 }  // namespace
 
 void RenderFieldMap(int scrollX, int scrollY) {
@@ -367,6 +385,7 @@ void RenderFieldMap(int scrollX, int scrollY) {
   for (int d = 0; d < kDiagonals; ++d) {
     const int x_first = std::max(1, d - (map.sizeY - 1));
     const int x_last = std::min(d - 1, map.sizeX - 1);
+    const int top = TopLevel(map, d, x_first, x_last);
     for (int z = 1; z <= 30; ++z) {
       const uint32_t v = static_cast<uint32_t>(d) * 65536u + static_cast<uint32_t>(z) * 256u;
       while (next_shadow < count && shadows[next_shadow].first / 256 <= v) {
@@ -378,6 +397,7 @@ void RenderFieldMap(int scrollX, int scrollY) {
         objects[next_object].second->Draw(scrollX, scrollY);
         ++next_object;
       }
+      if (z > top) continue;
       for (int x = x_first; x <= x_last; ++x) DrawCell(x, d - x, z, scrollX, scrollY);
     }
   }
