@@ -238,8 +238,11 @@ bool Culled(CullMode mode, double winding) {
   return false;
 }
 
+// A target's size in pixels.
+struct Extent {
+  int width, height;
+};
 
-// Everything the render thread does, in the order the game asked for it.
 // The screen rectangle a strip's pixels lie in, widened by a pixel for
 // rounding.
 struct Box {
@@ -327,6 +330,7 @@ constexpr double kOpaqueBatchArea = kBackBufferWidth * kBackBufferHeight / 32.0;
 // How many open batches back a strip may go to find its own.
 constexpr size_t kBatchLookBack = 16;
 
+// Everything the render thread does, in the order the game asked for it.
 struct Command {
   enum class Kind : uint8_t {
     Draw, Clear, SetTarget, Create, Upload, Fill, Destroy, Read, Present, Copy
@@ -1149,19 +1153,19 @@ class GLRenderDevice final : public RenderDevice {
   }
   // Whether the strip, drawn in the current state, is in normal blending
   // and leaves alpha 255 at each pixel it covers.
-  bool StripOpaque(const Vertex (&v)[4]) const;
+  bool StripOpaque(const Vertex (&v)[4], Extent target) const;
   // Whether the blend in force leaves a pixel as it was where the source
   // alpha is 0 (normal, additive and flat blending).
   bool AlphaZeroChangesNothing() const;
   // The size of the target drawn into.
-  void TargetSize(int* width, int* height) const;
+  Extent TargetSize() const;
   // Narrows an upright strip, drawn in a blend that a clear texel leaves
   // untouched, to the pixels that sample texels not known to be clear;
   // false when none are left.
-  bool TrimClearMargins(Vertex (&v)[4]) const;
+  bool TrimClearMargins(Vertex (&v)[4], Extent target) const;
   // Records a strip that puts a render target's pixels one to one onto
   // the target in replacing blending as a copy; false when it is not one.
-  bool CopyInstead(const Vertex (&v)[4]);
+  bool CopyInstead(const Vertex (&v)[4], Extent target);
   Command& Push(Command::Kind kind) {
     CloseBatches();
     Command& c = recording_.commands.emplace_back();
@@ -1317,7 +1321,8 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
     kept[t] = !Culled(state_.cull, Winding(v[i[0]], v[i[1]], v[i[2]]));
   }
   if (!kept[0] && !kept[1]) return;
-  if (kept[0] && kept[1] && CopyInstead(v)) return;
+  const Extent target = TargetSize();
+  if (kept[0] && kept[1] && CopyInstead(v, target)) return;
   // Weighted by a source alpha of 0 at every corner, the strip adds nothing
   // (a fading effect's last frames): the renderer need not shade it.
   if (AlphaZeroChangesNothing() &&
@@ -1326,7 +1331,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   }
   Vertex trimmed[4];
   std::copy(std::begin(v), std::end(v), trimmed);
-  if (kept[0] && kept[1] && !TrimClearMargins(trimmed)) return;
+  if (kept[0] && kept[1] && !TrimClearMargins(trimmed, target)) return;
   StripShape shape;
   for (int t = 0; t < 2; ++t) {
     if (!kept[t]) continue;
@@ -1342,9 +1347,9 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   shape.box = box;
   // A strip wholly outside the target draws nothing (a person walking in
   // from beyond the edge): it need not end a batch either.
-  int target_w = 0, target_h = 0;
-  TargetSize(&target_w, &target_h);
-  if (!box.Overlaps(Box{0, 0, static_cast<float>(target_w), static_cast<float>(target_h)})) return;
+  if (!box.Overlaps(Box{0, 0, static_cast<float>(target.width), static_cast<float>(target.height)})) {
+    return;
+  }
 
   // The strip joins the latest open batch that needs no change of blend,
   // texture or address mode (untextured strips fit any of the blend), as
@@ -1356,7 +1361,7 @@ void GLRenderDevice::DrawStrip(const Vertex (&v)[4]) {
   const uint8_t layer = texture && array >= 0 ? static_cast<uint8_t>(texture->layer) : 0;
   OpenBatch* batch = nullptr;
   OpenBatch* blended = nullptr;  // a see-through batch an opaque strip could join
-  bool opaque = StripOpaque(trimmed);
+  bool opaque = StripOpaque(trimmed, target);
   for (size_t n = open_count_; n > 0 && open_count_ - n < kBatchLookBack; --n) {
     OpenBatch& b = open_[n - 1];
     if (b.state.src_blend == state_.src_blend && b.state.dst_blend == state_.dst_blend &&
@@ -1421,22 +1426,20 @@ bool GLRenderDevice::AlphaZeroChangesNothing() const {
          (state_.dst_blend == BlendFactor::One || state_.dst_blend == BlendFactor::InvSrcAlpha);
 }
 
-void GLRenderDevice::TargetSize(int* width, int* height) const {
+Extent GLRenderDevice::TargetSize() const {
   const TextureInfo* t = Find(target_);
-  *width = t ? t->width : kBackBufferWidth;
-  *height = t ? t->height : kBackBufferHeight;
+  return t ? Extent{t->width, t->height} : Extent{kBackBufferWidth, kBackBufferHeight};
 }
 
-bool GLRenderDevice::TrimClearMargins(Vertex (&v)[4]) const {
+bool GLRenderDevice::TrimClearMargins(Vertex (&v)[4], Extent target) const {
   if (!AlphaZeroChangesNothing()) return true;
   const TextureInfo* t = Find(state_.texture);
   if (!t || t->render_target) return true;
-  int target_w = 0, target_h = 0;
-  TargetSize(&target_w, &target_h);
-  return NarrowToSeenTexels(t->alpha, t->width, t->height, state_.address, target_w, target_h, v);
+  return NarrowToSeenTexels(t->alpha, t->width, t->height, state_.address, target.width,
+                            target.height, v);
 }
 
-bool GLRenderDevice::CopyInstead(const Vertex (&v)[4]) {
+bool GLRenderDevice::CopyInstead(const Vertex (&v)[4], Extent target) {
   if (state_.src_blend != BlendFactor::One || state_.dst_blend != BlendFactor::Zero ||
       state_.color_op != ColorOp::Modulate || state_.texture == target_) {
     return false;
@@ -1449,13 +1452,11 @@ bool GLRenderDevice::CopyInstead(const Vertex (&v)[4]) {
   if (!Upright(v)) return false;
   // Each pixel of the target the strip covers samples its own texel of the
   // source, the next pixel the next texel, well away from a texel's edge.
-  int target_w = 0, target_h = 0;
-  TargetSize(&target_w, &target_h);
   TexelRun across, down;
   if (!OneTexelAPixel(v[0].x, v[1].x, static_cast<double>(v[0].u) * t->width,
-                      static_cast<double>(v[1].u) * t->width, t->width, target_w, true, &across) ||
+                      static_cast<double>(v[1].u) * t->width, t->width, target.width, true, &across) ||
       !OneTexelAPixel(v[0].y, v[2].y, static_cast<double>(v[0].v) * t->height,
-                      static_cast<double>(v[2].v) * t->height, t->height, target_h, false,
+                      static_cast<double>(v[2].v) * t->height, t->height, target.height, false,
                       &down)) {
     return false;
   }
@@ -1471,7 +1472,7 @@ bool GLRenderDevice::CopyInstead(const Vertex (&v)[4]) {
   return true;
 }
 
-bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {
+bool GLRenderDevice::StripOpaque(const Vertex (&v)[4], Extent target) const {
   if (state_.src_blend != BlendFactor::SrcAlpha || state_.dst_blend != BlendFactor::InvSrcAlpha) {
     return false;
   }
@@ -1481,10 +1482,9 @@ bool GLRenderDevice::StripOpaque(const Vertex (&v)[4]) const {
   if (state_.texture == kNoTexture) return true;
   const TextureInfo* t = Find(state_.texture);
   if (!t || t->render_target) return false;
-  int target_w = 0, target_h = 0;
-  TargetSize(&target_w, &target_h);
   TexelBox sampled;
-  if (TexelsSampled(t->width, t->height, state_.address, target_w, target_h, v, &sampled)) {
+  if (TexelsSampled(t->width, t->height, state_.address, target.width, target.height, v,
+                    &sampled)) {
     return t->alpha.AllOpaque(sampled);
   }
   // The texels nearest sampling can reach: every pixel centre's coordinates

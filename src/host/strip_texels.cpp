@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace host {
 
@@ -138,6 +139,13 @@ bool AxisTexels(const TrimAxis& axis, int* lo, int* hi) {
   return *lo <= *hi;
 }
 
+// The strip's two axes: across the screen (x and u) and down it (y and v).
+std::pair<TrimAxis, TrimAxis> AxesOf(int width, int height, AddressMode address, int target_w,
+                                     int target_h, const Vertex (&v)[4]) {
+  return {TrimAxis(v[0].x, v[1].x, v[0].u, v[1].u, width, target_w, true, address),
+          TrimAxis(v[0].y, v[2].y, v[0].v, v[2].v, height, target_h, false, address)};
+}
+
 }  // namespace
 
 bool Upright(const Vertex (&v)[4]) {
@@ -171,8 +179,7 @@ bool OneTexelAPixel(double a, double b, double ta, double tb, int size, int targ
 bool TexelsSampled(int width, int height, AddressMode address, int target_w, int target_h,
                    const Vertex (&v)[4], TexelBox* box) {
   if (!Upright(v)) return false;
-  const TrimAxis across(v[0].x, v[1].x, v[0].u, v[1].u, width, target_w, true, address);
-  const TrimAxis down(v[0].y, v[2].y, v[0].v, v[2].v, height, target_h, false, address);
+  const auto [across, down] = AxesOf(width, height, address, target_w, target_h, v);
   return across.verdict == TrimAxis::kTrim && down.verdict == TrimAxis::kTrim &&
          AxisTexels(across, &box->x0, &box->x1) && AxisTexels(down, &box->y0, &box->y1);
 }
@@ -200,8 +207,7 @@ bool NarrowToSeenTexels(const TexelAlpha& alpha, int width, int height, AddressM
       reach(v[0].v, v[2].v, height, &reached.y0, &reached.y1) && !alpha.AnyClear(reached)) {
     return true;
   }
-  const TrimAxis across(v[0].x, v[1].x, v[0].u, v[1].u, width, target_w, true, address);
-  const TrimAxis down(v[0].y, v[2].y, v[0].v, v[2].v, height, target_h, false, address);
+  const auto [across, down] = AxesOf(width, height, address, target_w, target_h, v);
   if (across.verdict == TrimAxis::kNoPixel || down.verdict == TrimAxis::kNoPixel) return false;
   if (across.verdict == TrimAxis::kKeep || down.verdict == TrimAxis::kKeep) return true;
   // A pixel centre on the box's own edge that samples a texel edge may take
