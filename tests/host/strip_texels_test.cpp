@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using host::Vertex;
@@ -11,9 +14,10 @@ struct Strip {
   Vertex v[4];
 };
 
+// Its sides lie between pixel centres.
 Strip UprightStrip() {
   Strip s;
-  const float xs[2] = {10, 50}, ys[2] = {20, 60};
+  const float xs[2] = {10.5f, 50.5f}, ys[2] = {20.5f, 60.5f};
   for (int i = 0; i < 4; ++i) {
     s.v[i].x = xs[i % 2];
     s.v[i].y = ys[i / 2];
@@ -53,13 +57,11 @@ TEST(StripTexels, AStripIsUprightOnlyWhenEveryCornerKeepsToItsRowAndColumn) {
   EXPECT_FALSE(host::Upright(turned.v)) << "coordinates turned";
 
   Strip thin = UprightStrip(), low = UprightStrip();
-  for (Vertex& p : thin.v) p.x = 10;
-  for (Vertex& p : low.v) p.y = 20;
+  for (Vertex& p : thin.v) p.x = 10.5f;
+  for (Vertex& p : low.v) p.y = 20.5f;
   EXPECT_FALSE(host::Upright(thin.v)) << "no width";
   EXPECT_FALSE(host::Upright(low.v)) << "no height";
 }
-
-}  // namespace
 
 // One axis of a render target drawn as a copy: each covered pixel (centres
 // on integers) must take its own texel, the next pixel the next texel,
@@ -106,3 +108,44 @@ TEST(StripTexels, ACopyIsTakenOnlyWhereEachPixelSurelyTakesItsOwnTexel) {
     }
   }
 }
+
+// A pixel centre on the strip's own end that samples a texel edge may take
+// either texel; the pixels inside still bound the texels sampled, so a
+// picture's one seen texel at the far end keeps its pixel.
+TEST(StripTexels, AnEndPixelOnATexelEdgeLeavesTheOtherEndsTexelSeen) {
+  constexpr uint32_t kClear = 0x00000000, kOpaque = 0xFF336699;
+  struct Case {
+    const char* name;
+    bool across;  // the texture lies along x, else along y
+    double a, b;  // the strip's side on that axis
+    uint32_t texels[4];
+    double narrowed_a, narrowed_b;
+  };
+  // Pixel centres a..b sample 0 .. 4 over a side 4.5 pixels long, so only
+  // the end on a pixel centre falls on a texel edge.
+  const Case cases[] = {
+      {"first pixel on an edge, across", true, 10, 14.5, {kClear, kClear, kClear, kOpaque}, 13.5,
+       14.5},
+      {"last pixel on an edge, down", false, 20.5, 25, {kOpaque, kClear, kClear, kClear}, 20.5,
+       21.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int w = c.across ? 4 : 1, h = c.across ? 1 : 4;
+    host::TexelAlpha alpha;
+    alpha.Reset(w, h);
+    const std::vector<uint32_t> texels(std::begin(c.texels), std::end(c.texels));
+    alpha.Set(0, 0, w, h, texels.data(), w);
+    Strip s = UprightStrip();
+    for (int i = 0; i < 4; ++i) {
+      const bool far = (c.across ? i % 2 : i / 2) == 1;
+      float& along = c.across ? s.v[i].x : s.v[i].y;
+      along = static_cast<float>(far ? c.b : c.a);
+    }
+    ASSERT_TRUE(host::NarrowToSeenTexels(alpha, w, h, host::AddressMode::Clamp, 640, 480, s.v));
+    EXPECT_EQ(c.across ? s.v[0].x : s.v[0].y, c.narrowed_a);
+    EXPECT_EQ(c.across ? s.v[3].x : s.v[3].y, c.narrowed_b);
+  }
+}
+
+}  // namespace
