@@ -1001,20 +1001,15 @@ void GLExecutor::Blit(int w, int h) {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
   gl_.Viewport(0, 0, w, h);
-  // The largest picture of the back buffer's shape that fits, centred.
-  int pw = w, ph = w * kBackBufferHeight / kBackBufferWidth;
-  if (ph > h) {
-    ph = h;
-    pw = h * kBackBufferWidth / kBackBufferHeight;
-  }
-  const int px = (w - pw) / 2, py = (h - ph) / 2;
+  const PicturePlace p = PictureInDrawable(w, h);
   // Bars only where the picture leaves some of the window.
-  if (pw != w || ph != h) {
+  if (p.w != w || p.h != h) {
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
-  // Back-buffer row 0 is the top of the picture; the window's row 0 is its bottom.
-  gl_.BlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, px, py + ph, px + pw, py,
+  // Back-buffer row 0 is the top of the picture; the window's row 0 is its
+  // bottom (the picture is centred, so its place counts the same from there).
+  gl_.BlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, p.x, p.y + p.h, p.x + p.w, p.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 

@@ -49,6 +49,21 @@ constexpr TextureId kNoTexture = 0;
 constexpr int kBackBufferWidth = 640;
 constexpr int kBackBufferHeight = 480;
 
+// Where the back buffer's picture sits in a window's drawable of `width` x
+// `height` pixels: the largest of its shape that fits, centred, with bars
+// on the rest.
+struct PicturePlace {
+  int x, y, w, h;
+};
+inline PicturePlace PictureInDrawable(int width, int height) {
+  int w = width, h = width * kBackBufferHeight / kBackBufferWidth;
+  if (h > height) {
+    h = height;
+    w = height * kBackBufferWidth / kBackBufferHeight;
+  }
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
 // One pre-transformed vertex, 28 bytes as the game lays them out.
 struct Vertex {
   float x = 0, y = 0;
