@@ -474,6 +474,9 @@ class GLExecutor {
                : nullptr;
   }
   void BindTarget(TextureId target);
+  // The framebuffer that drawing into `target` goes to: a live render
+  // target's own, else the back buffer's (0 while it is the window's).
+  GLuint FramebufferOf(TextureId target);
   void SetClipOrigin(GLenum origin);
   void ReadBackBuffer(const Command& c);
   void Copy(const Command& c);
@@ -688,14 +691,18 @@ void GLExecutor::SetClipOrigin(GLenum origin) {
   clip_origin_ = origin;
 }
 
+GLuint GLExecutor::FramebufferOf(TextureId target) {
+  const Texture* t = Find(target);
+  return t && t->framebuffer ? t->framebuffer : into_window_ ? 0 : back_framebuffer_;
+}
+
 void GLExecutor::BindTarget(TextureId target) {
   int w = kBackBufferWidth, h = kBackBufferHeight;
-  GLuint framebuffer = into_window_ ? 0 : back_framebuffer_;
+  const GLuint framebuffer = FramebufferOf(target);
   target_ = kNoTexture;
   if (Texture* t = Find(target); t && t->framebuffer) {
     w = t->width;
     h = t->height;
-    framebuffer = t->framebuffer;
     target_ = target;
   }
   SetClipOrigin(framebuffer == 0 ? GL_UPPER_LEFT : GL_LOWER_LEFT);
@@ -982,11 +989,9 @@ void GLExecutor::ReadBackBuffer(const Command& c) {
 void GLExecutor::Copy(const Command& c) {
   const Texture* from = Find(c.id);
   if (!from || !from->framebuffer) return;
-  GLuint to = into_window_ ? 0 : back_framebuffer_;
+  const GLuint to = FramebufferOf(target_);
   int top = c.y, bottom = c.y + c.h;
-  if (const Texture* t = Find(target_); t && t->framebuffer) {
-    to = t->framebuffer;
-  } else if (to == 0) {
+  if (to == 0) {  // the window's rows count from its bottom
     top = kBackBufferHeight - c.y;
     bottom = kBackBufferHeight - c.y - c.h;
   }
