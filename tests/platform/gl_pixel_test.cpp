@@ -903,8 +903,8 @@ TEST_P(GLPixelTest, PicturesOfOneSizeShareADrawCallWithTheirOwnTexels) {
 }
 
 // Pictures keep their texels while more of their size arrive (past one
-// array's 64), when one of them is filled, and when a destroyed one's place
-// goes to a new picture.
+// array's 16 layers), when one of them is filled, and when a destroyed one's
+// place goes to a new picture.
 TEST_P(GLPixelTest, PicturesKeepTheirTexelsAsOthersComeAndGo) {
   constexpr int kPictures = 70;
   std::vector<host::TextureId> ids;
@@ -939,9 +939,38 @@ TEST_P(GLPixelTest, PicturesKeepTheirTexelsAsOthersComeAndGo) {
   for (host::TextureId id : ids) dev->DestroyTexture(id);
 }
 
-// Pictures of two sizes (two arrays) drawn one over the other each show
-// their own texels, and a picture not uploaded yet starts transparent black
-// even in a layer an earlier picture left.
+// A picture given back leaves its layer to the next one of its size: pictures
+// made and given back over a long run (a battle's effects, a map's sheets)
+// keep to one array, rather than each round growing a new one that also
+// splits their draw calls.
+TEST_P(GLPixelTest, AGivenBackPicturesLayerGoesToTheNextOfItsSize) {
+  constexpr int kLayers = 16;  // one array's
+  auto colour = [](int n) { return 0xFF000000u | static_cast<uint32_t>(n * 0x0B0D11 + 0x204060); };
+  std::vector<host::TextureId> ids(kLayers);
+  for (host::TextureId& id : ids) id = dev->CreatePictureTexture(8, 8);
+  for (int round = 0; round < 3; ++round) {
+    for (int n = 1; n < kLayers; ++n) {
+      dev->DestroyTexture(ids[n]);
+      ids[n] = dev->CreatePictureTexture(8, 8);
+    }
+  }
+  SetBlendMode(BlendOpaque);
+  dev->Present();
+  for (int n = 0; n < kLayers; ++n) {
+    ASSERT_NE(ids[n], host::kNoTexture);
+    const std::vector<uint32_t> texels(64, colour(n));
+    ASSERT_TRUE(dev->UploadTexture(ids[n], 0, 0, 8, 8, texels.data(), 8));
+  }
+  for (int n = 0; n < kLayers; ++n) {
+    ASSERT_TRUE(DrawSpriteRect(TextureView{ids[n], 8, 8, false}, 0, 0, 0, 8, 8, n * 10, 10));
+  }
+  dev->Present();
+  EXPECT_EQ(dev->DrawCallsLastFrame(), 1);
+  const std::vector<uint32_t> row = Read(0, 12, kLayers * 10, 1);
+  for (int n = 0; n < kLayers; ++n) EXPECT_EQ(row[n * 10 + 3], colour(n)) << "picture " << n;
+  for (host::TextureId id : ids) dev->DestroyTexture(id);
+}
+
 // A frame that goes from a picture in a layer array to one of its own, to
 // untextured strips and back, each over the last, shows each as it is:
 // every draw has the shader its batch needs.
@@ -970,6 +999,9 @@ TEST_P(GLPixelTest, EachKindOfBatchInAFrameShowsItsOwnPixels) {
   }
 }
 
+// Pictures of two sizes (two arrays) drawn one over the other each show
+// their own texels, and a picture not uploaded yet starts transparent black
+// even in a layer an earlier picture left.
 TEST_P(GLPixelTest, PicturesOfTwoSizesAndAFreshOneShowTheirOwnTexels) {
   constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
   auto picture = [&](int side, uint32_t colour) {
