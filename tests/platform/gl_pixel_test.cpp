@@ -696,12 +696,6 @@ TEST_P(GLPixelTest, NormalBlendingBlendsEverySeeThroughTexel) {
   EXPECT_EQ(Pixel(13, 11), kRed) << "filled opaque";
 }
 
-// The clear margins of a picture are left out in the blends a clear texel
-// leaves untouched: every pixel is the one the whole strip gives, drawn
-// from a render target that holds the same texels (the device never knows
-// what a render target holds, so it draws those strips whole). Each blend
-// mode, mirrored, stretched, shrunk, over a cell's edge, past the screen's
-// edges and at a translucent colour.
 // A strip whose pixels sample only opaque texels is drawn without blending,
 // however near its coordinates come to see-through ones: each case shows
 // the pixels that the same texels give from a render target, which is
@@ -774,6 +768,12 @@ TEST_P(GLPixelTest, AStripOfOpaqueTexelsBesideSeeThroughOnesKeepsItsPixels) {
   }
 }
 
+// The clear margins of a picture are left out in the blends a clear texel
+// leaves untouched: every pixel is the one the whole strip gives, drawn
+// from a render target that holds the same texels (the device never knows
+// what a render target holds, so it draws those strips whole). Each blend
+// mode, mirrored, stretched, shrunk, over a cell's edge, past the screen's
+// edges and at a translucent colour.
 TEST_P(GLPixelTest, AStripsClearMarginsAreLeftOutWithoutChangingAPixel) {
   constexpr int kW = 48, kH = 16;
   // Three 16x16 cells: see-through texels inside clear margins (a clear
