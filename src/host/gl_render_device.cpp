@@ -1007,8 +1007,7 @@ void GLExecutor::Blit(int w, int h) {
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer_);
   gl_.Viewport(0, 0, w, h);
   const PicturePlace p = PictureInDrawable(w, h);
-  // Bars only where the picture leaves some of the window.
-  if (p.w != w || p.h != h) {
+  if (p.bars) {
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
@@ -1606,10 +1605,7 @@ TextureId GLRenderDevice::CreateTexture(int width, int height, bool render_targe
 bool GLRenderDevice::UploadTexture(TextureId texture, int x, int y, int w, int h,
                                    const uint32_t* argb, int stride) {
   TextureInfo* t = Find(texture);
-  if (!t || x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height ||
-      stride < w) {
-    return false;
-  }
+  if (!t || !RectInside(x, y, w, h, t->width, t->height) || stride < w) return false;
   if (w == 0 || h == 0) return true;
   if (!t->render_target) t->alpha.Set(x, y, w, h, argb, stride);
   const size_t first = recording_.texels.size();
@@ -1665,7 +1661,7 @@ bool GLRenderDevice::ReadPixels(TextureId target, int x, int y, int w, int h, ui
     width = t->width;
     height = t->height;
   }
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height) return false;
+  if (!RectInside(x, y, w, h, width, height)) return false;
   if (w == 0 || h == 0) return true;
   Command& c = Push(Command::Kind::Read);
   c.id = target;

@@ -80,10 +80,7 @@ TextureId RecordingDevice::CreateTexture(int width, int height, bool render_targ
 bool RecordingDevice::UploadTexture(TextureId texture, int x, int y, int w, int h,
                                     const uint32_t* argb, int stride) {
   Texture* t = Find(texture);
-  if (!t || x < 0 || y < 0 || w < 0 || h < 0 || x + w > t->width || y + h > t->height ||
-      stride < w) {
-    return false;
-  }
+  if (!t || !RectInside(x, y, w, h, t->width, t->height) || stride < w) return false;
   for (int row = 0; row < h; ++row) {
     std::copy_n(argb + static_cast<size_t>(row) * stride, w,
                 t->texels.begin() + static_cast<size_t>(y + row) * t->width + x);
@@ -123,7 +120,7 @@ bool RecordingDevice::ReadPixels(TextureId target, int x, int y, int w, int h, u
     width = t->width;
     height = t->height;
   }
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height) return false;
+  if (!RectInside(x, y, w, h, width, height)) return false;
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
       argb[static_cast<size_t>(row) * w + col] =

@@ -54,6 +54,7 @@ constexpr int kBackBufferHeight = 480;
 // on the rest.
 struct PicturePlace {
   int x, y, w, h;
+  bool bars;  // the picture leaves some of the drawable
 };
 inline PicturePlace PictureInDrawable(int width, int height) {
   int w = width, h = width * kBackBufferHeight / kBackBufferWidth;
@@ -61,7 +62,14 @@ inline PicturePlace PictureInDrawable(int width, int height) {
     h = height;
     w = height * kBackBufferWidth / kBackBufferHeight;
   }
-  return {(width - w) / 2, (height - h) / 2, w, h};
+  return {(width - w) / 2, (height - h) / 2, w, h, w != width || h != height};
+}
+
+// Whether a w x h rectangle at (x, y) lies inside a width x height texture
+// or target; an empty one too, where its corner does.
+inline bool RectInside(int x, int y, int w, int h, int width, int height) {
+  return x >= 0 && y >= 0 && w >= 0 && h >= 0 && int64_t{x} + w <= width &&
+         int64_t{y} + h <= height;
 }
 
 // One pre-transformed vertex, 28 bytes as the game lays them out.
