@@ -346,6 +346,7 @@ struct Command {
   int from_x = 0, from_y = 0;      // Copy: the source's corner
   uint32_t color = 0;          // Clear, Fill
   uint32_t* out = nullptr;     // Read
+  bool window = false;         // Read: the window's own pixels
   int array = -1, layer = 0;   // Create: a picture's place in a layer array
 };
 
@@ -961,7 +962,7 @@ void GLExecutor::Present(int w, int h) {
   // on a display: the software renderer would otherwise put drawing off
   // until it is read, drop whole frames that the next clear covers, and
   // hold several frames' worth of work in memory.
-  if (window_.Headless()) {
+  if (window_.Headless() && !options_.present_headless_window) {
     gl_.Finish();
   } else if (!into_window_) {
     Blit(w, h);
@@ -1066,7 +1067,7 @@ void GLExecutor::Execute(const CommandList& list) {
       case Command::Kind::Fill: Fill(c.id, c.color); break;
       case Command::Kind::Destroy: Destroy(c.id); break;
       case Command::Kind::Read: {
-        if (c.id == kNoTexture && into_window_) {
+        if (c.id == kNoTexture && (into_window_ || c.window)) {
           ReadBackBuffer(c);
           BindTarget(target_);
           break;
@@ -1124,6 +1125,8 @@ class GLRenderDevice final : public RenderDevice {
   void DestroyTexture(TextureId texture) override;
   bool TextureSize(TextureId texture, int* width, int* height) const override;
   bool ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) override;
+  // What the window itself shows (a test's look behind presenting).
+  bool ReadWindowPixels(int x, int y, int w, int h, uint32_t* argb);
   int MaxTextureSize() const override { return max_texture_size_; }
   void Present() override;
   int DrawCallsLastFrame() const override { return last_frame_draw_calls_; }
@@ -1653,6 +1656,25 @@ bool GLRenderDevice::TextureSize(TextureId texture, int* width, int* height) con
   return true;
 }
 
+bool GLRenderDevice::ReadWindowPixels(int x, int y, int w, int h, uint32_t* argb) {
+  int width = 0, height = 0;
+  window_.DrawableSize(&width, &height);
+  if (width != kBackBufferWidth || height != kBackBufferHeight ||
+      !RectInside(x, y, w, h, width, height)) {
+    return false;
+  }
+  if (w == 0 || h == 0) return true;
+  Command& c = Push(Command::Kind::Read);
+  c.window = true;
+  c.x = x;
+  c.y = y;
+  c.w = w;
+  c.h = h;
+  c.out = argb;
+  Submit(true);
+  return true;
+}
+
 bool GLRenderDevice::ReadPixels(TextureId target, int x, int y, int w, int h, uint32_t* argb) {
   int width = kBackBufferWidth, height = kBackBufferHeight;
   if (target != kNoTexture) {
@@ -1702,6 +1724,11 @@ std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* 
 bool DrawsIntoWindow(const RenderDevice& device) {
   const auto* gl = dynamic_cast<const GLRenderDevice*>(&device);
   return gl && gl->IntoWindow();
+}
+
+bool ReadWindowPixels(RenderDevice& device, int x, int y, int w, int h, uint32_t* argb) {
+  auto* gl = dynamic_cast<GLRenderDevice*>(&device);
+  return gl && gl->ReadWindowPixels(x, y, w, h, argb);
 }
 
 }  // namespace host

@@ -31,6 +31,9 @@ struct GLDeviceOptions {
   // otherwise never drawn into), so that both ways run on the offscreen
   // driver.
   bool draw_into_headless_window = false;
+  // Tests: presenting copies the back buffer into a headless window as into
+  // a visible one, where ReadWindowPixels finds it.
+  bool present_headless_window = false;
 };
 
 // Null, with the reason in `error`, when no OpenGL 3.3 core context can be
@@ -41,5 +44,11 @@ std::unique_ptr<RenderDevice> CreateGLRenderDevice(Window& window, std::string* 
 // Whether the frame being drawn on a device CreateGLRenderDevice made goes
 // straight into the window; false for any other device.
 bool DrawsIntoWindow(const RenderDevice& device);
+
+// Tests: a rectangle of the window's own pixels, the top row first, as the
+// last present (or drawing straight into it) left them. False for any other
+// device, and unless the window's drawable is 640x480 and holds the
+// rectangle.
+bool ReadWindowPixels(RenderDevice& device, int x, int y, int w, int h, uint32_t* argb);
 
 }  // namespace host

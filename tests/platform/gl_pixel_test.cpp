@@ -1189,4 +1189,38 @@ TEST(GLBackBuffers, TheWindowShowsExactlyTheFramebufferObjectsPixels) {
   EXPECT_GT(differing(fbo.whole, mirrored), 50000u);
 }
 
+// A frame drawn into the device's own back buffer reaches the window when
+// presented, the right way up and pixel for pixel, and the next frame
+// replaces it (a full screen of another shape shows the same copy scaled).
+TEST(GLBackBuffers, PresentingCopiesTheBackBufferIntoTheWindowUpright) {
+  host::GLDeviceOptions options;
+  options.present_headless_window = true;
+  testing_support::GLTestDevice gl(options);
+  if (!gl.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context here: " << gl.Error();
+  host::RenderDevice* dev = gl.Device();
+  ASSERT_FALSE(host::DrawsIntoWindow(*dev));
+  const std::vector<uint32_t> texels = NumberedTexels(640, 480);
+  TextureView tex{dev->CreateTexture(640, 480, false), 640, 480, false};
+  ASSERT_TRUE(dev->UploadTexture(tex.texture, 0, 0, 640, 480, texels.data(), 640));
+  SetBlendMode(BlendOpaque);
+  for (const uint32_t background : {0xFF102030u, 0xFF605040u}) {
+    SCOPED_TRACE(testing::Message() << std::hex << background);
+    dev->Clear(background);
+    // The picture's lower right part, moved to the top left: not the same
+    // the other way up or mirrored.
+    ASSERT_TRUE(DrawSpriteRect(tex, 0, 200, 150, 440, 330, 0, 0));
+    std::vector<uint32_t> drawn(640 * 480), shown(640 * 480);
+    ASSERT_TRUE(dev->ReadPixels(0, 0, 0, 640, 480, drawn.data()));
+    dev->Present();
+    ASSERT_TRUE(host::ReadWindowPixels(*dev, 0, 0, 640, 480, shown.data()));
+    EXPECT_EQ(drawn[0], texels[150 * 640 + 200]);
+    EXPECT_EQ(drawn[479 * 640 + 639], background);
+    size_t differ = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != shown[i];
+    EXPECT_EQ(differ, 0u);
+  }
+  std::vector<uint32_t> outside(1);
+  EXPECT_FALSE(host::ReadWindowPixels(*dev, 640, 0, 1, 1, outside.data()));
+}
+
 }  // namespace
