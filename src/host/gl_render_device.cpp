@@ -1168,6 +1168,9 @@ class GLRenderDevice final : public RenderDevice {
   // Records a strip that puts a render target's pixels one to one onto
   // the target in replacing blending as a copy; false when it is not one.
   bool CopyInstead(const Vertex (&v)[4], Extent target);
+  // Has the render thread read a rectangle of `target` (or of the window)
+  // into `argb`, and waits for it.
+  void ReadBack(TextureId target, bool window, int x, int y, int w, int h, uint32_t* argb);
   Command& Push(Command::Kind kind) {
     CloseBatches();
     Command& c = recording_.commands.emplace_back();
@@ -1663,15 +1666,7 @@ bool GLRenderDevice::ReadWindowPixels(int x, int y, int w, int h, uint32_t* argb
       !RectInside(x, y, w, h, width, height)) {
     return false;
   }
-  if (w == 0 || h == 0) return true;
-  Command& c = Push(Command::Kind::Read);
-  c.window = true;
-  c.x = x;
-  c.y = y;
-  c.w = w;
-  c.h = h;
-  c.out = argb;
-  Submit(true);
+  ReadBack(kNoTexture, true, x, y, w, h, argb);
   return true;
 }
 
@@ -1684,16 +1679,22 @@ bool GLRenderDevice::ReadPixels(TextureId target, int x, int y, int w, int h, ui
     height = t->height;
   }
   if (!RectInside(x, y, w, h, width, height)) return false;
-  if (w == 0 || h == 0) return true;
+  ReadBack(target, false, x, y, w, h, argb);
+  return true;
+}
+
+void GLRenderDevice::ReadBack(TextureId target, bool window, int x, int y, int w, int h,
+                              uint32_t* argb) {
+  if (w == 0 || h == 0) return;
   Command& c = Push(Command::Kind::Read);
   c.id = target;
+  c.window = window;
   c.x = x;
   c.y = y;
   c.w = w;
   c.h = h;
   c.out = argb;
   Submit(true);
-  return true;
 }
 
 void GLRenderDevice::Present() {
